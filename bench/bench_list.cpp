@@ -1,0 +1,57 @@
+// How long a refill of the catalogue list takes, drawing included, for
+// catalogues of 1,000, 10,000 and 100,000 plants. Needs a display (Xvfb).
+#include "LunerbaFrm.h"
+
+#include <benchmark/benchmark.h>
+
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include "../tests/ui/probe.h"
+
+namespace {
+
+void FillCatalogue(PianteArrayPtr& plants, int n)
+{
+    static const char* genera[] = {"Drosera", "Nepenthes", "Sarracenia", "Pinguicula"};
+    for (int i = 0; i < n; ++i)
+    {
+        auto* p = new PiantaRecord;
+        p->SetNome(wxString::Format("Pianta %d", i));
+        p->SetGenere(genera[i % 4]);
+        p->SetSpecie("capensis");
+        p->SetVarieta("alba");
+        p->SetDataAcq(wxDateTime(1 + i % 28, wxDateTime::Month(i % 12), 2000 + i % 25));
+        plants.Add(p);
+    }
+}
+
+void BM_AggiornaLista(benchmark::State& state)
+{
+    auto frm = MakeMainWindow();
+    frm->Show();
+    LunerbaFrmProbe probe(*frm);
+    FillCatalogue(probe.Collezione(), static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        frm->AggiornaLista();
+        frm->Update(); // paint the visible rows now, inside the timing
+    }
+    state.counters["rows"] = static_cast<double>(probe.List()->GetItemCount());
+}
+BENCHMARK(BM_AggiornaLista)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+        return 2;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}

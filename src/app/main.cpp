@@ -1,0 +1,3 @@
+#include "LunerbaApp.h"
+
+wxIMPLEMENT_APP(LunerbaFrmApp);

@@ -1,0 +1,116 @@
+#ifndef TARSENIO_PIANTARECORD_H
+#define TARSENIO_PIANTARECORD_H
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include <cstddef>
+#include <vector>
+
+// One plant of the catalogue: thirteen texts and three dates.
+class PiantaRecord
+{
+public:
+    PiantaRecord();
+    ~PiantaRecord() = default;
+
+    PiantaRecord(const PiantaRecord&) = delete;
+    PiantaRecord& operator=(const PiantaRecord&) = delete;
+
+    wxString GetGenere() const { return strGenere; }
+    void SetGenere(const wxString& v) { strGenere = v; }
+    wxString GetVarieta() const { return strVarieta; }
+    void SetVarieta(const wxString& v) { strVarieta = v; }
+    wxDateTime GetDataAcq() const { return dtDataAcq; }
+    void SetDataAcq(const wxDateTime& v) { dtDataAcq = v; }
+    wxString GetOsserv() const { return strOsserv; }
+    void SetOsserv(const wxString& v) { strOsserv = v; }
+    wxString GetSubstrato() const { return strSubstrato; }
+    void SetSubstrato(const wxString& v) { strSubstrato = v; }
+    wxString GetCondizione() const { return strCondizione; }
+    void SetCondizione(const wxString& v) { strCondizione = v; }
+    wxString GetProvenienza() const { return strProvenienza; }
+    void SetProvenienza(const wxString& v) { strProvenienza = v; }
+    wxDateTime GetDataAgg() const { return dtDataAgg; }
+    void SetDataAgg(const wxDateTime& v) { dtDataAgg = v; }
+    wxString GetNome() const { return strNome; }
+    void SetNome(const wxString& v) { strNome = v; }
+    wxString GetPathFoto1() const { return strPathFoto1; }
+    void SetPathFoto1(const wxString& v) { strPathFoto1 = v; }
+    wxDateTime GetDataRinvaso() const { return dtDataRinvaso; }
+    void SetDataRinvaso(const wxDateTime& v) { dtDataRinvaso = v; }
+    wxString GetSpecie() const { return strSpecie; }
+    void SetSpecie(const wxString& v) { strSpecie = v; }
+    wxString GetSottospecie() const { return strSottospecie; }
+    void SetSottospecie(const wxString& v) { strSottospecie = v; }
+    wxString GetPathFoto3() const { return strPathFoto3; }
+    void SetPathFoto3(const wxString& v) { strPathFoto3 = v; }
+    wxString GetPathFoto2() const { return strPathFoto2; }
+    void SetPathFoto2(const wxString& v) { strPathFoto2 = v; }
+    wxString GetDimensioni() const { return strDimensioni; }
+    void SetDimensioni(const wxString& v) { strDimensioni = v; }
+
+    // Read-only views for hot loops (sorting, the list) that must not copy.
+    const wxString& Nome() const { return strNome; }
+    const wxString& Genere() const { return strGenere; }
+    const wxString& Specie() const { return strSpecie; }
+    const wxString& Sottospecie() const { return strSottospecie; }
+    const wxString& Varieta() const { return strVarieta; }
+    const wxString& Condizione() const { return strCondizione; }
+    const wxDateTime& DataAcq() const { return dtDataAcq; }
+    const wxDateTime& DataAgg() const { return dtDataAgg; }
+
+private:
+    wxString strGenere;
+    wxString strVarieta;
+    wxDateTime dtDataAcq;
+    wxString strOsserv;
+    wxString strSubstrato;
+    wxString strCondizione;
+    wxString strProvenienza;
+    wxDateTime dtDataAgg;
+    wxString strNome;
+    wxString strPathFoto1;
+    wxDateTime dtDataRinvaso;
+    wxString strSpecie;
+    wxString strSottospecie;
+    wxString strPathFoto3;
+    wxString strPathFoto2;
+    wxString strDimensioni;
+};
+
+// The ordered catalogue. It owns every record it holds: Clear() and the
+// destructor free them, RemoveAt() only drops the entry (the sort moves a
+// record with Insert + RemoveAt, and Delete frees the record itself).
+class PianteArrayPtr
+{
+public:
+    PianteArrayPtr() = default;
+    ~PianteArrayPtr() { Clear(); }
+
+    PianteArrayPtr(const PianteArrayPtr&) = delete;
+    PianteArrayPtr& operator=(const PianteArrayPtr&) = delete;
+
+    size_t GetCount() const { return m_items.size(); }
+    bool IsEmpty() const { return m_items.empty(); }
+    PiantaRecord* Item(size_t i) const { return m_items[i]; }
+    PiantaRecord* operator[](size_t i) const { return m_items[i]; }
+
+    void Add(PiantaRecord* record, size_t copies = 1);
+    void Insert(PiantaRecord* record, size_t index, size_t copies = 1);
+    void RemoveAt(size_t index, size_t count = 1);
+    void Clear();
+
+    // Exchanges the whole content with another collection; lets a reader
+    // fill a fresh collection and swap it in only once it succeeded.
+    void Swap(PianteArrayPtr& other) noexcept { m_items.swap(other.m_items); }
+
+    // Direct access for algorithms that reorder entries without owning
+    // anything (the column sort). The set of records must stay the same.
+    std::vector<PiantaRecord*>& Entries() { return m_items; }
+
+private:
+    std::vector<PiantaRecord*> m_items;
+};
+
+#endif

@@ -1,0 +1,33 @@
+#include "LunerbaApp.h"
+
+#include "LunerbaFrm.h"
+
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/stdpaths.h>
+#include <wx/translation.h>
+
+bool LunerbaFrmApp::OnInit()
+{
+    // Catalogues beside the program (build tree, installed copy, tests) are
+    // found as well as those in the toolkit's standard places.
+    const wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(exe.GetPath() + "/locale");
+
+    if (mLocale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT))
+        mLocale.AddCatalog("LunerbaFrmApp");
+
+    wxInitAllImageHandlers();
+
+    LunerbaFrm* frame = new LunerbaFrm(nullptr, 1, "Lunerba", wxDefaultPosition, wxDefaultSize,
+                                       LUNERBAFRM_STYLE);
+    SetTopWindow(frame);
+    frame->Centre(wxBOTH);
+    frame->Show(true);
+    return true;
+}
+
+int LunerbaFrmApp::OnExit()
+{
+    return 0;
+}

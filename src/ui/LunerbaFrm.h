@@ -1,0 +1,97 @@
+#ifndef TARSENIO_LUNERBAFRM_H
+#define TARSENIO_LUNERBAFRM_H
+
+#include <wx/aboutdlg.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+#include "piantarecord.h"
+
+class CatalogueListCtrl;
+
+#define LUNERBAFRM_STYLE \
+    (wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX)
+
+// The main window: the open catalogue, its list and the program's commands.
+class LunerbaFrm : public wxFrame
+{
+public:
+    enum
+    {
+        ID_WXPANEL = 1001,
+        ID_WXBNUOVA = 1002,
+        ID_WXBMOD = 1003,
+        ID_WXLISTAPIANTE = 1004,
+        ID_WXBCANCELLA = 1005,
+        ID_MNU_APRI_1007 = 1007,
+        ID_MNU_SALVA_1008 = 1008,
+        ID_MNU_CHIUDI_1010 = 1010,
+        ID_MNU_ABOUT_1012 = 1012,
+        ID_WXSBMAIN = 1014,
+        ID_MNU_SALVACONNOME_1015 = 1015,
+        ID_WXSTTOTALEPIANTE = 1016,
+        ID_WXSTTOTALE = 1017,
+        ID_MNU_CAMBIALALINGUA_1020 = 1020,
+    };
+
+    LunerbaFrm(wxWindow* parent, wxWindowID id = 1, const wxString& title = "Lunerba",
+               const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+               long style = LUNERBAFRM_STYLE);
+    ~LunerbaFrm() override;
+
+    void CreateGUIControls();
+
+    void LunerbaFrmClose(wxCloseEvent& event);
+    void WxBNuovaClick(wxCommandEvent& event);
+    void WxBModClick(wxCommandEvent& event);
+    void WxBCancellaClick(wxCommandEvent& event);
+    void AggiornaLista();
+    void WxListaPianteSelected(wxListEvent& event);
+    void WxListaPianteDeselected(wxListEvent& event);
+    void WxListaPianteItemActivated(wxListEvent& event);
+    void Mnuquit1010Click(wxCommandEvent& event);
+    void Mnuabout1012Click1(wxCommandEvent& event);
+
+    void SetnItem(long n) { nItem = n; }
+    long GetnItem() const { return nItem; }
+    void SetFileDataPath(wxString path) { fileDataPath = path; }
+    wxString GetFileDataPath() const { return fileDataPath; }
+
+    // What the About box shows; kept apart so that it can be checked.
+    static wxAboutDialogInfo AboutInfo();
+
+private:
+    friend struct LunerbaFrmProbe; // test access to the window's state
+
+    long nItem = 0;
+    bool modified = false;
+    wxMenuBar* WxMenuBar = nullptr;
+    wxStaticText* WxSTTotale = nullptr;
+    wxStaticText* WxSTTotalePiante = nullptr;
+    wxButton* WxBCancella = nullptr;
+    CatalogueListCtrl* WxListaPiante = nullptr;
+    wxButton* WxBMod = nullptr;
+    wxButton* WxBNuova = nullptr;
+    wxStaticBox* WxSBMain = nullptr;
+    wxPanel* WxPanel = nullptr;
+    PianteArrayPtr Collezione;
+    bool itemSelected = false;
+    wxString fileDataPath;
+    bool blDataAggCresc = true;
+    bool blDataAcqCresc = true;
+    bool blCondizioneCresc = true;
+    bool blVarietaCresc = true;
+    bool blSottospecieCresc = true;
+    bool blSpecieCresc = true;
+    bool blGenereCresc = true;
+    bool blNomeCresc = true;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif

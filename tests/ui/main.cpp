@@ -1,0 +1,43 @@
+// Runs the GUI tests inside a real wxApp (under Xvfb in the test run).
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+namespace {
+class TestApp : public wxApp
+{
+public:
+    bool OnInit() override
+    {
+        wxInitAllImageHandlers();
+        return true;
+    }
+
+    // A failed toolkit check fails the test instead of opening a dialog
+    // that nobody will answer.
+    void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                         const wxChar* msg) override
+    {
+        ADD_FAILURE_AT(wxString(file).utf8_str(), line)
+            << "wx assertion in " << wxString(func) << ": " << wxString(cond) << " "
+            << wxString(msg);
+    }
+};
+} // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(TestApp);
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (!wxEntryStart(argc, argv))
+        return 2;
+    if (!wxTheApp->CallOnInit())
+        return 2;
+    const int rc = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return rc;
+}
