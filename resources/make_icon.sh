@@ -1,9 +1,9 @@
 #!/bin/sh
-# Draws the 32x32 window icon (a pitcher plant with a flytrap leaf, in
+# Draws the 32x32 window icon and the desktop icons (a pitcher plant with a flytrap leaf, in
 # yellow-green tones) and converts it to the XPM that the program embeds.
 # Needs ImageMagick. Run from this folder.
 set -e
-convert -size 128x128 xc:none \
+convert -seed 7 -size 128x128 xc:none \
   -fill '#6f8f1f' -draw "path 'M 64,124 C 60,100 58,80 60,60 L 68,60 C 70,80 68,100 64,124 Z'" \
   -fill '#a8c83a' -draw "path 'M 40,40 C 30,70 40,110 64,116 C 88,110 98,70 88,40 Z'" \
   -fill '#d9e66b' -draw "ellipse 64,40 26,10 0,360" \
@@ -17,7 +17,7 @@ convert -size 128x128 xc:none \
   -delete 1 -alpha off \( -clone 0 \) -compose over -composite \
   icon128.png
 # Give the picture back its shape, shade it, and bring it down to 32x32.
-convert -size 128x128 xc:none \
+convert -seed 7 -size 128x128 xc:none \
   -fill white -draw "path 'M 64,124 C 60,100 58,80 60,60 L 68,60 C 70,80 68,100 64,124 Z'" \
   -draw "path 'M 40,40 C 30,70 40,110 64,116 C 88,110 98,70 88,40 Z'" \
   -draw "ellipse 64,40 26,10 0,360" \
@@ -25,8 +25,13 @@ convert -size 128x128 xc:none \
   -draw "path 'M 14,90 C 20,70 36,70 42,86 C 32,80 22,82 14,90 Z'" \
   -draw "path 'M 14,92 C 20,108 36,108 42,88 C 32,96 22,98 14,92 Z'" \
   -alpha extract mask128.png
-convert icon128.png -alpha off mask128.png -compose copy-opacity -composite \
-  -resize 32x32 -channel A -threshold 50% +channel -depth 8 tarsenio-32.png
+convert icon128.png -alpha off mask128.png -compose copy-opacity -composite -depth 8 icon-shaped.png
+convert icon-shaped.png -resize 32x32 -channel A -threshold 50% +channel -depth 8 tarsenio-32.png
+# The desktop's icons, from the same drawing.
+mkdir -p icons
+for size in 32 48 64 128; do
+  convert icon-shaped.png -resize ${size}x${size} -depth 8 icons/tarsenio-${size}.png
+done
 convert tarsenio-32.png Self_LunerbaFrm.xpm
 sed -i -e "s/^static \(const \)\?char \*[A-Za-z0-9_]*\[\]/static const char *Self_LunerbaFrm_XPM[]/" Self_LunerbaFrm.xpm
-rm -f icon128.png mask128.png
+rm -f icon128.png mask128.png icon-shaped.png

@@ -1,6 +1,7 @@
 #include "LunerbaApp.h"
 
 #include "LunerbaFrm.h"
+#include "buildinfo.h"
 
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -13,6 +14,7 @@ bool LunerbaFrmApp::OnInit()
     // found as well as those in the toolkit's standard places.
     const wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
     wxFileTranslationsLoader::AddCatalogLookupPathPrefix(exe.GetPath() + "/locale");
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(exe.GetPath() + "/" TARSENIO_EXE_TO_LOCALE);
 
     if (mLocale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT))
         mLocale.AddCatalog("LunerbaFrmApp");

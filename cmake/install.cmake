@@ -1,0 +1,24 @@
+# Installation: the launcher and the companion tool in bin/, the program in
+# libexec/, the placeholder image in share/tarsenio (the launcher names it
+# through MYAPPDIR), catalogues in share/locale, and the desktop files.
+include(GNUInstallDirs)
+
+file(RELATIVE_PATH TARSENIO_BIN_TO_DATA ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_DATADIR}/tarsenio)
+file(RELATIVE_PATH TARSENIO_BIN_TO_LIBEXEC ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_LIBEXECDIR}/tarsenio)
+configure_file(resources/tarsenio.in ${CMAKE_CURRENT_BINARY_DIR}/generated/tarsenio-launcher @ONLY)
+
+install(TARGETS tarsenio RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tarsenio)
+install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/generated/tarsenio-launcher
+        DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME tarsenio)
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/resources/pi.jpg)
+  install(FILES resources/pi.jpg DESTINATION ${CMAKE_INSTALL_DATADIR}/tarsenio)
+endif()
+install(FILES resources/org.tarsenio.Tarsenio.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES resources/org.tarsenio.Tarsenio.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size 32 48 64 128)
+  install(FILES resources/icons/tarsenio-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME org.tarsenio.Tarsenio.png)
+endforeach()
