@@ -1,0 +1,130 @@
+#include "csv.h"
+
+namespace csv {
+
+std::string Quote(const std::string& field, char sep)
+{
+    if (field.find_first_of(std::string("\"\r\n") + sep) == std::string::npos)
+        return field;
+    std::string q = "\"";
+    for (char c : field)
+    {
+        if (c == '"')
+            q += '"';
+        q += c;
+    }
+    q += '"';
+    return q;
+}
+
+void AppendRow(std::string& out, const std::vector<std::string>& fields, char sep)
+{
+    for (size_t i = 0; i < fields.size(); ++i)
+    {
+        if (i)
+            out += sep;
+        out += Quote(fields[i], sep);
+    }
+    out += "\r\n";
+}
+
+bool Parse(const std::string& text, char sep, std::vector<Row>& rows, std::string& error)
+{
+    rows.clear();
+    size_t i = 0;
+    size_t line = 1;
+    const size_t n = text.size();
+    while (i < n)
+    {
+        Row row;
+        row.line = line;
+        bool endOfRow = false;
+        while (!endOfRow)
+        {
+            std::string field;
+            if (i < n && text[i] == '"')
+            {
+                const size_t openedOn = line;
+                ++i;
+                for (;;)
+                {
+                    if (i >= n)
+                    {
+                        error = "line " + std::to_string(openedOn) + ": a quoted field is not closed";
+                        return false;
+                    }
+                    const char c = text[i++];
+                    if (c == '"')
+                    {
+                        if (i < n && text[i] == '"')
+                        {
+                            field += '"';
+                            ++i;
+                            continue;
+                        }
+                        break;
+                    }
+                    if (c == '\n')
+                        ++line;
+                    field += c;
+                }
+                if (i < n && text[i] != sep && text[i] != '\r' && text[i] != '\n')
+                {
+                    error = "line " + std::to_string(line) + ": text after a closing quote";
+                    return false;
+                }
+            }
+            else
+            {
+                while (i < n && text[i] != sep && text[i] != '\r' && text[i] != '\n')
+                {
+                    if (text[i] == '"')
+                    {
+                        error = "line " + std::to_string(line) + ": a quote inside an unquoted field";
+                        return false;
+                    }
+                    field += text[i++];
+                }
+            }
+            row.fields.push_back(std::move(field));
+
+            if (i >= n)
+                endOfRow = true;
+            else if (text[i] == sep)
+                ++i;
+            else
+            {
+                if (text[i] == '\r')
+                    ++i;
+                if (i < n && text[i] == '\n')
+                    ++i;
+                ++line;
+                endOfRow = true;
+            }
+        }
+        // A blank line carries no row.
+        if (!(row.fields.size() == 1 && row.fields[0].empty()))
+            rows.push_back(std::move(row));
+    }
+    return true;
+}
+
+char DetectSeparator(const std::string& text)
+{
+    size_t commas = 0, semicolons = 0;
+    bool quoted = false;
+    for (char c : text)
+    {
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && (c == '\n' || c == '\r'))
+            break;
+        else if (!quoted && c == ',')
+            ++commas;
+        else if (!quoted && c == ';')
+            ++semicolons;
+    }
+    return semicolons > commas ? ';' : ',';
+}
+
+} // namespace csv

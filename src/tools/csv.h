@@ -1,0 +1,33 @@
+#ifndef TARSENIO_CSV_H
+#define TARSENIO_CSV_H
+
+#include <string>
+#include <vector>
+
+// RFC 4180 tables in UTF-8, with "," or ";" between fields.
+namespace csv {
+
+struct Row
+{
+    size_t line = 0; // physical line where the row starts, from 1
+    std::vector<std::string> fields;
+};
+
+// One field, quoted when it holds the separator, a quote or a line break.
+std::string Quote(const std::string& field, char sep);
+
+// Appends one row ending in CRLF.
+void AppendRow(std::string& out, const std::vector<std::string>& fields, char sep);
+
+// Splits a whole text into rows. Returns false with a message naming the
+// line on malformed input (an unclosed quote, text after a closing quote,
+// a quote inside an unquoted field).
+bool Parse(const std::string& text, char sep, std::vector<Row>& rows, std::string& error);
+
+// The separator of a table, read from its first line: ";" when that line
+// has more semicolons than commas outside quotes, "," otherwise.
+char DetectSeparator(const std::string& text);
+
+} // namespace csv
+
+#endif

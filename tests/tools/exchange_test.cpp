@@ -1,0 +1,167 @@
+#include "csv.h"
+#include "exchange.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+PiantaRecord* Sample(const char* name)
+{
+    auto* p = new PiantaRecord;
+    p->SetNome(wxString::FromUTF8(name));
+    p->SetGenere("Drosera");
+    p->SetOsserv(wxString::FromUTF8("riga uno, \"citata\";\nriga due à è ×"));
+    p->SetDataAcq(wxDateTime(5, wxDateTime::Mar, 2009));
+    p->SetDataAgg(wxDateTime(29, wxDateTime::Feb, 2024));
+    p->SetDataRinvaso(wxDateTime(1, wxDateTime::Jan, 1931));
+    p->SetPathFoto2("/home/g/foto, 2.jpg");
+    return p;
+}
+
+} // namespace
+
+TEST(Csv, QuotingAndParsingRoundTrip)
+{
+    const std::vector<std::string> fields = {"plain", "a,b", "say \"hi\"", "two\r\nlines", "", "x;y"};
+    for (char sep : {',', ';'})
+    {
+        std::string text;
+        csv::AppendRow(text, fields, sep);
+        csv::AppendRow(text, {"1", "2", "3", "4", "5", "6"}, sep);
+        std::vector<csv::Row> rows;
+        std::string error;
+        ASSERT_TRUE(csv::Parse(text, sep, rows, error)) << error;
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].fields, fields);
+        EXPECT_EQ(rows[1].line, 3u); // the quoted line break moved it down
+        EXPECT_EQ(csv::DetectSeparator(text), sep);
+    }
+    EXPECT_EQ(csv::Quote("x;y", ','), "x;y");
+    EXPECT_EQ(csv::Quote("x;y", ';'), "\"x;y\"");
+}
+
+TEST(Csv, MalformedInputNamesTheLine)
+{
+    struct Case { const char* text; const char* error; };
+    const Case cases[] = {
+        {"a,b\n1,\"open\n", "line 2: a quoted field is not closed"},
+        {"a,b\n1,\"x\"y\n", "line 2: text after a closing quote"},
+        {"a,b\n\n1,x\"y\n", "line 3: a quote inside an unquoted field"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<csv::Row> rows;
+        std::string error;
+        EXPECT_FALSE(csv::Parse(c.text, ',', rows, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(Exchange, CsvAndJsonGiveBackEveryField)
+{
+    PianteArrayPtr plants;
+    plants.Add(Sample("D1"));
+    plants.Add(Sample("Nepenthe à"));
+    plants[1]->SetDataRinvaso(wxInvalidDateTime);
+
+    for (int format = 0; format < 3; ++format)
+    {
+        SCOPED_TRACE(format);
+        const std::string text = format == 0   ? exchange::ToCsv(plants)
+                                 : format == 1 ? exchange::ToCsv(plants, ';')
+                                               : exchange::ToJson(plants);
+        PianteArrayPtr back;
+        const exchange::ImportResult r =
+            format == 2 ? exchange::FromJson(text, back) : exchange::FromCsv(text, back);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(r.warnings.empty());
+        ASSERT_EQ(back.GetCount(), 2u);
+        EXPECT_EQ(back[1]->GetNome(), wxString::FromUTF8("Nepenthe à"));
+        EXPECT_EQ(back[0]->GetOsserv(), plants[0]->GetOsserv());
+        EXPECT_EQ(back[0]->GetPathFoto2(), "/home/g/foto, 2.jpg");
+        EXPECT_EQ(back[0]->GetDataAgg(), wxDateTime(29, wxDateTime::Feb, 2024));
+        // An unset date comes back as a new plant's date (today).
+        EXPECT_EQ(back[1]->GetDataRinvaso().GetDateOnly(), wxDateTime::Today());
+        back[1]->SetDataRinvaso(wxInvalidDateTime);
+        EXPECT_EQ(exchange::ToCsv(back), exchange::ToCsv(plants));
+    }
+}
+
+TEST(Exchange, ExportShape)
+{
+    PianteArrayPtr plants;
+    plants.Add(Sample("D1"));
+    plants[0]->SetDataRinvaso(wxInvalidDateTime);
+    const std::string csvText = exchange::ToCsv(plants);
+    EXPECT_EQ(csvText.substr(0, csvText.find("\r\n")),
+              "Nome,Genere,Specie,Sottospecie,Varieta,Dimensioni,Condizione,DataAcq,DataAgg,"
+              "DataRinvaso,Provenienza,Substrato,Osserv,PathFoto1,PathFoto2,PathFoto3");
+    EXPECT_NE(csvText.find(",2009-03-05,2024-02-29,,"), std::string::npos);
+
+    const std::string json = exchange::ToJson(plants);
+    EXPECT_NE(json.find("\"DataRinvaso\": null"), std::string::npos);
+    EXPECT_NE(json.find("\"DataAcq\": \"2009-03-05\""), std::string::npos);
+    EXPECT_LT(json.find("\"Nome\""), json.find("\"PathFoto3\""));
+}
+
+TEST(Exchange, ColumnsInAnyOrderMissingOrUnknown)
+{
+    PianteArrayPtr plants;
+    const exchange::ImportResult r = exchange::FromCsv(
+        "Prezzo;Genere;Nome;DataAcq\r\n12;Sarracenia;S1;\r\n3;Drosera;D2;2001-02-03\r\n", plants);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_NE(r.warnings[0].find("Prezzo"), std::string::npos);
+    ASSERT_EQ(plants.GetCount(), 2u);
+    EXPECT_EQ(plants[0]->GetNome(), "S1");
+    EXPECT_EQ(plants[0]->GetGenere(), "Sarracenia");
+    EXPECT_EQ(plants[0]->GetCondizione(), "Buona"); // missing column: a new plant's value
+    EXPECT_EQ(plants[0]->GetPathFoto1(), "pi.jpg");
+    EXPECT_EQ(plants[1]->GetDataAcq(), wxDateTime(3, wxDateTime::Feb, 2001));
+}
+
+TEST(Exchange, BadInputIsRefusedWithItsPlace)
+{
+    struct Case { bool json; std::string text; std::string error; };
+    const Case cases[] = {
+        {false, "Nome,DataAcq\na,2009-02-29\n", "line 2, field DataAcq: \"2009-02-29\" is not a date in the form YYYY-MM-DD"},
+        {false, "Nome,DataAcq\na,5/3/2009\n", "line 2, field DataAcq"},
+        {false, "Nome,Genere\na,b\nc\n", "line 3: 1 fields where the header has 2"},
+        {false, "Nome\nok\n\xC3\x28\n", "line 3: text that is not UTF-8"},
+        {false, "Nome,Nome\na,b\n", "line 1: the column Nome appears twice"},
+        {true, "[{\"Nome\": \"a\"}, {\"Nome\": 7}]", "record 2, field Nome: expected a text, found number"},
+        {true, "[{\"DataAgg\": \"2024-13-01\"}]", "record 1, field DataAgg"},
+        {true, "[{\"Nome\": \"a\"", "broken JSON"},
+        {true, "{\"Nome\": \"a\"}", "the JSON text must be an array of plants"},
+        {true, "[{\"Nome\": \"\xFF\"}]", "broken JSON"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        PianteArrayPtr plants;
+        const exchange::ImportResult r =
+            c.json ? exchange::FromJson(c.text, plants) : exchange::FromCsv(c.text, plants);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error.substr(0, c.error.size()), c.error);
+        EXPECT_EQ(plants.GetCount(), 0u);
+    }
+}
+
+TEST(Exchange, IsoDates)
+{
+    struct Case { const char* text; bool ok; int d, m, y; };
+    const Case cases[] = {
+        {"2009-03-05", true, 5, 3, 2009}, {"2024-02-29", true, 29, 2, 2024},
+        {"2100-02-29", false, 0, 0, 0},   {"2009-3-05", false, 0, 0, 0},
+        {"2009-04-31", false, 0, 0, 0},   {"0000-01-01", false, 0, 0, 0},
+        {" 2009-03-05", false, 0, 0, 0},  {"", false, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        wxDateTime d;
+        ASSERT_EQ(exchange::ParseIsoDate(c.text, d), c.ok);
+        if (c.ok)
+            EXPECT_EQ(d, wxDateTime(c.d, wxDateTime::Month(c.m - 1), c.y));
+    }
+}
