@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# tarsenio-dat end to end: exit codes, byte-for-byte round trips through CSV
+# and JSON, refusal of bad input without touching the output.
+set -u
+tool=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cd "$dir"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+expect_status() { # expected, then the command
+  local want=$1; shift
+  "$@" >out.txt 2>err.txt; local got=$?
+  [ "$got" = "$want" ] || fail "$* exited $got, expected $want: $(cat err.txt)"
+}
+
+# The 142-byte catalogue of one plant (D1, Drosera capensis, 15/04/09).
+s() { printf "$(printf '\\%03o' ${#1} 0 0 0)%s" "$1"; }
+{ s TRSave; printf '\003\000\000\000'
+  s D1; s Drosera; s capensis; s ""; s ""; s ""; s Buona
+  s 15/04/09; s 15/04/09; s 15/04/09; s ""; s ""; s ""; s pi.jpg; s pi.jpg; s pi.jpg
+} > one.dat
+[ "$(stat -c %s one.dat)" = 142 ] || fail "fixture is not 142 bytes"
+
+# A richer catalogue made by the tool itself, with ";" and a line break.
+printf 'Genere;Nome;Osserv;DataAcq;DataAgg;DataRinvaso\r\nNepenthes;N1;"riga 1\nriga 2; con ""virgolette"", à è ×";2031-05-06;1925-01-02;2024-02-29\r\n' > in.csv
+expect_status 0 "$tool" import in.csv -o many.dat
+
+for cat in one.dat many.dat; do
+  for fmt in csv json; do
+    expect_status 0 "$tool" export "$cat" --format "$fmt" -o "t.$fmt"
+    expect_status 0 "$tool" import "t.$fmt" -o back.dat
+    cmp -s "$cat" back.dat || fail "$cat through $fmt is not the same file"
+  done
+  expect_status 0 "$tool" export "$cat" --separator ';' -o t.csv
+  expect_status 0 "$tool" import t.csv -o back.dat
+  cmp -s "$cat" back.dat || fail "$cat through CSV with ';' is not the same file"
+done
+
+"$tool" export one.dat > stdout.csv || fail "export to standard output"
+grep -q '^D1,Drosera,capensis,,,,Buona,2009-04-15,2009-04-15,2009-04-15,,,,pi.jpg,pi.jpg,pi.jpg' stdout.csv \
+  || fail "export to standard output: $(cat stdout.csv)"
+
+expect_status 0 "$tool" check one.dat
+grep -q "version: 3" out.txt && grep -q "plants: 1" out.txt || fail "check output: $(cat out.txt)"
+head -c 130 one.dat > cut.dat
+expect_status 1 "$tool" check cut.dat
+grep -q "cut short: yes" out.txt || fail "check of a cut file: $(cat out.txt)"
+expect_status 1 "$tool" check in.csv
+
+# Bad input: a message naming the place, status 1, and the output untouched.
+cp one.dat keep.dat
+printf 'Nome,DataAcq\nA,2009-02-30\n' > bad.csv
+expect_status 1 "$tool" import bad.csv -o keep.dat
+grep -q "line 2, field DataAcq" err.txt || fail "bad date message: $(cat err.txt)"
+printf '[{"Nome": 7}]' > bad.json
+expect_status 1 "$tool" import bad.json -o keep.dat
+grep -q "record 1, field Nome" err.txt || fail "wrong kind message: $(cat err.txt)"
+cmp -s one.dat keep.dat || fail "a refused import changed the output file"
+expect_status 1 "$tool" import bad.csv -o new.dat
+[ ! -e new.dat ] || fail "a refused import created the output file"
+
+printf 'Nome,Prezzo\nA,12\n' > extra.csv
+expect_status 0 "$tool" import extra.csv -o extra.dat
+grep -q 'Prezzo' err.txt || fail "no warning for an unknown column"
+
+# Usage.
+for cmd in export import check; do expect_status 0 "$tool" "$cmd" --help; done
+expect_status 0 "$tool" --help
+expect_status 2 "$tool"
+expect_status 2 "$tool" frobnicate
+expect_status 2 "$tool" export
+expect_status 2 "$tool" import in.csv
+expect_status 2 "$tool" export one.dat --format xml
+
+echo "$((failures == 0 ? 1 : 0)) passed, $failures failed"
+[ "$failures" = 0 ]
