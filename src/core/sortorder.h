@@ -11,9 +11,9 @@ constexpr int kSortColumns = 8;
 // moments to the millisecond; an unset date comes before every valid date.
 int ComparePlants(const PiantaRecord& a, const PiantaRecord& b, int column);
 
-// Puts the catalogue in the order of a column, ascending or descending.
-// Plants with equal keys keep their relative order, so the result is the
-// one a neighbour-exchange sort gives. Returns false, changing nothing, for
+// Puts the catalogue in the order of a column, ascending or descending, as
+// ComparePlants defines it. Plants with equal keys keep their relative
+// order, so the result is the one a neighbour-exchange sort gives. Returns false, changing nothing, for
 // an empty catalogue or a column outside 0..7.
 bool SortPlants(PianteArrayPtr& plants, int column, bool ascending);
 
