@@ -4,9 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <wx/app.h>
-#include <wx/init.h>
-
 #include "../tests/ui/probe.h"
 
 namespace {
@@ -42,16 +39,3 @@ void BM_AggiornaLista(benchmark::State& state)
 BENCHMARK(BM_AggiornaLista)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-        return 2;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
-}

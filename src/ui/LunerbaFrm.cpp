@@ -1,11 +1,16 @@
 #include "LunerbaFrm.h"
 
 #include "CatalogueListCtrl.h"
+#include "EntryDlg.h"
 #include "buildinfo.h"
+#include "sortorder.h"
 #include "uifont.h"
 
 #include <wx/generic/aboutdlgg.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
+
+#include <memory>
 
 #include "../../resources/Self_LunerbaFrm.xpm"
 
@@ -13,10 +18,13 @@ wxBEGIN_EVENT_TABLE(LunerbaFrm, wxFrame)
     EVT_CLOSE(LunerbaFrm::LunerbaFrmClose)
     EVT_MENU(ID_MNU_CHIUDI_1010, LunerbaFrm::Mnuquit1010Click)
     EVT_MENU(ID_MNU_ABOUT_1012, LunerbaFrm::Mnuabout1012Click1)
+    EVT_BUTTON(ID_WXBCANCELLA, LunerbaFrm::WxBCancellaClick)
     EVT_LIST_ITEM_SELECTED(ID_WXLISTAPIANTE, LunerbaFrm::WxListaPianteSelected)
     EVT_LIST_ITEM_DESELECTED(ID_WXLISTAPIANTE, LunerbaFrm::WxListaPianteDeselected)
     EVT_LIST_ITEM_ACTIVATED(ID_WXLISTAPIANTE, LunerbaFrm::WxListaPianteItemActivated)
+    EVT_LIST_COL_CLICK(ID_WXLISTAPIANTE, LunerbaFrm::WxListaPianteColLeftClick)
     EVT_BUTTON(ID_WXBMOD, LunerbaFrm::WxBModClick)
+    EVT_BUTTON(ID_WXBNUOVA, LunerbaFrm::WxBNuovaClick)
 wxEND_EVENT_TABLE()
 
 LunerbaFrm::LunerbaFrm(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -136,8 +144,134 @@ void LunerbaFrm::WxListaPianteItemActivated(wxListEvent& event)
     WxBModClick(event);
 }
 
+namespace {
+
+// Record to dialog, field by field in the catalogue's order.
+void PlantToDialog(const PiantaRecord& p, EntryDlg& dlg)
+{
+    dlg.SetmGenere(p.GetGenere());
+    dlg.SetmVarieta(p.GetVarieta());
+    dlg.SetmSpecie(p.GetSpecie());
+    dlg.SetmSottospecie(p.GetSottospecie());
+    dlg.SetmDimensioni(p.GetDimensioni());
+    dlg.SetM_datacquisto(p.GetDataAcq());
+    dlg.SetM_dataRinvaso(p.GetDataRinvaso());
+    dlg.SetM_osserv(p.GetOsserv());
+    dlg.SetM_condizione(p.GetCondizione());
+    dlg.SetM_provenienza(p.GetProvenienza());
+    dlg.SetmDataAgg(p.GetDataAgg());
+    dlg.SetM_nomePianta(p.GetNome());
+    dlg.SetM_substrato(p.GetSubstrato());
+    dlg.SetmPathFoto1(p.GetPathFoto1());
+    dlg.SetmPathFoto2(p.GetPathFoto2());
+    dlg.SetmPathFoto3(p.GetPathFoto3());
+}
+
+// Dialog to record; the update instant is the caller's, never the dialog's.
+void DialogToPlant(const EntryDlg& dlg, PiantaRecord& p, const wxDateTime& updated)
+{
+    p.SetGenere(dlg.GetmGenere());
+    p.SetVarieta(dlg.GetmVarieta());
+    p.SetSpecie(dlg.GetmSpecie());
+    p.SetSottospecie(dlg.GetmSottospecie());
+    p.SetDimensioni(dlg.GetmDimensioni());
+    p.SetDataAcq(dlg.GetM_datacquisto());
+    p.SetDataRinvaso(dlg.GetM_dataRinvaso());
+    p.SetOsserv(dlg.GetM_osserv());
+    p.SetCondizione(dlg.GetM_condizione());
+    p.SetProvenienza(dlg.GetM_provenienza());
+    p.SetNome(dlg.GetM_nomePianta());
+    p.SetSubstrato(dlg.GetM_substrato());
+    p.SetPathFoto1(dlg.GetmPathFoto1());
+    p.SetPathFoto2(dlg.GetmPathFoto2());
+    p.SetPathFoto3(dlg.GetmPathFoto3());
+    p.SetDataAgg(updated);
+}
+
+} // namespace
+
+void LunerbaFrm::WxBNuovaClick(wxCommandEvent& WXUNUSED(event))
+{
+    const wxDateTime created = wxDateTime::Now();
+
+    // Holds what the user typed while the genus is still missing, so that the
+    // dialog can come back with it instead of starting over empty.
+    std::unique_ptr<PiantaRecord> ptrPianta;
+    for (;;)
+    {
+        EntryDlg dlg(nullptr, 1, wxEmptyString, wxDefaultPosition, wxDefaultSize, ENTRYDLG_STYLE);
+        if (ptrPianta)
+            PlantToDialog(*ptrPianta, dlg);
+        else
+            dlg.SetmDataAgg(created);
+        if (dlg.ShowModal() != wxID_OK)
+            return;
+
+        if (!ptrPianta)
+            ptrPianta.reset(new PiantaRecord);
+        DialogToPlant(dlg, *ptrPianta, created);
+        if (!ptrPianta->GetGenere().empty())
+            break;
+
+        wxMessageDialog ErrDlg(nullptr, _("Devi almeno specificare il genere"), _("Errore"), wxOK);
+        ErrDlg.ShowModal();
+    }
+
+    Collezione.Add(ptrPianta.release());
+    AggiornaLista();
+    modified = true;
+}
+
 void LunerbaFrm::WxBModClick(wxCommandEvent& WXUNUSED(event))
 {
+    if (Collezione.GetCount() == 0 || !itemSelected)
+        return;
+    if (nItem < 0 || static_cast<size_t>(nItem) >= Collezione.GetCount())
+        return;
+
+    EntryDlg dlg(nullptr, 1, wxEmptyString, wxDefaultPosition, wxDefaultSize, ENTRYDLG_STYLE);
+    PiantaRecord* ptrPianta = Collezione.Item(static_cast<size_t>(nItem));
+    PlantToDialog(*ptrPianta, dlg);
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+
+    DialogToPlant(dlg, *ptrPianta, wxDateTime::Now());
+    AggiornaLista();
+    modified = true;
+}
+
+void LunerbaFrm::WxBCancellaClick(wxCommandEvent& WXUNUSED(event))
+{
+    if (Collezione.GetCount() == 0 || !itemSelected)
+        return;
+    if (nItem >= 0 && static_cast<size_t>(nItem) < Collezione.GetCount())
+    {
+        PiantaRecord* gone = Collezione.Item(static_cast<size_t>(nItem));
+        Collezione.RemoveAt(static_cast<size_t>(nItem));
+        delete gone;
+    }
+    AggiornaLista();
+    modified = true;
+}
+
+bool LunerbaFrm::OrdinaColonne(int column)
+{
+    // Each column's next direction, in the list's column order.
+    bool* const flags[kSortColumns] = {&blNomeCresc,      &blGenereCresc,    &blSpecieCresc,
+                                       &blSottospecieCresc, &blVarietaCresc, &blCondizioneCresc,
+                                       &blDataAcqCresc,   &blDataAggCresc};
+    if (Collezione.GetCount() == 0 || column < 0 || column >= kSortColumns)
+        return false;
+    bool& ascending = *flags[column];
+    SortPlants(Collezione, column, ascending);
+    AggiornaLista();
+    ascending = !ascending;
+    return true;
+}
+
+void LunerbaFrm::WxListaPianteColLeftClick(wxListEvent& event)
+{
+    OrdinaColonne(event.GetColumn());
 }
 
 void LunerbaFrm::Mnuquit1010Click(wxCommandEvent& WXUNUSED(event))

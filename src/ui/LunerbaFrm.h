@@ -54,6 +54,8 @@ public:
     void WxListaPianteSelected(wxListEvent& event);
     void WxListaPianteDeselected(wxListEvent& event);
     void WxListaPianteItemActivated(wxListEvent& event);
+    bool OrdinaColonne(int column);
+    void WxListaPianteColLeftClick(wxListEvent& event);
     void Mnuquit1010Click(wxCommandEvent& event);
     void Mnuabout1012Click1(wxCommandEvent& event);
 

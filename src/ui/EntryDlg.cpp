@@ -1,0 +1,401 @@
+#include "EntryDlg.h"
+
+#include "datetext.h"
+#include "fieldrules.h"
+#include "uifont.h"
+
+#include <wx/intl.h>
+
+#include "../../resources/Self_EntryDlg.xpm"
+
+wxBEGIN_EVENT_TABLE(EntryDlg, wxDialog)
+    EVT_CLOSE(EntryDlg::EntryDlgClose)
+    EVT_DATE_CHANGED(ID_WXDPCDATARINVASO, EntryDlg::WxDPCDataRinvasoDateChanged)
+    EVT_DATE_CHANGED(ID_WXDATEPICKERACQUISTO, EntryDlg::WxDatePickerAcquistoDateChanged)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+// A read-only choice list shows a value by selecting its matching choice;
+// with no match it keeps the selection it has.
+void ShowChoice(wxComboBox* list, const wxString& value)
+{
+    const int i = FindChoice(list->GetStrings(), value);
+    if (i != wxNOT_FOUND)
+        list->SetSelection(i);
+}
+
+wxString ReadChoice(const wxComboBox* list)
+{
+    return ChoiceValue(list->GetStrings(), list->GetSelection());
+}
+
+// A picker holds a valid day only: an unset date leaves it as it is.
+void ShowDate(wxDatePickerCtrl* picker, const wxDateTime& date)
+{
+    const wxDateTime day = PickerDay(date);
+    if (day.IsValid())
+        picker->SetValue(day);
+}
+
+wxDateTime ReadDate(const wxDatePickerCtrl* picker)
+{
+    return PickerDay(picker->GetValue());
+}
+
+} // namespace
+
+EntryDlg::EntryDlg(wxWindow* parent, wxWindowID id, const wxString& title,
+                   const wxPoint& position, const wxSize& size, long style)
+    : wxDialog(parent, id, title, position, size, style)
+{
+    CreateGUIControls();
+}
+
+EntryDlg::~EntryDlg() = default;
+
+void EntryDlg::CreateGUIControls()
+{
+    SetTitle(_("Dettaglio Pianta"));
+    SetIcon(wxIcon(Self_EntryDlg_XPM));
+    SetSize(8, 8, 800, 594);
+    Centre(wxBOTH);
+
+    const wxFont font = StandardFont();
+    const wxSize buttonSize(75, 25);
+    const wxSize fieldSize(150, 24);
+    const wxSize photoSize(200, 200);
+    const wxSize slotSize(240, 265);
+
+    BtnIngrandisci3 = new wxButton(this, ID_BTNINGRANDISCI3, _("Ingrandisci"), wxPoint(554, 475),
+                                   buttonSize, 0, wxDefaultValidator, _("BtnIngrandisci3"));
+    BtnIngrandisci3->SetFont(font);
+
+    BtnIngrandisci2 = new wxButton(this, ID_BTNINGRANDISCI2, _("Ingrandisci"), wxPoint(296, 475),
+                                   buttonSize, 0, wxDefaultValidator, _("BtnIngrandisci2"));
+    BtnIngrandisci2->SetFont(font);
+
+    BtnIngrandisci1 = new wxButton(this, ID_BTNINGRANDISCI1, _("Ingrandisci"), wxPoint(40, 475),
+                                   buttonSize, 0, wxDefaultValidator, _("BtnIngrandisci1"));
+    BtnIngrandisci1->SetFont(font);
+
+    WxBtnAggFoto3 = new wxButton(this, ID_WXBTNAGGFOTO3, _("Agg. foto"), wxPoint(680, 475),
+                                 buttonSize, 0, wxDefaultValidator, _("WxBtnAggFoto3"));
+    WxBtnAggFoto3->SetFont(font);
+
+    WxBtnAggFoto2 = new wxButton(this, ID_WXBTNAGGFOTO2, _("Agg. foto"), wxPoint(422, 475),
+                                 buttonSize, 0, wxDefaultValidator, _("WxBtnAggFoto2"));
+    WxBtnAggFoto2->SetFont(font);
+
+    WxStcBmpFoto3 = new wxStaticBitmap(this, ID_WXSTCBMPFOTO3, wxNullBitmap, wxPoint(554, 270),
+                                       photoSize);
+    WxStcBmpFoto3->Enable(false);
+    WxStcBmpFoto3->SetFont(font);
+
+    WxStcBmpFoto2 = new wxStaticBitmap(this, ID_WXSTCBMPFOTO2, wxNullBitmap, wxPoint(296, 270),
+                                       photoSize);
+    WxStcBmpFoto2->Enable(false);
+    WxStcBmpFoto2->SetFont(font);
+
+    wxBtnAggFoto1 = new wxButton(this, ID_WXBTNAGGFOTO1, _("Agg. foto"), wxPoint(167, 475),
+                                 buttonSize, 0, wxDefaultValidator, _("wxBtnAggFoto1"));
+    wxBtnAggFoto1->SetFont(font);
+
+    WxButtonOK = new wxButton(this, wxID_OK, _("OK"), wxPoint(711, 525), buttonSize, 0,
+                              wxDefaultValidator, _("WxButtonOK"));
+    WxButtonOK->SetFont(font);
+
+    WxStcBmpFoto1 = new wxStaticBitmap(this, ID_WXSTCBMPFOTO1, wxNullBitmap, wxPoint(40, 270),
+                                       photoSize);
+    WxStcBmpFoto1->Enable(false);
+    WxStcBmpFoto1->SetFont(font);
+
+    WxSBFoto3 = new wxStaticBox(this, ID_WXSBFOTO3, _("Foto 3"), wxPoint(535, 245), slotSize);
+    WxSBFoto3->SetFont(font);
+
+    WxSBFoto2 = new wxStaticBox(this, ID_WXSBFOTO2, _("Foto 2"), wxPoint(276, 245), slotSize);
+    WxSBFoto2->SetFont(font);
+
+    WxStaticBox1 = new wxStaticBox(this, ID_WXSTATICBOX1, _("Foto 1"), wxPoint(20, 245),
+                                   slotSize);
+    WxStaticBox1->SetFont(font);
+
+    WxSTDataAgg = new wxStaticText(this, ID_WXSTDATAAGG, _("gg/mm/aaaa"), wxPoint(615, 529),
+                                   wxDefaultSize, 0, _("WxSTDataAgg"));
+    WxSTDataAgg->SetFont(font);
+
+    WxSTUltimoAgg = new wxStaticText(this, ID_WXSTULTIMOAGG, _("Ultimo aggiornamento:"),
+                                     wxPoint(464, 529), wxDefaultSize, 0, _("WxSTUltimoAgg"));
+    WxSTUltimoAgg->SetFont(font);
+
+    WxStaticBoxFoto = new wxStaticBox(this, ID_WXSTATICBOXFOTO, _("Immagini pianta"),
+                                      wxPoint(7, 223), wxSize(780, 298));
+    WxStaticBoxFoto->SetFont(font);
+
+    WxEditNome = new wxTextCtrl(this, ID_WXEDITNOME, wxEmptyString, wxPoint(120, 30), fieldSize, 0,
+                                wxDefaultValidator, _("WxEditNome"));
+    WxEditNome->SetFont(font);
+
+    WxSTNomePianta = new wxStaticText(this, ID_WXSTNOMEPIANTA, _("Nome:"), wxPoint(20, 33),
+                                      wxDefaultSize, 0, _("WxSTNomePianta"));
+    WxSTNomePianta->SetFont(font);
+
+    wxArrayString genera;
+    genera.Add(_("Aldrovanda"));
+    genera.Add(_("Byblis"));
+    genera.Add(_("Cephalotus"));
+    genera.Add(_("Darlingtonia"));
+    genera.Add(_("Dionaea"));
+    genera.Add(_("Drosera"));
+    genera.Add(_("Drosophyllum"));
+    genera.Add(_("Genlisea"));
+    genera.Add(_("Heliamphora"));
+    genera.Add(_("Nepenthes"));
+    genera.Add(_("Pinguicula"));
+    genera.Add(_("Roridula"));
+    genera.Add(_("Sarracenia"));
+    genera.Add(_("Triphyophyllum"));
+    genera.Add(_("Utricularia"));
+    WxComboBoxGenere = new wxComboBox(this, ID_WXCOMBOBOXGENERE, wxEmptyString, wxPoint(120, 60),
+                                      fieldSize, genera, wxCB_READONLY | wxCB_SORT | wxVSCROLL,
+                                      wxDefaultValidator, _("WxComboBoxGenere"));
+    WxComboBoxGenere->SetFont(font);
+
+    WxSTGenere = new wxStaticText(this, ID_WXSTGENERE, _("Genere:"), wxPoint(20, 63),
+                                  wxDefaultSize, 0, _("WxSTGenere"));
+    WxSTGenere->SetFont(font);
+
+    WxSTSpecie = new wxStaticText(this, ID_WXSTSPECIE, _("Specie:"), wxPoint(20, 93),
+                                  wxDefaultSize, 0, _("WxSTSpecie"));
+    WxSTSpecie->SetFont(font);
+
+    WxEditSpecie = new wxTextCtrl(this, ID_WXEDITSPECIE, wxEmptyString, wxPoint(120, 90), fieldSize, 0,
+                                  wxDefaultValidator, _("WxEditSpecie"));
+    WxEditSpecie->SetFont(font);
+
+    WxSTSottospecie = new wxStaticText(this, ID_WXSTSOTTOSPECIE, _("Sottospecie:"),
+                                       wxPoint(20, 123), wxDefaultSize, 0, _("WxSTSottospecie"));
+    WxSTSottospecie->SetFont(font);
+
+    WxEditSottospecie = new wxTextCtrl(this, ID_WXEDITSOTTOSPECIE, wxEmptyString, wxPoint(120, 120),
+                                       fieldSize, 0, wxDefaultValidator, _("WxEditSottospecie"));
+    WxEditSottospecie->SetFont(font);
+
+    WxEditVarieta = new wxTextCtrl(this, ID_WXEDITVARIETA, wxEmptyString, wxPoint(120, 150), fieldSize, 0,
+                                   wxDefaultValidator, _("WxEditVarieta"));
+    WxEditVarieta->SetFont(font);
+
+    WxSTVarieta = new wxStaticText(this, ID_WXSTVARIETA,
+                                   wxGetTranslation(wxString::FromUTF8("Varietà/Cultivar:")),
+                                   wxPoint(20, 153), wxDefaultSize, 0, _("WxSTVarieta"));
+    WxSTVarieta->SetFont(font);
+
+    WxEditDimensioni = new wxTextCtrl(this, ID_WXEDITDIMENSIONI, wxEmptyString, wxPoint(120, 180),
+                                      fieldSize, 0, wxDefaultValidator, _("WxEditDimensioni"));
+    WxEditDimensioni->SetFont(font);
+
+    WxSTDimensioni = new wxStaticText(this, ID_WXSTDIMENSIONI, _("Dimensioni:"), wxPoint(20, 183),
+                                      wxDefaultSize, 0, _("WxSTDimensioni"));
+    WxSTDimensioni->SetFont(font);
+
+    wxArrayString grades;
+    grades.Add(_("Ottima"));
+    grades.Add(_("Buona"));
+    grades.Add(_("Discreta"));
+    grades.Add(_("Mediocre"));
+    grades.Add(_("Pessima"));
+    grades.Add(_("Deceduta"));
+    grades.Add(_("In semina"));
+    WxCBCondizione = new wxComboBox(this, ID_WXCBCONDIZIONE, wxEmptyString, wxPoint(376, 30), fieldSize,
+                                    grades, wxCB_READONLY, wxDefaultValidator,
+                                    _("WxCBCondizione"));
+    WxCBCondizione->SetFont(font);
+
+    wxStCondizione = new wxStaticText(this, ID_WXSTCONDIZIONE, _("Condizione:"), wxPoint(290, 33),
+                                      wxDefaultSize, 0, _("wxStCondizione"));
+    wxStCondizione->SetFont(font);
+
+    WxSTDataRinvaso = new wxStaticText(this, ID_WXSTDATARINVASO, _("Data rinvaso:"),
+                                       wxPoint(290, 63), wxDefaultSize, 0, _("WxSTDataRinvaso"));
+    WxSTDataRinvaso->SetFont(font);
+
+    WxDPCDataRinvaso = new wxDatePickerCtrl(this, ID_WXDPCDATARINVASO, wxDefaultDateTime,
+                                            wxPoint(376, 60), fieldSize, wxDP_DROPDOWN,
+                                            wxDefaultValidator, _("WxDPCDataRinvaso"));
+    WxDPCDataRinvaso->SetFont(font);
+
+    WxDatePickerAcquisto = new wxDatePickerCtrl(this, ID_WXDATEPICKERACQUISTO, wxDefaultDateTime,
+                                                wxPoint(376, 90), fieldSize, wxDP_DROPDOWN,
+                                                wxDefaultValidator, _("WxDatePickerAcquisto"));
+    WxDatePickerAcquisto->SetFont(font);
+
+    WxSTDataAcquisto = new wxStaticText(this, ID_WXSTDATAACQUISTO, _("Data acquisto:"),
+                                        wxPoint(290, 93), wxDefaultSize, 0,
+                                        _("WxSTDataAcquisto"));
+    WxSTDataAcquisto->SetFont(font);
+
+    WxEditProvenienza = new wxTextCtrl(this, ID_WXEDITPROVENIENZA, wxEmptyString, wxPoint(376, 120),
+                                       fieldSize, 0, wxDefaultValidator, _("WxEditProvenienza"));
+    WxEditProvenienza->SetFont(font);
+
+    WxSTProvenienza = new wxStaticText(this, ID_WXSTPROVENIENZA, _("Provenienza:"),
+                                       wxPoint(290, 123), wxDefaultSize, 0, _("WxSTProvenienza"));
+    WxSTProvenienza->SetFont(font);
+
+    WxEditSubstrato = new wxTextCtrl(this, ID_WXEDITSUBSTRATO, wxEmptyString, wxPoint(376, 150),
+                                     wxSize(150, 60), wxTE_MULTILINE, wxDefaultValidator,
+                                     _("WxEditSubstrato"));
+    WxEditSubstrato->SetFont(font);
+
+    WxSTSubstrato = new wxStaticText(this, ID_WXSTSUBSTRATO, _("Substrato:"), wxPoint(290, 153),
+                                     wxDefaultSize, 0, _("WxSTSubstrato"));
+    WxSTSubstrato->SetFont(font);
+
+    WxMemoOss = new wxTextCtrl(this, ID_WXMEMOOSS, wxEmptyString, wxPoint(553, 30), wxSize(226, 180),
+                               wxTE_MULTILINE, wxDefaultValidator, _("WxMemoOss"));
+#ifndef __WXGTK__
+    // GTK's multi-line text has no limit to lift, and the call is refused there.
+    WxMemoOss->SetMaxLength(0);
+#endif
+    WxMemoOss->SetFocus();
+    WxMemoOss->SetInsertionPointEnd();
+    WxMemoOss->SetFont(font);
+
+    WxSBOsservazioni = new wxStaticBox(this, ID_WXSBOSSERVAZIONI, _("Osservazioni"),
+                                       wxPoint(545, 5), wxSize(242, 215));
+    WxSBOsservazioni->SetFont(font);
+
+    WxSBDatiPianta = new wxStaticBox(this, ID_WXSBDATIPIANTA, _("Dati pianta"), wxPoint(7, 5),
+                                     wxSize(532, 215));
+    WxSBDatiPianta->SetFont(font);
+
+    WxDPCDataRinvaso->SetValue(wxDateTime::Today());
+    WxDatePickerAcquisto->SetValue(wxDateTime::Today());
+}
+
+void EntryDlg::EntryDlgClose(wxCloseEvent& WXUNUSED(event))
+{
+    // The dialog lives on its caller's stack: end the showing and leave the
+    // destruction to the caller. The result is not wxID_OK, so the caller
+    // takes nothing from the dialog.
+    if (IsModal())
+        EndModal(wxID_CANCEL);
+    else
+        Hide();
+}
+
+namespace {
+
+// The data controls, found by their ids as each transfer does.
+struct DataControls
+{
+    explicit DataControls(wxWindow& dlg)
+        : varieta(wxStaticCast(dlg.FindWindow(EntryDlg::ID_WXEDITVARIETA), wxTextCtrl)),
+          genere(wxStaticCast(dlg.FindWindow(EntryDlg::ID_WXCOMBOBOXGENERE), wxComboBox)),
+          specie(wxStaticCast(dlg.FindWindow(EntryDlg::ID_WXEDITSPECIE), wxTextCtrl)),
+          sottospecie(wxStaticCast(dlg.FindWindow(EntryDlg::ID_WXEDITSOTTOSPECIE), wxTextCtrl)),
+          acquisto(wxStaticCast(dlg.FindWindow(EntryDlg::ID_WXDATEPICKERACQUISTO),
+                                wxDatePickerCtrl)),
+          rinvaso(wxStaticCast(dlg.FindWindow(EntryDlg::ID_WXDPCDATARINVASO), wxDatePickerCtrl)),
+          osserv(wxStaticCast(dlg.FindWindow(EntryDlg::ID_WXMEMOOSS), wxTextCtrl)),
+          condizione(wxStaticCast(dlg.FindWindow(EntryDlg::ID_WXCBCONDIZIONE), wxComboBox)),
+          provenienza(wxStaticCast(dlg.FindWindow(EntryDlg::ID_WXEDITPROVENIENZA), wxTextCtrl)),
+          nome(wxStaticCast(dlg.FindWindow(EntryDlg::ID_WXEDITNOME), wxTextCtrl)),
+          substrato(wxStaticCast(dlg.FindWindow(EntryDlg::ID_WXEDITSUBSTRATO), wxTextCtrl)),
+          dataAgg(wxStaticCast(dlg.FindWindow(EntryDlg::ID_WXSTDATAAGG), wxStaticText))
+    {
+    }
+
+    wxTextCtrl* varieta;
+    wxComboBox* genere;
+    wxTextCtrl* specie;
+    wxTextCtrl* sottospecie;
+    wxDatePickerCtrl* acquisto;
+    wxDatePickerCtrl* rinvaso;
+    wxTextCtrl* osserv;
+    wxComboBox* condizione;
+    wxTextCtrl* provenienza;
+    wxTextCtrl* nome;
+    wxTextCtrl* substrato;
+    wxStaticText* dataAgg;
+};
+
+} // namespace
+
+bool EntryDlg::TransferDataToWindow()
+{
+    const DataControls c(*this);
+    c.varieta->SetValue(mVarieta);
+    ShowChoice(c.genere, mGenere);
+    c.specie->SetValue(mSpecie);
+    c.sottospecie->SetValue(mSottospecie);
+    WxEditDimensioni->SetValue(mDimensioni);
+    ShowDate(c.acquisto, m_datacquisto);
+    ShowDate(c.rinvaso, m_dataRinvaso);
+    c.osserv->SetValue(m_osserv);
+    ShowChoice(c.condizione, m_condizione);
+    c.provenienza->SetValue(m_provenienza);
+    c.nome->SetValue(m_nomePianta);
+    c.substrato->SetValue(m_substrato);
+    c.dataAgg->SetLabel(ScreenDateText(mDataAgg));
+    return true;
+}
+
+bool EntryDlg::TransferDataFromWindow()
+{
+    const DataControls c(*this);
+    mVarieta = c.varieta->GetValue();
+    mGenere = ReadChoice(c.genere);
+    mSpecie = c.specie->GetValue();
+    mSottospecie = c.sottospecie->GetValue();
+    mDimensioni = WxEditDimensioni->GetValue();
+    m_datacquisto = ReadDate(c.acquisto);
+    m_dataRinvaso = ReadDate(c.rinvaso);
+    m_osserv = WithLineFeeds(c.osserv->GetValue());
+    m_condizione = ReadChoice(c.condizione);
+    m_provenienza = c.provenienza->GetValue();
+    m_nomePianta = c.nome->GetValue();
+    m_substrato = WithLineFeeds(c.substrato->GetValue());
+    return true;
+}
+
+void EntryDlg::WxDatePickerAcquistoDateChanged(wxDateEvent& WXUNUSED(event))
+{
+    m_datacquisto = ReadDate(WxDatePickerAcquisto);
+}
+
+void EntryDlg::WxDPCDataRinvasoDateChanged(wxDateEvent& WXUNUSED(event))
+{
+    m_dataRinvaso = ReadDate(WxDPCDataRinvaso);
+}
+
+wxString EntryDlg::GetM_nomePianta() const { return m_nomePianta; }
+void EntryDlg::SetM_nomePianta(wxString value) { m_nomePianta = value; }
+wxString EntryDlg::GetmGenere() const { return mGenere; }
+void EntryDlg::SetmGenere(wxString value) { mGenere = value; }
+wxString EntryDlg::GetmSpecie() const { return mSpecie; }
+void EntryDlg::SetmSpecie(wxString value) { mSpecie = value; }
+wxString EntryDlg::GetmSottospecie() const { return mSottospecie; }
+void EntryDlg::SetmSottospecie(wxString value) { mSottospecie = value; }
+wxString EntryDlg::GetmVarieta() const { return mVarieta; }
+void EntryDlg::SetmVarieta(wxString value) { mVarieta = value; }
+wxString EntryDlg::GetmDimensioni() const { return mDimensioni; }
+void EntryDlg::SetmDimensioni(wxString value) { mDimensioni = value; }
+wxString EntryDlg::GetM_condizione() const { return m_condizione; }
+void EntryDlg::SetM_condizione(wxString value) { m_condizione = value; }
+wxDateTime EntryDlg::GetM_dataRinvaso() const { return m_dataRinvaso; }
+void EntryDlg::SetM_dataRinvaso(wxDateTime value) { m_dataRinvaso = value; }
+wxDateTime EntryDlg::GetM_datacquisto() const { return m_datacquisto; }
+void EntryDlg::SetM_datacquisto(wxDateTime value) { m_datacquisto = value; }
+wxString EntryDlg::GetM_provenienza() const { return m_provenienza; }
+void EntryDlg::SetM_provenienza(wxString value) { m_provenienza = value; }
+wxString EntryDlg::GetM_osserv() const { return m_osserv; }
+void EntryDlg::SetM_osserv(wxString value) { m_osserv = value; }
+wxDateTime EntryDlg::GetmDataAgg() const { return mDataAgg; }
+void EntryDlg::SetmDataAgg(wxDateTime value) { mDataAgg = value; }
+wxString EntryDlg::GetmPathFoto1() const { return mPathFoto1; }
+void EntryDlg::SetmPathFoto1(wxString value) { mPathFoto1 = value; }
+wxString EntryDlg::GetmPathFoto2() const { return mPathFoto2; }
+void EntryDlg::SetmPathFoto2(wxString value) { mPathFoto2 = value; }
+wxString EntryDlg::GetmPathFoto3() const { return mPathFoto3; }
+void EntryDlg::SetmPathFoto3(wxString value) { mPathFoto3 = value; }

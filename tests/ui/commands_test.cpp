@@ -1,0 +1,399 @@
+// New, Modify and Delete as the main window runs them, with the detail
+// dialog and the error box answered by wxTEST_DIALOG.
+#include "entrydlg_expect.h"
+#include "probe.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+
+namespace {
+
+// Small image files that load, so that photo paths survive a showing.
+struct PhotoFiles
+{
+    PhotoFiles()
+    {
+        dir = wxFileName::CreateTempFileName("tarsenio-photos");
+        wxRemoveFile(dir);
+        wxMkdir(dir);
+        for (int i = 0; i < 3; ++i)
+        {
+            path[i] = wxFileName(dir, wxString::Format("foto%d.png", i + 1)).GetFullPath();
+            wxImage img(4, 4);
+            img.SaveFile(path[i], wxBITMAP_TYPE_PNG);
+        }
+    }
+    ~PhotoFiles() { wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE); }
+    wxString dir;
+    wxString path[3];
+};
+
+// The error box: records what it showed and answers OK.
+struct ErrorBox : wxExpectModalBase<wxMessageDialog, ErrorBox>
+{
+    explicit ErrorBox(int* shown) : shown(shown) {}
+    int* shown;
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        ++*shown;
+        EXPECT_EQ(dlg->GetCaption(), "Errore");
+        EXPECT_EQ(dlg->GetMessage(), "Devi almeno specificare il genere");
+        EXPECT_EQ(dlg->GetMessageDialogStyle() & (wxYES_NO | wxCANCEL | wxOK), wxOK);
+        EXPECT_EQ(dlg->GetParent(), nullptr);
+        return wxID_OK;
+    }
+};
+
+// Fails on any modal dialog and keeps it from blocking the run.
+struct NoDialog : wxModalDialogHook
+{
+    NoDialog() { Register(); }
+    ~NoDialog() override { Unregister(); }
+    int shown = 0;
+
+protected:
+    int Enter(wxDialog* dlg) override
+    {
+        ++shown;
+        ADD_FAILURE() << "unexpected dialog " << dlg->GetClassInfo()->GetClassName();
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+void Select(wxListCtrl* list, long row)
+{
+    list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+}
+
+void PickGenus(EntryDlg& d, const char* genus)
+{
+    d.WxComboBoxGenere->SetSelection(d.WxComboBoxGenere->FindString(genus, true));
+}
+
+// What the user types in a fresh dialog, genus aside.
+void TypeEverything(EntryDlg& d, const PhotoFiles& photos)
+{
+    d.WxEditNome->SetValue("Pianta nuova");
+    d.WxEditSpecie->SetValue("capensis");
+    d.WxEditSottospecie->SetValue("ssp");
+    d.WxEditVarieta->SetValue("alba");
+    d.WxEditDimensioni->SetValue("5 cm");
+    d.WxCBCondizione->SetSelection(2); // "Discreta"
+    d.WxDatePickerAcquisto->SetValue(wxDateTime(5, wxDateTime::Mar, 2009));
+    d.WxDPCDataRinvaso->SetValue(wxDateTime(1, wxDateTime::Apr, 2010));
+    d.WxEditProvenienza->SetValue("mercatino");
+    d.WxEditSubstrato->SetValue("torba");
+    d.WxMemoOss->SetValue("riga 1\nriga 2");
+    d.SetmPathFoto1(photos.path[0]); // as a chosen photo would
+    d.SetmPathFoto2(photos.path[1]);
+    d.SetmPathFoto3(photos.path[2]);
+}
+
+void ExpectTypedValues(const PiantaRecord& p, const PhotoFiles& photos)
+{
+    EXPECT_EQ(p.GetNome(), "Pianta nuova");
+    EXPECT_EQ(p.GetSpecie(), "capensis");
+    EXPECT_EQ(p.GetSottospecie(), "ssp");
+    EXPECT_EQ(p.GetVarieta(), "alba");
+    EXPECT_EQ(p.GetDimensioni(), "5 cm");
+    EXPECT_EQ(p.GetCondizione(), "Discreta");
+    EXPECT_EQ(p.GetDataAcq(), wxDateTime(5, wxDateTime::Mar, 2009));
+    EXPECT_EQ(p.GetDataRinvaso(), wxDateTime(1, wxDateTime::Apr, 2010));
+    EXPECT_EQ(p.GetProvenienza(), "mercatino");
+    EXPECT_EQ(p.GetSubstrato(), "torba");
+    EXPECT_EQ(p.GetOsserv(), "riga 1\nriga 2");
+    EXPECT_EQ(p.GetPathFoto1(), photos.path[0]);
+    EXPECT_EQ(p.GetPathFoto2(), photos.path[1]);
+    EXPECT_EQ(p.GetPathFoto3(), photos.path[2]);
+}
+
+PiantaRecord* Plant(const char* name, const char* genus)
+{
+    auto* p = new PiantaRecord;
+    p->SetNome(name);
+    p->SetGenere(genus);
+    return p;
+}
+
+} // namespace
+
+TEST(NewCommand, AddsThePlantEnteredWithTheInstantTheButtonWasPressed)
+{
+    PhotoFiles photos;
+    for (EntryDlgAnswer answer : {EntryDlgAnswer::Ok, EntryDlgAnswer::Escape})
+    {
+        auto frm = MakeMainWindow();
+        LunerbaFrmProbe probe(*frm);
+        wxDateTime shownUpdate;
+        wxString shownLabel;
+        const wxDateTime before = wxDateTime::Now();
+        wxTEST_DIALOG(SendCommand(frm.get(), 1002, wxEVT_BUTTON),
+                      wxExpectModal<EntryDlg>(
+                          [&](EntryDlg& d) {
+                              shownUpdate = d.GetmDataAgg();
+                              shownLabel = d.WxSTDataAgg->GetLabel();
+                              TypeEverything(d, photos);
+                              PickGenus(d, "Drosera");
+                          },
+                          answer));
+        const wxDateTime after = wxDateTime::Now();
+
+        ASSERT_EQ(probe.Collezione().GetCount(), 1u);
+        const PiantaRecord& p = *probe.Collezione()[0];
+        EXPECT_EQ(p.GetGenere(), "Drosera");
+        ExpectTypedValues(p, photos);
+        EXPECT_EQ(p.GetDataAgg(), shownUpdate); // the press, not the confirmation
+        EXPECT_TRUE(p.GetDataAgg().IsBetween(before, after));
+        EXPECT_EQ(shownLabel, before.Format("%d/%m/%y"));
+        EXPECT_TRUE(probe.modified());
+        EXPECT_EQ(probe.Totale()->GetLabel(), "1");
+        EXPECT_EQ(probe.List()->GetItemCount(), 1);
+        EXPECT_FALSE(probe.itemSelected());
+    }
+}
+
+TEST(NewCommand, UntouchedDialogGivesTodayAndNoTexts)
+{
+    auto frm = MakeMainWindow();
+    LunerbaFrmProbe probe(*frm);
+    wxTEST_DIALOG(SendCommand(frm.get(), 1002, wxEVT_BUTTON),
+                  wxExpectModal<EntryDlg>([](EntryDlg& d) { PickGenus(d, "Nepenthes"); }));
+    ASSERT_EQ(probe.Collezione().GetCount(), 1u);
+    const PiantaRecord& p = *probe.Collezione()[0];
+    const wxDateTime today = wxDateTime::Today();
+    EXPECT_EQ(p.GetDataAcq(), today);
+    EXPECT_EQ(p.GetDataRinvaso(), today);
+    for (const wxString& text : {p.GetNome(), p.GetSpecie(), p.GetSottospecie(), p.GetVarieta(),
+                                 p.GetDimensioni(), p.GetCondizione(), p.GetProvenienza(),
+                                 p.GetSubstrato(), p.GetOsserv()})
+        EXPECT_EQ(text, "");
+}
+
+TEST(NewCommand, MissingGenusShowsTheErrorThenTheTypedValuesAgain)
+{
+    PhotoFiles photos;
+    struct Case { EntryDlgAnswer first; EntryDlgAnswer second; bool added; };
+    const Case cases[] = {
+        {EntryDlgAnswer::Ok, EntryDlgAnswer::Ok, true},
+        {EntryDlgAnswer::Escape, EntryDlgAnswer::Ok, true},
+        {EntryDlgAnswer::Ok, EntryDlgAnswer::CloseBox, false}, // the close box abandons
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(int(c.first) * 10 + int(c.second));
+        auto frm = MakeMainWindow();
+        LunerbaFrmProbe probe(*frm);
+        int errors = 0;
+        wxDateTime firstUpdate, secondUpdate;
+        wxString nameAgain, genusAgain, gradeAgain, memoAgain, photoAgain;
+        wxDateTime boughtAgain;
+        wxTEST_DIALOG(
+            SendCommand(frm.get(), 1002, wxEVT_BUTTON),
+            wxExpectModal<EntryDlg>(
+                [&](EntryDlg& d) {
+                    firstUpdate = d.GetmDataAgg();
+                    TypeEverything(d, photos);
+                },
+                c.first),
+            ErrorBox(&errors),
+            wxExpectModal<EntryDlg>(
+                [&](EntryDlg& d) {
+                    secondUpdate = d.GetmDataAgg();
+                    nameAgain = d.WxEditNome->GetValue();
+                    genusAgain = d.WxComboBoxGenere->GetValue();
+                    gradeAgain = d.WxCBCondizione->GetValue();
+                    memoAgain = d.WxMemoOss->GetValue();
+                    boughtAgain = d.WxDatePickerAcquisto->GetValue();
+                    photoAgain = d.GetmPathFoto3();
+                    PickGenus(d, "Sarracenia");
+                },
+                c.second));
+
+        EXPECT_EQ(errors, 1);
+        EXPECT_EQ(nameAgain, "Pianta nuova");
+        EXPECT_EQ(genusAgain, "");
+        EXPECT_EQ(gradeAgain, "Discreta");
+        EXPECT_EQ(memoAgain, "riga 1\nriga 2");
+        EXPECT_EQ(boughtAgain, wxDateTime(5, wxDateTime::Mar, 2009));
+        EXPECT_EQ(photoAgain, photos.path[2]);
+        EXPECT_EQ(secondUpdate, firstUpdate);
+        EXPECT_EQ(probe.modified(), c.added);
+        ASSERT_EQ(probe.Collezione().GetCount(), c.added ? 1u : 0u);
+        if (c.added)
+        {
+            EXPECT_EQ(probe.Collezione()[0]->GetGenere(), "Sarracenia");
+            ExpectTypedValues(*probe.Collezione()[0], photos);
+            EXPECT_EQ(probe.Collezione()[0]->GetDataAgg(), firstUpdate);
+        }
+    }
+}
+
+TEST(NewCommand, CloseBoxAddsNothingAndAsksNothing)
+{
+    auto frm = MakeMainWindow();
+    LunerbaFrmProbe probe(*frm);
+    wxTEST_DIALOG(SendCommand(frm.get(), 1002, wxEVT_BUTTON),
+                  wxExpectModal<EntryDlg>([](EntryDlg& d) { PickGenus(d, "Drosera"); },
+                                          EntryDlgAnswer::CloseBox));
+    EXPECT_EQ(probe.Collezione().GetCount(), 0u);
+    EXPECT_FALSE(probe.modified());
+}
+
+TEST(NewCommand, AppendsAfterASort)
+{
+    auto frm = MakeMainWindow();
+    LunerbaFrmProbe probe(*frm);
+    probe.Collezione().Add(Plant("b", "Drosera"));
+    probe.Collezione().Add(Plant("a", "Drosera"));
+    ASSERT_TRUE(frm->OrdinaColonne(0));
+    wxTEST_DIALOG(SendCommand(frm.get(), 1002, wxEVT_BUTTON),
+                  wxExpectModal<EntryDlg>([](EntryDlg& d) {
+                      d.WxEditNome->SetValue("0 primo per nome");
+                      PickGenus(d, "Drosera");
+                  }));
+    ASSERT_EQ(probe.Collezione().GetCount(), 3u);
+    EXPECT_EQ(probe.Collezione()[0]->GetNome(), "a");
+    EXPECT_EQ(probe.Collezione()[1]->GetNome(), "b");
+    EXPECT_EQ(probe.Collezione()[2]->GetNome(), "0 primo per nome");
+}
+
+TEST(ModifyCommand, EditsTheSelectedPlant)
+{
+    PhotoFiles photos;
+    auto frm = MakeMainWindow();
+    frm->Show();
+    LunerbaFrmProbe probe(*frm);
+    probe.Collezione().Add(Plant("primo", "Drosera"));
+    PiantaRecord* target = Plant("secondo", "Dionea acchiappamosche");
+    target->SetCondizione("Splendida");
+    target->SetDataAcq(wxDateTime(5, wxDateTime::Mar, 2009, 14, 30));
+    target->SetDataAgg(wxDateTime(7, wxDateTime::Apr, 2008, 9, 15));
+    target->SetOsserv("vecchie\nnote");
+    target->SetPathFoto1(photos.path[0]);
+    target->SetPathFoto2(photos.path[1]);
+    target->SetPathFoto3(photos.path[2]);
+    probe.Collezione().Add(target);
+    frm->AggiornaLista();
+    Select(probe.List(), 1);
+    ASSERT_TRUE(probe.itemSelected());
+
+    wxString shownName, shownGenus, shownGrade, shownLabel;
+    const wxDateTime before = wxDateTime::Now();
+    wxTEST_DIALOG(SendCommand(frm.get(), 1003, wxEVT_BUTTON),
+                  wxExpectModal<EntryDlg>([&](EntryDlg& d) {
+                      shownName = d.WxEditNome->GetValue();
+                      shownGenus = d.WxComboBoxGenere->GetValue();
+                      shownGrade = d.WxCBCondizione->GetValue();
+                      shownLabel = d.WxSTDataAgg->GetLabel();
+                      d.WxEditNome->SetValue("secondo, rinominato");
+                  }));
+    const wxDateTime after = wxDateTime::Now();
+
+    EXPECT_EQ(shownName, "secondo");
+    EXPECT_EQ(shownGenus, "");
+    EXPECT_EQ(shownGrade, "");
+    EXPECT_EQ(shownLabel, "07/04/08");
+    ASSERT_EQ(probe.Collezione().GetCount(), 2u);
+    ASSERT_EQ(probe.Collezione()[1], target); // changed in place
+    EXPECT_EQ(target->GetNome(), "secondo, rinominato");
+    EXPECT_EQ(target->GetGenere(), ""); // a genus outside the list is dropped, with no error
+    EXPECT_EQ(target->GetCondizione(), "");
+    EXPECT_EQ(target->GetDataAcq(), wxDateTime(5, wxDateTime::Mar, 2009));
+    EXPECT_EQ(target->GetOsserv(), "vecchie\nnote");
+    EXPECT_EQ(target->GetPathFoto2(), photos.path[1]);
+    EXPECT_TRUE(target->GetDataAgg().IsBetween(before, after));
+    EXPECT_EQ(probe.Collezione()[0]->GetNome(), "primo");
+    EXPECT_TRUE(probe.modified());
+    EXPECT_FALSE(probe.itemSelected());
+    EXPECT_EQ(probe.List()->GetItemText(1, 0), "secondo, rinominato");
+}
+
+TEST(ModifyCommand, RowActivationOpensTheSameDialogAndCloseBoxKeepsThePlant)
+{
+    auto frm = MakeMainWindow();
+    frm->Show();
+    LunerbaFrmProbe probe(*frm);
+    probe.Collezione().Add(Plant("uno", "Drosera"));
+    const wxDateTime agg = probe.Collezione()[0]->GetDataAgg();
+    frm->AggiornaLista();
+    Select(probe.List(), 0);
+
+    wxString shownName;
+    wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, 1004);
+    activate.SetEventObject(probe.List());
+    wxTEST_DIALOG(probe.List()->GetEventHandler()->ProcessEvent(activate),
+                  wxExpectModal<EntryDlg>(
+                      [&](EntryDlg& d) {
+                          shownName = d.WxEditNome->GetValue();
+                          d.WxEditNome->SetValue("cambiato");
+                      },
+                      EntryDlgAnswer::CloseBox));
+    EXPECT_EQ(shownName, "uno");
+    EXPECT_EQ(probe.Collezione()[0]->GetNome(), "uno");
+    EXPECT_EQ(probe.Collezione()[0]->GetDataAgg(), agg);
+    EXPECT_FALSE(probe.modified());
+}
+
+TEST(DeleteCommand, RemovesTheSelectedPlantAtOnce)
+{
+    auto frm = MakeMainWindow();
+    frm->Show();
+    LunerbaFrmProbe probe(*frm);
+    for (const char* name : {"uno", "due", "tre"})
+        probe.Collezione().Add(Plant(name, "Drosera"));
+    frm->AggiornaLista();
+    Select(probe.List(), 1);
+
+    NoDialog noDialog; // no question is asked
+    SendCommand(frm.get(), 1005, wxEVT_BUTTON);
+    ASSERT_EQ(probe.Collezione().GetCount(), 2u);
+    EXPECT_EQ(probe.Collezione()[0]->GetNome(), "uno");
+    EXPECT_EQ(probe.Collezione()[1]->GetNome(), "tre");
+    EXPECT_TRUE(probe.modified());
+    EXPECT_EQ(probe.Totale()->GetLabel(), "2");
+    EXPECT_FALSE(probe.itemSelected());
+
+    // Nothing selected any more: a second press does nothing.
+    probe.modified() = false;
+    SendCommand(frm.get(), 1005, wxEVT_BUTTON);
+    EXPECT_EQ(probe.Collezione().GetCount(), 2u);
+    EXPECT_FALSE(probe.modified());
+}
+
+TEST(ModifyAndDelete, DoNothingWithoutASelection)
+{
+    auto frm = MakeMainWindow();
+    frm->Show();
+    LunerbaFrmProbe probe(*frm);
+    NoDialog noDialog;
+
+    // Empty catalogue, then a catalogue where no row was ever selected.
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        SendCommand(frm.get(), 1003, wxEVT_BUTTON);
+        SendCommand(frm.get(), 1005, wxEVT_BUTTON);
+        EXPECT_EQ(probe.Collezione().GetCount(), size_t(round));
+        EXPECT_FALSE(probe.modified());
+        probe.Collezione().Add(Plant("uno", "Drosera"));
+        frm->AggiornaLista();
+    }
+
+    // A selection that a refill has cleared.
+    Select(probe.List(), 0);
+    frm->AggiornaLista();
+    SendCommand(frm.get(), 1003, wxEVT_BUTTON);
+    SendCommand(frm.get(), 1005, wxEVT_BUTTON);
+    EXPECT_EQ(probe.Collezione().GetCount(), 2u);
+    EXPECT_FALSE(probe.modified());
+    EXPECT_EQ(noDialog.shown, 0);
+}
