@@ -2,7 +2,7 @@
 // catalogues of 1,000, 10,000 and 100,000 plants. Needs a display (Xvfb).
 #include "LunerbaFrm.h"
 
-#include <benchmark/benchmark.h>
+#include "wxbench_main.h"
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -45,13 +45,5 @@ BENCHMARK(BM_AggiornaLista)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark:
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-        return 2;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
+    return RunBenchmarksInWxApp(argc, argv);
 }
