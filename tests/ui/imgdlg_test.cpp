@@ -92,7 +92,7 @@ TEST(ImgDlg, LargePhotosSqueezedSmallOnesAtTheirOwnSize)
         EXPECT_EQ(Picture(&dlg)->GetPosition(), wxPoint(0, 0));
         EXPECT_EQ(dlg.GetSize(), wxSize(808, 645));
     }
-    // 2x2 blocks averaged, as the thumbnails are.
+    // The last photo, 1600x1200: 2x2 blocks averaged, as the thumbnails are.
     const wxImage halved = ViewerImage(dir / "p.png");
     EXPECT_TRUE(Near(halved, 401, 299, wxColour(100, 100, 100), 0));
 }
