@@ -1,0 +1,182 @@
+// How long the photos of a plant take to show: the three thumbnails of the
+// detail dialog and the enlarged viewer, for 12-megapixel camera JPEGs
+// (4000x3000, quality 90). The plain runs decode every pixel and scale
+// afterwards, as a straightforward load would. Needs a display (Xvfb).
+#include "ImgDlg.h"
+#include "photos.h"
+
+#include <benchmark/benchmark.h>
+
+#include <wx/app.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Smooth light and shapes with sensor-like noise: compresses like a photo,
+// unlike flat colour (far too easy) or pure noise (far too hard).
+wxImage CameraLikeImage(int w, int h, uint32_t seed)
+{
+    wxImage img(w, h);
+    unsigned char* p = img.GetData();
+    uint32_t s = seed;
+    const double fx = 0.002 + 0.001 * (seed % 3), fy = 0.003 + 0.001 * (seed % 5);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            s = s * 1664525u + 1013904223u;
+            const int noise = static_cast<int>((s >> 24) % 17) - 8;
+            const double leaf = 60 * std::sin(x * fx + 2 * std::sin(y * fy)) * std::cos(y * fy * 1.7);
+            const double texture = 12 * std::sin(x * 0.09 + y * 0.05) * std::sin(y * 0.11);
+            const int base = 40 + 120 * y / h;
+            auto clamp = [](double v) { return static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v); };
+            *p++ = clamp(base + 0.4 * leaf + texture + noise + 30.0 * x / w);
+            *p++ = clamp(base + leaf + texture + noise + 40);
+            *p++ = clamp(base / 2 + 0.3 * leaf + noise);
+        }
+    return img;
+}
+
+// Three photos made once per run in a folder of their own.
+struct Photos
+{
+    Photos()
+    {
+        char tmpl[] = "/tmp/tarsenio-bench-photos-XXXXXX";
+        if (!mkdtemp(tmpl))
+            std::abort();
+        dir = tmpl;
+        for (int i = 0; i < 3; ++i)
+        {
+            wxImage img = CameraLikeImage(4000, 3000, 17 + i);
+            img.SetOption(wxIMAGE_OPTION_QUALITY, 90);
+            const wxString path = wxString::Format("%s/photo%d.jpg", dir, i + 1);
+            if (!img.SaveFile(path, wxBITMAP_TYPE_JPEG))
+                std::abort();
+            paths.push_back(path);
+            bytes += wxFileName::GetSize(path).ToDouble();
+        }
+    }
+    ~Photos() { wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE); }
+    wxString dir;
+    std::vector<wxString> paths;
+    double bytes = 0;
+};
+
+Photos& TestPhotos()
+{
+    static Photos photos;
+    return photos;
+}
+
+// A shown window with three 200x200 pictures, as the detail dialog has.
+struct Slots
+{
+    Slots()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "slots", wxDefaultPosition, wxSize(800, 300));
+        for (int i = 0; i < 3; ++i)
+        {
+            pictures[i] = new wxStaticBitmap(frame, wxID_ANY, wxNullBitmap, wxPoint(20 + 260 * i, 20),
+                                             wxSize(200, 200), 0);
+            pictures[i]->Enable(false);
+        }
+        frame->Show();
+    }
+    ~Slots()
+    {
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+    wxFrame* frame;
+    wxStaticBitmap* pictures[3];
+};
+
+void BM_ThreeThumbnails(benchmark::State& state)
+{
+    Photos& photos = TestPhotos();
+    Slots slots;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            wxString path = photos.paths[i];
+            TransferPhoto(slots.pictures[i], path, "/nowhere/pi.jpg");
+            if (path != photos.paths[i])
+                state.SkipWithError("a photo did not load");
+        }
+        slots.frame->Update(); // paint them, inside the timing
+    }
+    state.counters["MB_per_photo"] = photos.bytes / 3 / 1e6;
+}
+BENCHMARK(BM_ThreeThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ThreeThumbnailsPlain(benchmark::State& state)
+{
+    Photos& photos = TestPhotos();
+    Slots slots;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            wxImage img;
+            img.LoadFile(photos.paths[i], wxBITMAP_TYPE_ANY, -1);
+            img = img.Scale(200, 200, wxIMAGE_QUALITY_NORMAL);
+            slots.pictures[i]->SetBitmap(wxBitmap(img, -1));
+        }
+        slots.frame->Update();
+    }
+}
+BENCHMARK(BM_ThreeThumbnailsPlain)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decoder alone, at the reduced scale the thumbnails use: the floor
+// under BM_ThreeThumbnails.
+void BM_ThreeReducedDecodes(benchmark::State& state)
+{
+    Photos& photos = TestPhotos();
+    for (auto _ : state)
+        for (int i = 0; i < 3; ++i)
+            benchmark::DoNotOptimize(LoadPhoto(photos.paths[i], wxSize(200, 200)).GetData());
+}
+BENCHMARK(BM_ThreeReducedDecodes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Viewer(benchmark::State& state)
+{
+    Photos& photos = TestPhotos();
+    ImgDlg dlg(nullptr);
+    dlg.Show();
+    for (auto _ : state)
+    {
+        dlg.MostraFoto(wxBitmap(ViewerImage(photos.paths[0]), -1));
+        dlg.Update();
+    }
+    dlg.Hide();
+}
+BENCHMARK(BM_Viewer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ViewerPlain(benchmark::State& state)
+{
+    Photos& photos = TestPhotos();
+    ImgDlg dlg(nullptr);
+    dlg.Show();
+    for (auto _ : state)
+    {
+        wxImage img;
+        img.LoadFile(photos.paths[0], wxBITMAP_TYPE_ANY, -1);
+        img = img.Scale(800, 600, wxIMAGE_QUALITY_NORMAL);
+        dlg.MostraFoto(wxBitmap(img, -1));
+        dlg.Update();
+    }
+    dlg.Hide();
+}
+BENCHMARK(BM_ViewerPlain)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,51 @@
+#include "ImgDlg.h"
+
+#include "uifont.h"
+
+#include <wx/intl.h>
+
+wxBEGIN_EVENT_TABLE(ImgDlg, wxDialog)
+    EVT_CLOSE(ImgDlg::OnClose)
+wxEND_EVENT_TABLE()
+
+ImgDlg::ImgDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
+               const wxSize& size, long style)
+    : wxDialog(parent, id, title, position, size, style)
+{
+    CreateGUIControls();
+}
+
+ImgDlg::~ImgDlg() = default;
+
+void ImgDlg::CreateGUIControls()
+{
+    SetTitle(_("Mostra foto"));
+    SetIcon(wxNullIcon);
+    SetSize(8, 8, 808, 645);
+    Center();
+
+    StcBmpMostraFoto = new wxStaticBitmap(this, ID_STCBMPMOSTRAFOTO, wxNullBitmap, wxPoint(0, 0),
+                                          wxSize(800, 600), 0);
+    StcBmpMostraFoto->Enable(false);
+    StcBmpMostraFoto->SetFont(StandardFont(12));
+}
+
+bool ImgDlg::MostraFoto(wxBitmap bmp)
+{
+    StcBmpMostraFoto->SetBitmap(bmp);
+    // GTK centres a smaller picture in the control; at the bitmap's own size
+    // the control keeps it in the top-left corner.
+    if (bmp.IsOk())
+        StcBmpMostraFoto->SetSize(bmp.GetSize());
+    return true;
+}
+
+void ImgDlg::OnClose(wxCloseEvent& WXUNUSED(event))
+{
+    // The viewer lives on its caller's stack: ending the loop is all it may
+    // do; Destroy() would queue a second, later deletion of that object.
+    if (IsModal())
+        EndModal(wxID_CANCEL);
+    else
+        Hide();
+}

@@ -1,0 +1,142 @@
+#include "ImgDlg.h"
+#include "photos.h"
+
+#include "logcapture.h"
+#include "testimages.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/testing.h>
+
+namespace {
+
+wxStaticBitmap* Picture(wxDialog* dlg)
+{
+    return wxDynamicCast(dlg->FindWindow(ImgDlg::ID_STCBMPMOSTRAFOTO), wxStaticBitmap);
+}
+
+struct ViewerSeen
+{
+    bool shown = false;
+    wxString title;
+    wxSize window, picture;
+    bool hasBitmap = false;
+};
+
+// Answers the viewer after noting what it shows.
+class ExpectViewer : public wxExpectModalBase<ImgDlg, ExpectViewer>
+{
+public:
+    explicit ExpectViewer(ViewerSeen& seen) : mSeen(&seen) {}
+
+protected:
+    int OnInvoked(ImgDlg* dlg) const override
+    {
+        mSeen->shown = true;
+        mSeen->title = dlg->GetTitle();
+        mSeen->window = dlg->GetSize();
+        mSeen->picture = Picture(dlg)->GetSize();
+        mSeen->hasBitmap = Picture(dlg)->GetBitmap().IsOk();
+        return wxID_CANCEL;
+    }
+
+private:
+    ViewerSeen* mSeen;
+};
+
+} // namespace
+
+TEST(ImgDlg, BuiltAsAPictureOnly)
+{
+    ImgDlg dlg(nullptr, 1, "Mostra foto", wxDefaultPosition, wxDefaultSize, IMGDLG_STYLE);
+    EXPECT_EQ(dlg.GetTitle(), "Mostra foto");
+    EXPECT_EQ(dlg.GetSize(), wxSize(808, 645));
+    EXPECT_FALSE(dlg.HasFlag(wxRESIZE_BORDER));
+    EXPECT_FALSE(dlg.HasFlag(wxMAXIMIZE_BOX));
+    EXPECT_TRUE(dlg.HasFlag(wxCLOSE_BOX));
+    ASSERT_EQ(dlg.GetChildren().GetCount(), 1u);
+    wxStaticBitmap* pic = Picture(&dlg);
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->GetPosition(), wxPoint(0, 0));
+    EXPECT_EQ(pic->GetSize(), wxSize(800, 600));
+    EXPECT_FALSE(pic->IsEnabled());
+    EXPECT_EQ(pic->GetFont().GetPointSize(), 12);
+    EXPECT_FALSE(pic->GetBitmap().IsOk());
+}
+
+TEST(ImgDlg, LargePhotosSqueezedSmallOnesAtTheirOwnSize)
+{
+    TempFolder dir;
+    struct Row
+    {
+        int w, h;
+        wxSize shown;
+    };
+    const Row rows[] = {
+        {800, 600, {800, 600}}, {801, 600, {800, 600}}, {800, 601, {800, 600}},
+        {1000, 100, {800, 600}}, {100, 1000, {800, 600}}, {640, 480, {640, 480}},
+        {1600, 1200, {800, 600}},
+    };
+    ImgDlg dlg(nullptr);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.w << "x" << row.h);
+        const wxImage photo = MakeImage(row.w, row.h, Checker);
+        const wxImage img = ViewerImage(Save(photo, dir / "p.png", wxBITMAP_TYPE_PNG));
+        ASSERT_EQ(img.GetSize(), row.shown);
+        if (row.shown == wxSize(row.w, row.h))
+            EXPECT_TRUE(SamePixels(img, photo)) << "unscaled";
+        EXPECT_TRUE(dlg.MostraFoto(wxBitmap(img, -1)));
+        EXPECT_EQ(Picture(&dlg)->GetSize(), row.shown);
+        EXPECT_EQ(Picture(&dlg)->GetPosition(), wxPoint(0, 0));
+        EXPECT_EQ(dlg.GetSize(), wxSize(808, 645));
+    }
+    // The last photo, 1600x1200: 2x2 blocks averaged, as the thumbnails are.
+    const wxImage halved = ViewerImage(dir / "p.png");
+    EXPECT_TRUE(Near(halved, 401, 299, wxColour(100, 100, 100), 0));
+}
+
+TEST(ImgDlg, CloseBoxEndsTheModalLoopAndLeavesTheObjectToItsOwner)
+{
+    ImgDlg dlg(nullptr);
+    bool closed = false, scheduled = false, stillModal = false;
+    dlg.CallAfter([&] {
+        closed = dlg.Close(); // what the close box does
+        // Queued for deletion, the stack object would be deleted by the
+        // toolkit too; take it off the queue so that the run goes on.
+        scheduled = wxTheApp->IsScheduledForDestruction(&dlg);
+        wxPendingDelete.DeleteObject(&dlg);
+        stillModal = dlg.IsModal();
+        if (stillModal)
+            dlg.EndModal(wxID_ABORT); // fail rather than hang
+    });
+    dlg.ShowModal();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(scheduled);
+    EXPECT_FALSE(stillModal);
+    EXPECT_FALSE(dlg.IsModal());
+    EXPECT_FALSE(dlg.IsShown());
+}
+
+TEST(ImgDlg, EnlargedPhotoOpensTheViewerWithIt)
+{
+    TempFolder dir;
+    LogCapture log;
+    const wxString wide =
+        Save(MakeImage(1000, 100, Checker), dir / "wide.png", wxBITMAP_TYPE_PNG);
+    ViewerSeen seen;
+    wxTEST_DIALOG(ShowPhotoEnlarged(wide), ExpectViewer(seen));
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.title, "Mostra foto");
+    EXPECT_EQ(seen.window, wxSize(808, 645));
+    EXPECT_EQ(seen.picture, wxSize(800, 600));
+    EXPECT_TRUE(seen.hasBitmap);
+
+    // A file that does not load still opens the viewer, empty.
+    ViewerSeen empty;
+    wxTEST_DIALOG(ShowPhotoEnlarged(dir / "missing.jpg"), ExpectViewer(empty));
+    EXPECT_TRUE(empty.shown);
+    EXPECT_FALSE(empty.hasBitmap);
+    EXPECT_TRUE(log.Take().Contains("missing.jpg"));
+}

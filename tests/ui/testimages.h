@@ -1,0 +1,85 @@
+#ifndef TARSENIO_TESTS_TESTIMAGES_H
+#define TARSENIO_TESTS_TESTIMAGES_H
+
+#include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include <cstdlib>
+#include <functional>
+
+// A folder of its own for one test, removed with everything in it.
+class TempFolder
+{
+public:
+    TempFolder()
+    {
+        char tmpl[] = "/tmp/tarsenio-photos-XXXXXX";
+        if (mkdtemp(tmpl))
+            mPath = tmpl;
+    }
+    ~TempFolder()
+    {
+        if (!mPath.empty())
+            wxFileName::Rmdir(mPath, wxPATH_RMDIR_RECURSIVE);
+    }
+    wxString operator/(const wxString& name) const { return mPath + "/" + name; }
+    const wxString& Path() const { return mPath; }
+
+private:
+    wxString mPath;
+};
+
+using PixelFn = std::function<wxColour(int x, int y)>;
+
+inline wxImage MakeImage(int w, int h, const PixelFn& colour)
+{
+    wxImage img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const wxColour c = colour(x, y);
+            img.SetRGB(x, y, c.Red(), c.Green(), c.Blue());
+        }
+    return img;
+}
+
+// 1x1 cells of black and light grey: averaging 2x2 blocks gives one grey.
+inline wxColour Checker(int x, int y)
+{
+    return (x + y) % 2 ? wxColour(200, 200, 200) : wxColour(0, 0, 0);
+}
+
+// Four flat quarters: red, green / blue, white.
+inline PixelFn Quarters(int w, int h)
+{
+    return [w, h](int x, int y) {
+        const bool right = x >= w / 2, low = y >= h / 2;
+        if (!low)
+            return right ? wxColour(0, 255, 0) : wxColour(255, 0, 0);
+        return right ? wxColour(255, 255, 255) : wxColour(0, 0, 255);
+    };
+}
+
+inline wxString Save(const wxImage& img, const wxString& path, wxBitmapType type)
+{
+    EXPECT_TRUE(img.SaveFile(path, type)) << path;
+    return path;
+}
+
+inline bool Near(const wxImage& img, int x, int y, const wxColour& c, int tolerance)
+{
+    return std::abs(img.GetRed(x, y) - c.Red()) <= tolerance &&
+           std::abs(img.GetGreen(x, y) - c.Green()) <= tolerance &&
+           std::abs(img.GetBlue(x, y) - c.Blue()) <= tolerance;
+}
+
+inline bool SamePixels(const wxImage& a, const wxImage& b)
+{
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           memcmp(a.GetData(), b.GetData(), 3 * a.GetWidth() * a.GetHeight()) == 0;
+}
+
+#endif
