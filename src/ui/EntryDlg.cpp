@@ -2,6 +2,7 @@
 
 #include "datetext.h"
 #include "fieldrules.h"
+#include "translate.h"
 #include "uifont.h"
 
 #include <wx/intl.h>
@@ -186,7 +187,7 @@ void EntryDlg::CreateGUIControls()
     WxEditVarieta->SetFont(font);
 
     WxSTVarieta = new wxStaticText(this, ID_WXSTVARIETA,
-                                   wxGetTranslation(wxString::FromUTF8("Varietà/Cultivar:")),
+                                   _U8("Varietà/Cultivar:"),
                                    wxPoint(20, 153), wxDefaultSize, 0, _("WxSTVarieta"));
     WxSTVarieta->SetFont(font);
 

@@ -77,7 +77,9 @@ wxString PhotoWildcard()
 
 wxString ChoosePhotoFile(wxWindow* parent)
 {
-    wxFileDialog fdlg(parent, _("Scegli un'immagine"), _(""), _(""), PhotoWildcard(), wxFD_OPEN,
+    // The empty folder and file name are not looked up: a catalogue answers
+    // the empty text with its own header.
+    wxFileDialog fdlg(parent, _("Scegli un'immagine"), wxEmptyString, wxEmptyString, PhotoWildcard(), wxFD_OPEN,
                       wxDefaultPosition, wxDefaultSize, wxFileDialogNameStr);
     if (fdlg.ShowModal() != wxID_OK)
         return wxString();
