@@ -1,3 +1,4 @@
+#include "EntryDlg.h"
 #include "probe.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,9 @@ namespace {
 class CatalogueScope
 {
 public:
-    explicit CatalogueScope(const wxString& lang)
+    explicit CatalogueScope(const wxString& lang, const wxString& prefix = TEST_LOCALE_DIR)
     {
-        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(TEST_LOCALE_DIR);
+        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(prefix);
         auto* t = new wxTranslations;
         t->SetLanguage(lang);
         loaded = t->AddCatalog("LunerbaFrmApp");
@@ -66,4 +67,27 @@ TEST(Translation, WithoutACatalogueEverythingStaysItalian)
     auto frm = MakeMainWindow();
     EXPECT_EQ(frm->GetTitle(), "Lunerba");
     EXPECT_EQ(frm->FindWindow(1002)->GetLabel(), "Nuova...");
+}
+
+TEST(Translation, EnglishCatalogueOfTheProgram)
+{
+    CatalogueScope scope("en", BUILD_LOCALE_DIR);
+    ASSERT_TRUE(scope.loaded);
+    auto frm = MakeMainWindow();
+    EXPECT_EQ(frm->FindWindow(1002)->GetLabel(), "New...");
+    EXPECT_EQ(frm->FindWindow(1003)->GetLabel(), "Edit...");
+    EXPECT_EQ(frm->GetMenuBar()->FindItem(1007)->GetItemLabel(), "Open...");
+    EXPECT_EQ(LunerbaFrm::AboutInfo().GetDescription(),
+              "A simple program for cataloguing carnivorous plants");
+
+    // The file's date format key keeps its value, so the list reads as before.
+    LunerbaFrmProbe probe(*frm);
+    probe.Collezione().Add(BoughtOn(wxDateTime(5, wxDateTime::Mar, 2009)));
+    frm->AggiornaLista();
+    EXPECT_EQ(probe.List()->GetItemText(0, 6), "05/03/09");
+
+    EntryDlg dlg(nullptr, 1, wxEmptyString);
+    EXPECT_EQ(dlg.GetTitle(), "Plant Details");
+    EXPECT_EQ(dlg.FindWindow(1003)->GetLabel(), "Variety/Cultivar:");
+    dlg.Destroy();
 }
