@@ -73,5 +73,5 @@ expect_status 2 "$tool" export
 expect_status 2 "$tool" import in.csv
 expect_status 2 "$tool" export one.dat --format xml
 
-echo "$((failures == 0 ? 1 : 0)) passed, $failures failed"
+[ "$failures" = 0 ] && echo "tarsenio-dat: all checks passed"
 [ "$failures" = 0 ]
