@@ -59,4 +59,8 @@ struct CatalogueWrite
 CatalogueWrite WriteCatalogueFile(const wxString& path, const PianteArrayPtr& records,
                                   const WriteFunction& write = WriteFunction());
 
+// A file name typed without an extension, or ending in ".", gets ".dat";
+// one with another extension stays as typed.
+wxString CompleteCatalogueName(const wxString& path);
+
 #endif

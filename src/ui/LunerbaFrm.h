@@ -54,8 +54,16 @@ public:
     void WxListaPianteSelected(wxListEvent& event);
     void WxListaPianteDeselected(wxListEvent& event);
     void WxListaPianteItemActivated(wxListEvent& event);
+    void Mnuload1007Click(wxCommandEvent& event);
+    void Mnusave1008Click(wxCommandEvent& event);
+    void Mnusaveas1015Click(wxCommandEvent& event);
     void Mnuquit1010Click(wxCommandEvent& event);
     void Mnuabout1012Click1(wxCommandEvent& event);
+
+    // Replace the open catalogue with a file's records, or write it out.
+    // Both return false, and change nothing in the window, on failure.
+    bool LoadCollezione(wxString path);
+    bool SaveCollezione(wxString path);
 
     void SetnItem(long n) { nItem = n; }
     long GetnItem() const { return nItem; }
@@ -67,6 +75,14 @@ public:
 
 private:
     friend struct LunerbaFrmProbe; // test access to the window's state
+
+    // The Save and Save as commands; false when nothing was written
+    // (dialog cancelled or the write failed).
+    bool SaveCommand();
+    bool SaveAsCommand();
+    // Offers to save unsaved changes; false when the user wanted them saved
+    // and that did not happen, so whatever would discard them must stop.
+    bool OfferToSave(const wxString& message, const wxString& caption);
 
     long nItem = 0;
     bool modified = false;

@@ -362,3 +362,18 @@ TEST(Catalogue, EmptyCatalogueIsTheFourteenByteFile)
     PianteArrayPtr none;
     EXPECT_EQ(Encode(none), Header(3));
 }
+
+TEST(Catalogue, FileNameCompletion)
+{
+    const char* const rows[][2] = {
+        {"/home/a/piante", "/home/a/piante.dat"},
+        {"/home/a/piante.", "/home/a/piante.dat"},
+        {"/home/a/piante.bak", "/home/a/piante.bak"},
+        {"/home/a/piante.dat", "/home/a/piante.dat"},
+        {"/home/a.b/piante", "/home/a.b/piante.dat"},
+        {"/home/a/.piante", "/home/a/.piante.dat"},
+        {"piante", "piante.dat"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(CompleteCatalogueName(row[0]), row[1]) << row[0];
+}

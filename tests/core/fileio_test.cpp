@@ -1,5 +1,6 @@
 #include "catalogue.h"
 #include "fileio.h"
+#include "../tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A folder of its own for each test, removed afterwards.
-struct TempDir
-{
-    TempDir()
-    {
-        char tmpl[] = "/tmp/tarsenio-test-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    wxString File(const char* name) const { return wxString((path / name).string()); }
-    size_t Entries() const
-    {
-        return static_cast<size_t>(std::distance(fs::directory_iterator(path), {}));
-    }
-    fs::path path;
-};
 
 std::string Slurp(const wxString& path)
 {
