@@ -86,30 +86,29 @@ void SetDate(PiantaRecord& r, Field f, const wxDateTime& d)
         r.SetDataRinvaso(d);
 }
 
-wxString GetText(const PiantaRecord& r, Field f)
+const wxString& TextOf(const PiantaRecord& r, Field f)
 {
     switch (f)
     {
-    case Nome: return r.GetNome();
-    case Genere: return r.GetGenere();
-    case Specie: return r.GetSpecie();
-    case Sottospecie: return r.GetSottospecie();
-    case Varieta: return r.GetVarieta();
-    case Dimensioni: return r.GetDimensioni();
-    case Condizione: return r.GetCondizione();
-    case Provenienza: return r.GetProvenienza();
-    case Substrato: return r.GetSubstrato();
-    case Osserv: return r.GetOsserv();
-    case PathFoto1: return r.GetPathFoto1();
-    case PathFoto2: return r.GetPathFoto2();
-    case PathFoto3: return r.GetPathFoto3();
-    default: return wxString();
+    case Nome: return r.Nome();
+    case Genere: return r.Genere();
+    case Specie: return r.Specie();
+    case Sottospecie: return r.Sottospecie();
+    case Varieta: return r.Varieta();
+    case Dimensioni: return r.Dimensioni();
+    case Condizione: return r.Condizione();
+    case Provenienza: return r.Provenienza();
+    case Substrato: return r.Substrato();
+    case Osserv: return r.Osserv();
+    case PathFoto1: return r.PathFoto1();
+    case PathFoto2: return r.PathFoto2();
+    default: return r.PathFoto3();
     }
 }
 
-wxDateTime GetDate(const PiantaRecord& r, Field f)
+const wxDateTime& DateOf(const PiantaRecord& r, Field f)
 {
-    return f == DataAcq ? r.GetDataAcq() : f == DataAgg ? r.GetDataAgg() : r.GetDataRinvaso();
+    return f == DataAcq ? r.DataAcq() : f == DataAgg ? r.DataAgg() : r.DataRinvaso();
 }
 
 // Reads little-endian items and never trusts a stored length beyond the
@@ -208,6 +207,7 @@ void DecodeCatalogue(const char* data, size_t size, CatalogueRead& result)
     // A catalogue repeats few dates many times; each distinct text is
     // turned into a local date once.
     std::unordered_map<std::string, wxDateTime> dates;
+    wxString scratch; // keeps its buffer: one allocation per field, not two
     while (!in.AtEnd())
     {
         auto* record = new PiantaRecord;
@@ -220,7 +220,8 @@ void DecodeCatalogue(const char* data, size_t size, CatalogueRead& result)
                 break;
             if (!IsDate(f))
             {
-                SetText(*record, f, Cp1252Decode(text, len));
+                Cp1252DecodeInto(text, len, scratch);
+                SetText(*record, f, scratch);
                 continue;
             }
             wxDateTime date; // unset unless the text is a date
@@ -280,9 +281,9 @@ void EncodeCatalogue(const PianteArrayPtr& records, std::string& bytes,
             const size_t at = bytes.size();
             AppendU32(bytes, 0);
             if (IsDate(f))
-                exact &= AppendFileDateText(GetDate(record, f), bytes);
+                exact &= AppendFileDateText(DateOf(record, f), bytes);
             else
-                exact &= Cp1252AppendEncoded(GetText(record, f), bytes);
+                exact &= Cp1252AppendEncoded(TextOf(record, f), bytes);
             PatchU32(bytes, at, static_cast<uint32_t>(bytes.size() - at - 4));
         }
         if (!exact)

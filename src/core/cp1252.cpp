@@ -1,5 +1,6 @@
 #include "cp1252.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -26,7 +27,7 @@ int ByteOf(wchar_t c)
 
 } // namespace
 
-wxString Cp1252Decode(const char* bytes, size_t n)
+void Cp1252DecodeInto(const char* bytes, size_t n, wxString& out)
 {
     // One scratch buffer per thread: a load decodes a million strings.
     thread_local std::vector<wchar_t> buf;
@@ -37,24 +38,43 @@ wxString Cp1252Decode(const char* bytes, size_t n)
         const unsigned char b = static_cast<unsigned char>(bytes[i]);
         buf[i] = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : static_cast<wchar_t>(b);
     }
-    return wxString(buf.data(), n);
+    out.assign(buf.data(), n);
+}
+
+wxString Cp1252Decode(const char* bytes, size_t n)
+{
+    wxString s;
+    Cp1252DecodeInto(bytes, n, s);
+    return s;
 }
 
 bool Cp1252AppendEncoded(const wxString& text, std::string& out)
 {
-    bool exact = true;
-    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
+    const size_t n = text.length();
+    const size_t start = out.size();
+    out.resize(start + n);
+    char* dst = &out[start];
+    const wxStringCharType* src = text.wx_str();
+
+    // Most texts are plain ASCII (no zero): two simple loops the compiler
+    // can vectorise.
+    bool ascii = true;
+    for (size_t i = 0; i < n; ++i)
+        ascii &= static_cast<uint32_t>(src[i]) - 1u < 0x7Fu;
+    if (ascii)
     {
-        const int b = ByteOf(static_cast<wchar_t>((*it).GetValue()));
+        for (size_t i = 0; i < n; ++i)
+            dst[i] = static_cast<char>(src[i]);
+        return true;
+    }
+
+    bool exact = true;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const int b = ByteOf(static_cast<wchar_t>(src[i]));
         if (b < 0)
-        {
-            out.push_back('?');
             exact = false;
-        }
-        else
-        {
-            out.push_back(static_cast<char>(b));
-        }
+        dst[i] = b < 0 ? '?' : static_cast<char>(b);
     }
     return exact;
 }

@@ -12,6 +12,8 @@
 
 // Decodes n bytes; each byte becomes exactly one character.
 wxString Cp1252Decode(const char* bytes, size_t n);
+// The same into an existing string, reusing its buffer.
+void Cp1252DecodeInto(const char* bytes, size_t n, wxString& out);
 
 // Appends the Windows-1252 bytes of text to out. A character the code page
 // cannot hold is written as '?'; returns false when that happened.
