@@ -2,7 +2,7 @@
 // and through a real file. Needs no display.
 //
 //   bench_catalogue                    the benchmarks
-//   bench_catalogue --write N FILE     writes a catalogue of N plants
+//   bench_catalogue --write N FILE [short]  writes a catalogue of N plants
 //   bench_catalogue --load FILE        loads FILE once (for /usr/bin/time -v)
 #include "catalogue.h"
 
@@ -165,10 +165,10 @@ BENCHMARK(BM_LoadFile) SIZES;
 int main(int argc, char** argv)
 {
     wxInitializer wx;
-    if (argc == 4 && std::strcmp(argv[1], "--write") == 0)
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--write") == 0)
     {
         PianteArrayPtr plants;
-        Fill(plants, std::atoi(argv[2]));
+        Fill(plants, std::atoi(argv[2]), argc == 4 || std::strcmp(argv[4], "short") != 0);
         const CatalogueWrite w = WriteCatalogueFile(wxString(argv[3]), plants);
         if (!w.ok)
             std::fprintf(stderr, "%s\n", static_cast<const char*>(w.error.utf8_str()));

@@ -192,7 +192,7 @@ TEST(Catalogue, HeaderChecks)
 }
 
 // A damaged length must read as a short record, never as a request for
-// gigabytes (the sanitizer run would fail on such an allocation).
+// gigabytes (the fuzz run, whose malloc limit is 512 MB, would catch one).
 TEST(Catalogue, HugeStringLengthInARecordIsACutRecord)
 {
     PianteArrayPtr plants;
