@@ -208,7 +208,7 @@ bool LunerbaFrm::LoadCollezione(wxString path)
 
 bool LunerbaFrm::SaveCollezione(wxString path)
 {
-    const CatalogueWrite written = WriteCatalogueFile(path, Collezione);
+    const CatalogueWrite written = WriteCatalogueFile(path, Collezione, writeFile);
     if (!written.ok)
     {
         ShowBox(_("Impossibile salvare il file"), _("Errore di scrittura"), wxOK);

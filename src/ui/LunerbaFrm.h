@@ -10,6 +10,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include "fileio.h"
 #include "piantarecord.h"
 
 class CatalogueListCtrl;
@@ -98,6 +99,7 @@ private:
     PianteArrayPtr Collezione;
     bool itemSelected = false;
     wxString fileDataPath;
+    WriteFunction writeFile; // empty: the system's write(); tests make it fail
     bool blDataAggCresc = true;
     bool blDataAcqCresc = true;
     bool blCondizioneCresc = true;

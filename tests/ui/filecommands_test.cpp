@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -258,6 +260,34 @@ TEST(FileCommands, FailedSaveIsReportedAndKeepsModified)
         EXPECT_EQ(dir.Entries(), 1u);
         EXPECT_TRUE(std::filesystem::is_empty(dir.path / "cartella.dat"));
     }
+}
+
+// A disk that fills up halfway through a save: the old file stays whole.
+TEST(FileCommands, SaveFailingHalfwayKeepsTheOldFile)
+{
+    TempDir dir;
+    const wxString file = dir.File("piante.dat");
+    WriteCatalogue(file, {"A", "B"});
+    auto frm = MakeMainWindow();
+    LunerbaFrmProbe probe(*frm);
+    Fill(probe.Collezione(), {"A", "B", "C"});
+    frm->SetFileDataPath(file);
+    probe.modified() = true;
+    bool wrote = false;
+    probe.WriteFile() = [&](int fd, const void* data, size_t size) -> long {
+        if (wrote)
+        {
+            errno = ENOSPC;
+            return -1;
+        }
+        wrote = true;
+        return ::write(fd, data, size / 2);
+    };
+    wxTEST_DIALOG(SendCommand(frm.get(), kSave), ExpectWriteError());
+    EXPECT_TRUE(wrote);
+    EXPECT_TRUE(probe.modified());
+    EXPECT_EQ(NamesInFile(file), "A,B");
+    EXPECT_EQ(dir.Entries(), 1u);
 }
 
 // Deleting every plant and saving must not bring them back on the next open.
