@@ -35,17 +35,28 @@ bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error)
     const std::string name = NativePath(path);
     if (name.empty())
         return Fail(error, "open", ENOENT);
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking only so that a FIFO cannot hang the open; it is refused
+    // below anyway.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return Fail(error, "open", errno);
     struct stat st;
+    if (::fstat(fd, &st) != 0)
+    {
+        const int err = errno;
+        ::close(fd);
+        return Fail(error, "stat", err);
+    }
+    // Only regular files: a device such as /dev/zero would never end.
+    if (!S_ISREG(st.st_mode))
+    {
+        ::close(fd);
+        return Fail(error, "open", S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    }
     // One byte more than the size, so that the read that finds the end
     // needs no second buffer; the loop still reads to the end rather than
-    // trust the size, since files can grow or lie about it.
-    size_t want = 65536;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0)
-        want = static_cast<size_t>(st.st_size) + 1;
-    bytes.resize(want);
+    // trust the size, since files can grow while we read.
+    bytes.resize(static_cast<size_t>(st.st_size) + 1);
     size_t used = 0;
     for (;;)
     {

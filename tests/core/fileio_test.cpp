@@ -128,8 +128,12 @@ TEST(CatalogueFile, WriteReadAndFailures)
     EXPECT_EQ(missing.status, CatalogueStatus::NotCatalogue);
     EXPECT_FALSE(missing.ioError.empty());
 
-    CatalogueRead folder;
-    ReadCatalogueFile(wxString(dir.path.string()), folder);
-    EXPECT_EQ(folder.status, CatalogueStatus::NotCatalogue);
-    EXPECT_FALSE(folder.ioError.empty());
+    // Not files at all; /dev/zero would never end.
+    for (const wxString& odd : {wxString(dir.path.string()), wxString("/dev/zero")})
+    {
+        CatalogueRead r;
+        ReadCatalogueFile(odd, r);
+        EXPECT_EQ(r.status, CatalogueStatus::NotCatalogue) << odd;
+        EXPECT_FALSE(r.ioError.empty()) << odd;
+    }
 }
