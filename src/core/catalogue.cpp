@@ -206,6 +206,10 @@ void DecodeCatalogue(const char* data, size_t size, CatalogueRead& result)
 
     // A catalogue repeats few dates many times; each distinct text is
     // turned into a local date once.
+    // No record is shorter than its length fields: room for the most the
+    // file can hold, so the list never regrows (each regrowth frees a large
+    // block, and glibc then sweeps every small free block it holds).
+    result.records.Entries().reserve(size / (4 * layout.count));
     std::unordered_map<std::string, wxDateTime> dates;
     wxString scratch; // keeps its buffer: one allocation per field, not two
     while (!in.AtEnd())
