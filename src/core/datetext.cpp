@@ -14,3 +14,93 @@ wxString ScreenDateText(const wxDateTime& date)
         return wxString();
     return date.Format(ScreenDateFormat(), wxDateTime::Local);
 }
+
+namespace {
+
+void AppendDigits(std::string& out, int value, int width)
+{
+    char buf[8];
+    for (int i = width - 1; i >= 0; --i)
+    {
+        buf[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    out.append(buf, static_cast<size_t>(width));
+}
+
+} // namespace
+
+bool AppendFileDateText(const wxDateTime& date, std::string& out)
+{
+    if (!date.IsValid())
+        return true;
+    const wxDateTime::Tm tm = date.GetTm(wxDateTime::Local);
+    if (tm.year < 0 || tm.year > 9999)
+        return false;
+    AppendDigits(out, tm.mday, 2);
+    out.push_back('/');
+    AppendDigits(out, tm.mon + 1, 2);
+    out.push_back('/');
+    // Two digits as always where they read back as the same year, so files
+    // of such dates stay byte for byte what they were.
+    if (tm.year >= 1931 && tm.year <= 2030)
+        AppendDigits(out, tm.year % 100, 2);
+    else
+        AppendDigits(out, tm.year, 4);
+    return true;
+}
+
+wxString FileDateText(const wxDateTime& date)
+{
+    std::string s;
+    AppendFileDateText(date, s);
+    return wxString::FromAscii(s.c_str());
+}
+
+bool ParseFileDate(const wxString& text, wxDateTime& date)
+{
+    const size_t len = text.length();
+    size_t pos = 0;
+    auto digitAt = [&](size_t i) { return i < len && text[i] >= '0' && text[i] <= '9'; };
+    // Up to `most` digits; -1 when there is none.
+    auto number = [&](size_t most) {
+        if (!digitAt(pos))
+            return -1;
+        int v = 0;
+        for (size_t n = 0; n < most && digitAt(pos); ++n, ++pos)
+            v = v * 10 + static_cast<int>(text[pos].GetValue() - '0');
+        return v;
+    };
+    auto slash = [&]() {
+        if (pos < len && text[pos] == '/')
+        {
+            ++pos;
+            return true;
+        }
+        return false;
+    };
+
+    const int day = number(2);
+    if (day < 1 || day > 31 || !slash())
+        return false;
+    const int month = number(2);
+    if (month < 1 || month > 12 || !slash())
+        return false;
+    size_t yearDigits = 0;
+    while (digitAt(pos + yearDigits))
+        ++yearDigits;
+    if (yearDigits == 0)
+        return false;
+    int year = number(yearDigits >= 4 ? 4 : 2);
+    if (yearDigits < 4)
+        year += year <= 30 ? 2000 : 1900;
+
+    const auto mon = static_cast<wxDateTime::Month>(month - 1);
+    if (day > wxDateTime::GetNumberOfDays(mon, year))
+        return false;
+    const wxDateTime parsed(static_cast<wxDateTime::wxDateTime_t>(day), mon, year);
+    if (!parsed.IsValid())
+        return false;
+    date = parsed;
+    return true;
+}

@@ -4,11 +4,29 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include <string>
+
 // The date as the screen shows it: the translated "%d/%m/%y" in local time.
 // An unset date shows as an empty text.
 wxString ScreenDateText(const wxDateTime& date);
 
 // The screen format itself (the translation of "%d/%m/%y"), looked up now.
 wxString ScreenDateFormat();
+
+// The date as the catalogue file stores it: always "%d/%m/%y" whatever the
+// language, computed in local time. A year two digits cannot carry back
+// (outside 1931..2030) is written with four ("%d/%m/%Y"). An unset date is
+// the empty text. Returns false, and appends nothing, for a year that four
+// digits cannot hold either.
+bool AppendFileDateText(const wxDateTime& date, std::string& out);
+wxString FileDateText(const wxDateTime& date);
+
+// Reads a file date text: day and month of one or two digits, "/" between
+// them, then the year: one or two digits mean 2000..2030 (00..30) or
+// 1931..1999 (31..99), four or more digits give the year of the first four.
+// Three digits keep the old reading, the first two as a two-digit year.
+// Whatever follows the year is ignored. The day must exist in that month;
+// the result is local midnight. Returns false, leaving date alone, otherwise.
+bool ParseFileDate(const wxString& text, wxDateTime& date);
 
 #endif

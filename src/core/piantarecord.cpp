@@ -2,16 +2,19 @@
 
 #include <wx/debug.h>
 
+#include <ctime>
+
 PiantaRecord::PiantaRecord()
-    : strCondizione("Buona"),
-      strPathFoto1("pi.jpg"),
-      strPathFoto3("pi.jpg"),
-      strPathFoto2("pi.jpg"),
+    : strCondizione(L"Buona"),
+      strPathFoto1(L"pi.jpg"),
+      strPathFoto3(L"pi.jpg"),
+      strPathFoto2(L"pi.jpg"),
       strDimensioni()
 {
-    // One instant for all three dates, to the second.
-    wxDateTime now = wxDateTime::Now();
-    now.SetMillisecond(0);
+    // One instant for all three dates, to the second. Taken from time()
+    // rather than wxDateTime::Now(), which goes through mktime() and so
+    // re-reads the time zone file for every record a load creates.
+    const wxDateTime now(std::time(nullptr));
     dtDataAcq = now;
     dtDataAgg = now;
     dtDataRinvaso = now;

@@ -50,7 +50,8 @@ public:
     wxString GetDimensioni() const { return strDimensioni; }
     void SetDimensioni(const wxString& v) { strDimensioni = v; }
 
-    // Read-only views for hot loops (sorting, the list) that must not copy.
+    // Read-only views for hot loops (sorting, the list, the file writer) that
+    // must not copy.
     const wxString& Nome() const { return strNome; }
     const wxString& Genere() const { return strGenere; }
     const wxString& Specie() const { return strSpecie; }
@@ -59,6 +60,14 @@ public:
     const wxString& Condizione() const { return strCondizione; }
     const wxDateTime& DataAcq() const { return dtDataAcq; }
     const wxDateTime& DataAgg() const { return dtDataAgg; }
+    const wxString& Dimensioni() const { return strDimensioni; }
+    const wxString& Provenienza() const { return strProvenienza; }
+    const wxString& Substrato() const { return strSubstrato; }
+    const wxString& Osserv() const { return strOsserv; }
+    const wxString& PathFoto1() const { return strPathFoto1; }
+    const wxString& PathFoto2() const { return strPathFoto2; }
+    const wxString& PathFoto3() const { return strPathFoto3; }
+    const wxDateTime& DataRinvaso() const { return dtDataRinvaso; }
 
 private:
     wxString strGenere;

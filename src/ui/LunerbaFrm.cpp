@@ -6,6 +6,10 @@
 #include "sortorder.h"
 #include "uifont.h"
 
+#include "catalogue.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/generic/aboutdlgg.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -16,6 +20,9 @@
 
 wxBEGIN_EVENT_TABLE(LunerbaFrm, wxFrame)
     EVT_CLOSE(LunerbaFrm::LunerbaFrmClose)
+    EVT_MENU(ID_MNU_APRI_1007, LunerbaFrm::Mnuload1007Click)
+    EVT_MENU(ID_MNU_SALVA_1008, LunerbaFrm::Mnusave1008Click)
+    EVT_MENU(ID_MNU_SALVACONNOME_1015, LunerbaFrm::Mnusaveas1015Click)
     EVT_MENU(ID_MNU_CHIUDI_1010, LunerbaFrm::Mnuquit1010Click)
     EVT_MENU(ID_MNU_ABOUT_1012, LunerbaFrm::Mnuabout1012Click1)
     EVT_BUTTON(ID_WXBCANCELLA, LunerbaFrm::WxBCancellaClick)
@@ -274,14 +281,152 @@ void LunerbaFrm::WxListaPianteColLeftClick(wxListEvent& event)
     OrdinaColonne(event.GetColumn());
 }
 
+namespace {
+
+int ShowBox(const wxString& message, const wxString& caption, long style)
+{
+    wxMessageDialog box(nullptr, message, caption, style);
+    return box.ShowModal();
+}
+
+// The path the user confirmed; GetPath() stays empty under the test hook,
+// while directory and name are the same in real use.
+wxString ChosenPath(const wxFileDialog& dlg)
+{
+    return wxFileName(dlg.GetDirectory(), dlg.GetFilename()).GetFullPath();
+}
+
+// Tells the user once which plants had characters the file cannot hold.
+void TellChangedPlants(const PianteArrayPtr& plants, const std::vector<size_t>& changed)
+{
+    const size_t shown = 15;
+    wxString names;
+    for (size_t i = 0; i < changed.size() && i < shown; ++i)
+    {
+        const wxString name = plants[changed[i]]->GetNome();
+        names << "\n- "
+              << (name.empty() ? wxString::Format(_("pianta n. %u"), unsigned(changed[i] + 1))
+                               : name);
+    }
+    if (changed.size() > shown)
+        names << "\n" << wxString::Format(_("e altre %u"), unsigned(changed.size() - shown));
+    ShowBox(_("Alcuni caratteri non si possono scrivere in un file di catalogo e sono stati "
+              "salvati come \"?\" nelle schede di queste piante:") +
+                names,
+            _("Salvataggio"), wxOK | wxICON_WARNING);
+}
+
+} // namespace
+
+bool LunerbaFrm::LoadCollezione(wxString path)
+{
+    CatalogueRead read;
+    ReadCatalogueFile(path, read);
+    switch (read.status)
+    {
+    case CatalogueStatus::NotCatalogue:
+        ShowBox(_("Impossibile aprire il file"), _("Errore di lettura"), wxOK);
+        return false;
+    case CatalogueStatus::BadVersion:
+        ShowBox(" Impossibile aprire il file", "Errore di lettura", wxOK);
+        return false;
+    case CatalogueStatus::Ok:
+        break;
+    }
+    // Only a file that was read replaces the open catalogue.
+    Collezione.Swap(read.records);
+    AggiornaLista();
+    return true;
+}
+
+bool LunerbaFrm::SaveCollezione(wxString path)
+{
+    const CatalogueWrite written = WriteCatalogueFile(path, Collezione, writeFile);
+    if (!written.ok)
+    {
+        ShowBox(_("Impossibile salvare il file"), _("Errore di scrittura"), wxOK);
+        return false;
+    }
+    modified = false;
+    if (!written.changedRecords.empty())
+        TellChangedPlants(Collezione, written.changedRecords);
+    return true;
+}
+
+void LunerbaFrm::Mnuload1007Click(wxCommandEvent& WXUNUSED(event))
+{
+    if (!OfferToSave(_(" Vuoi salvare le modifiche ?"), _("Salvataggio")))
+        return;
+    wxFileDialog dlg(this, _("Scegli il file da caricare"), wxEmptyString, wxEmptyString,
+                     _("DAT files (*.dat)|*.dat"), wxFD_OPEN);
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    wxString path = ChosenPath(dlg);
+    // A name typed without ".dat" finds the catalogue that has it, unless a
+    // file of exactly that name is there.
+    const wxString completed = CompleteCatalogueName(path);
+    if (!wxFileExists(path) && wxFileExists(completed))
+        path = completed;
+    if (LoadCollezione(path))
+        fileDataPath = path;
+}
+
+void LunerbaFrm::Mnusave1008Click(wxCommandEvent& WXUNUSED(event))
+{
+    SaveCommand();
+}
+
+void LunerbaFrm::Mnusaveas1015Click(wxCommandEvent& WXUNUSED(event))
+{
+    SaveAsCommand();
+}
+
+bool LunerbaFrm::SaveCommand()
+{
+    if (!fileDataPath.empty())
+        return SaveCollezione(fileDataPath);
+    return SaveAsCommand();
+}
+
+bool LunerbaFrm::SaveAsCommand()
+{
+    wxFileDialog dlg(this, _("Salva il file"), wxEmptyString, wxEmptyString,
+                     _("DAT files (*.dat)|*.dat"), wxFD_SAVE);
+    if (dlg.ShowModal() != wxID_OK)
+        return false;
+    const wxString path = CompleteCatalogueName(ChosenPath(dlg));
+    // A path that could not be written is not kept for the next Save.
+    if (!SaveCollezione(path))
+        return false;
+    fileDataPath = path;
+    return true;
+}
+
+bool LunerbaFrm::OfferToSave(const wxString& message, const wxString& caption)
+{
+    if (!modified)
+        return true;
+    if (ShowBox(message, caption, wxYES_NO) != wxID_YES)
+        return true;
+    return SaveCommand();
+}
+
 void LunerbaFrm::Mnuquit1010Click(wxCommandEvent& WXUNUSED(event))
 {
+    if (!OfferToSave(_(" Vuoi salvare le modifiche ?"), _("Salvataggio")))
+        return;
     Collezione.Clear();
     Destroy();
 }
 
-void LunerbaFrm::LunerbaFrmClose(wxCloseEvent& WXUNUSED(event))
+void LunerbaFrm::LunerbaFrmClose(wxCloseEvent& event)
 {
+    // The close box's question is not translated, unlike that of "Chiudi".
+    if (!OfferToSave("Vuoi salvare le modifiche ?", "Salvataggio") && event.CanVeto())
+    {
+        event.Veto();
+        return;
+    }
     Collezione.Clear();
     Destroy();
 }

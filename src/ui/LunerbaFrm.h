@@ -10,6 +10,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include "fileio.h"
 #include "piantarecord.h"
 
 class CatalogueListCtrl;
@@ -56,8 +57,16 @@ public:
     void WxListaPianteItemActivated(wxListEvent& event);
     bool OrdinaColonne(int column);
     void WxListaPianteColLeftClick(wxListEvent& event);
+    void Mnuload1007Click(wxCommandEvent& event);
+    void Mnusave1008Click(wxCommandEvent& event);
+    void Mnusaveas1015Click(wxCommandEvent& event);
     void Mnuquit1010Click(wxCommandEvent& event);
     void Mnuabout1012Click1(wxCommandEvent& event);
+
+    // Replace the open catalogue with a file's records, or write it out.
+    // Both return false, and change nothing in the window, on failure.
+    bool LoadCollezione(wxString path);
+    bool SaveCollezione(wxString path);
 
     void SetnItem(long n) { nItem = n; }
     long GetnItem() const { return nItem; }
@@ -69,6 +78,14 @@ public:
 
 private:
     friend struct LunerbaFrmProbe; // test access to the window's state
+
+    // The Save and Save as commands; false when nothing was written
+    // (dialog cancelled or the write failed).
+    bool SaveCommand();
+    bool SaveAsCommand();
+    // Offers to save unsaved changes; false when the user wanted them saved
+    // and that did not happen, so whatever would discard them must stop.
+    bool OfferToSave(const wxString& message, const wxString& caption);
 
     long nItem = 0;
     bool modified = false;
@@ -84,6 +101,7 @@ private:
     PianteArrayPtr Collezione;
     bool itemSelected = false;
     wxString fileDataPath;
+    WriteFunction writeFile; // empty: the system's write(); tests make it fail
     bool blDataAggCresc = true;
     bool blDataAcqCresc = true;
     bool blCondizioneCresc = true;

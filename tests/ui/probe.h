@@ -20,6 +20,7 @@ struct LunerbaFrmProbe
     long nItem() const { return frm.nItem; }
     wxListCtrl* List() { return frm.WxListaPiante; }
     wxStaticText* Totale() { return frm.WxSTTotale; }
+    WriteFunction& WriteFile() { return frm.writeFile; }
 };
 
 // Destroys a top-level window the way the toolkit does, and lets the

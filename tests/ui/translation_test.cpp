@@ -1,5 +1,9 @@
 #include "EntryDlg.h"
+#include "dialogs.h"
 #include "probe.h"
+#include "../tempdir.h"
+
+#include "catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -90,4 +94,43 @@ TEST(Translation, EnglishCatalogueOfTheProgram)
     EXPECT_EQ(dlg.GetTitle(), "Plant Details");
     EXPECT_EQ(dlg.FindWindow(1003)->GetLabel(), "Variety/Cultivar:");
     dlg.Destroy();
+}
+
+// The file's dates never follow the catalogue's date format (a file written
+// in one language must read in another); the boxes translate what they
+// should and no more.
+TEST(Translation, FileTextsAndBoxes)
+{
+    CatalogueScope scope("fr");
+    ASSERT_TRUE(scope.loaded);
+    TempDir dir;
+    const wxString file = dir.File("piante.dat");
+    auto frm = MakeMainWindow();
+    LunerbaFrmProbe probe(*frm);
+    probe.Collezione().Add(BoughtOn(wxDateTime(5, wxDateTime::Mar, 2009, 10, 0)));
+    ASSERT_TRUE(frm->SaveCollezione(file));
+    CatalogueRead read;
+    ReadCatalogueFile(file, read);
+    ASSERT_EQ(read.records.GetCount(), 1u);
+    EXPECT_EQ(read.records[0]->GetDataAcq(), wxDateTime(5, wxDateTime::Mar, 2009));
+    std::string bytes;
+    wxString error;
+    ASSERT_TRUE(ReadWholeFile(file, bytes, error));
+    EXPECT_NE(bytes.find("05/03/09"), std::string::npos);
+
+    wxTEST_DIALOG(frm->LoadCollezione(dir.File("manca.dat")),
+                  ExpectMessage("Erreur de lecture", "Impossible d'ouvrir le fichier", wxOK));
+    ASSERT_TRUE(AtomicSave(file, std::string("\x06\0\0\0TRSave\0\0\0\0", 14), error));
+    wxTEST_DIALOG(frm->LoadCollezione(file),
+                  ExpectMessage("Errore di lettura", " Impossibile aprire il file", wxOK));
+
+    probe.modified() = true;
+    wxTEST_DIALOG(frm->Close(), ExpectMessage("Salvataggio", "Vuoi salvare le modifiche ?",
+                                              wxYES_NO, wxID_YES),
+                  ExpectSave("", wxID_CANCEL));
+    wxTEST_DIALOG(SendCommand(frm.get(), LunerbaFrm::ID_MNU_CHIUDI_1010),
+                  ExpectMessage("Enregistrement", " Enregistrer les modifications ?", wxYES_NO,
+                                wxID_YES),
+                  ExpectSave("", wxID_CANCEL));
+    ASSERT_FALSE(wxTheApp->IsScheduledForDestruction(frm.get()));
 }

@@ -1,0 +1,189 @@
+// Load and save of catalogues of 1,000, 10,000 and 100,000 plants, in memory
+// and through a real file. Needs no display.
+//
+//   bench_catalogue                    the benchmarks
+//   bench_catalogue --write N FILE [short]  writes a catalogue of N plants
+//   bench_catalogue --load FILE        loads FILE once (for /usr/bin/time -v)
+#include "catalogue.h"
+
+#include <benchmark/benchmark.h>
+
+#include <wx/init.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+const char* const kGenera[] = {"Drosera", "Nepenthes", "Sarracenia", "Pinguicula",
+                               "Dionaea", "Utricularia", "Heliamphora", "Cephalotus"};
+const char* const kSpecies[] = {"capensis", "alata", "purpurea", "moranensis",
+                                "muscipula", "livida", "nutans", "follicularis"};
+const char* const kConditions[] = {"Ottima", "Buona", "Discreta", "Sufficiente", "Scarsa"};
+
+// Two shapes of plant: "full" (about 400 bytes in the file: three lines of
+// observations, absolute photo paths, provenance and substrate) and "short"
+// (about 150 bytes: one short line, photos by name only), the size the
+// catalogue's speed goal assumes for 100,000 plants (about 15 MB).
+void Fill(PianteArrayPtr& plants, int n, bool full = true)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        auto* p = new PiantaRecord;
+        p->SetNome(wxString::Format("%s %d", kGenera[i % 8], i));
+        p->SetGenere(kGenera[i % 8]);
+        p->SetSpecie(kSpecies[(i / 8) % 8]);
+        p->SetSottospecie(i % 3 ? "" : "typica");
+        p->SetVarieta(i % 5 ? "" : wxString::FromUTF8("'Rosso Fuoco'"));
+        p->SetDimensioni("10 cm");
+        p->SetCondizione(kConditions[i % 5]);
+        p->SetDataAcq(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(1 + i % 28),
+                                 wxDateTime::Month(i % 12), 1995 + i % 30));
+        p->SetDataAgg(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(1 + i % 27),
+                                 wxDateTime::Month((i + 3) % 12), 2024));
+        p->SetDataRinvaso(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(1 + i % 26),
+                                     wxDateTime::Month((i + 5) % 12), 2020 + i % 5));
+        if (!full)
+        {
+            p->SetOsserv(wxString::FromUTF8("Fiorita a maggio."));
+            p->SetPathFoto1(wxString::Format("%06d.jpg", i));
+            plants.Add(p);
+            continue;
+        }
+        p->SetProvenienza(wxString::FromUTF8("Vivaio \"Le Carnivore\", Verona"));
+        p->SetSubstrato(wxString::FromUTF8("torba e perlite 2:1, acqua di osmosi"));
+        p->SetOsserv(wxString::FromUTF8(
+            "Fioritura a maggio, semi raccolti a luglio.\n"
+            "Foglie più rosse in pieno sole; trappole attive.\n"
+            "Rinvasata dopo il riposo invernale a 5 °C."));
+        p->SetPathFoto1(wxString::Format("/home/utente/Immagini/piante/%06d_1.jpg", i));
+        p->SetPathFoto2(i % 2 ? wxString("pi.jpg") :
+                                wxString::Format("/home/utente/Immagini/piante/%06d_2.jpg", i));
+        plants.Add(p);
+    }
+}
+
+std::string Bytes(int n, bool full)
+{
+    PianteArrayPtr plants;
+    Fill(plants, n, full);
+    std::string bytes;
+    std::vector<size_t> changed;
+    EncodeCatalogue(plants, bytes, changed);
+    return bytes;
+}
+
+wxString TempPath()
+{
+    return wxString::Format("/tmp/bench_catalogue_%d.dat", static_cast<int>(getpid()));
+}
+
+void BM_EncodeInMemory(benchmark::State& state)
+{
+    PianteArrayPtr plants;
+    Fill(plants, static_cast<int>(state.range(0)), state.range(1) != 0);
+    std::string bytes;
+    std::vector<size_t> changed;
+    for (auto _ : state)
+    {
+        EncodeCatalogue(plants, bytes, changed);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+
+void BM_DecodeInMemory(benchmark::State& state)
+{
+    const std::string bytes = Bytes(static_cast<int>(state.range(0)), state.range(1) != 0);
+    for (auto _ : state)
+    {
+        auto read = std::make_unique<CatalogueRead>();
+        DecodeCatalogue(bytes.data(), bytes.size(), *read);
+        if (read->records.GetCount() != static_cast<size_t>(state.range(0)))
+            state.SkipWithError("wrong record count");
+        state.PauseTiming(); // freeing the records is not part of a load
+        read.reset();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+
+void BM_SaveFile(benchmark::State& state)
+{
+    PianteArrayPtr plants;
+    Fill(plants, static_cast<int>(state.range(0)), state.range(1) != 0);
+    const wxString path = TempPath();
+    for (auto _ : state)
+    {
+        const CatalogueWrite w = WriteCatalogueFile(path, plants);
+        if (!w.ok)
+            state.SkipWithError(w.error.utf8_str());
+    }
+    std::remove(path.fn_str());
+}
+
+void BM_LoadFile(benchmark::State& state)
+{
+    const wxString path = TempPath();
+    {
+        PianteArrayPtr plants;
+        Fill(plants, static_cast<int>(state.range(0)), state.range(1) != 0);
+        if (!WriteCatalogueFile(path, plants).ok)
+            state.SkipWithError("cannot write the file");
+    }
+    for (auto _ : state)
+    {
+        auto read = std::make_unique<CatalogueRead>();
+        ReadCatalogueFile(path, *read);
+        if (read->records.GetCount() != static_cast<size_t>(state.range(0)))
+            state.SkipWithError("wrong record count");
+        state.PauseTiming();
+        read.reset();
+        state.ResumeTiming();
+    }
+    std::remove(path.fn_str());
+}
+
+// Arguments: number of plants, shape (1 full, 0 short).
+#define SIZES                                                                                     \
+    ->ArgNames({"plants", "full"})                                                                \
+        ->Args({1000, 1})                                                                         \
+        ->Args({10000, 1})                                                                        \
+        ->Args({100000, 1})                                                                       \
+        ->Args({100000, 0})                                                                       \
+        ->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_EncodeInMemory) SIZES;
+BENCHMARK(BM_DecodeInMemory) SIZES;
+BENCHMARK(BM_SaveFile) SIZES;
+BENCHMARK(BM_LoadFile) SIZES;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxInitializer wx;
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--write") == 0)
+    {
+        PianteArrayPtr plants;
+        Fill(plants, std::atoi(argv[2]), argc == 4 || std::strcmp(argv[4], "short") != 0);
+        const CatalogueWrite w = WriteCatalogueFile(wxString(argv[3]), plants);
+        if (!w.ok)
+            std::fprintf(stderr, "%s\n", static_cast<const char*>(w.error.utf8_str()));
+        return w.ok ? 0 : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--load") == 0)
+    {
+        CatalogueRead read;
+        ReadCatalogueFile(wxString(argv[2]), read);
+        std::printf("status %d, version %d, %zu records\n", static_cast<int>(read.status),
+                    read.version, read.records.GetCount());
+        return read.status == CatalogueStatus::Ok ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,66 @@
+#ifndef TARSENIO_CATALOGUE_H
+#define TARSENIO_CATALOGUE_H
+
+#include "fileio.h"
+#include "piantarecord.h"
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The catalogue file: "TRSave", a version, then records of length-prefixed
+// Windows-1252 strings until the end of the file. Versions 1, 2 and 3 are
+// read; 3 is written.
+
+enum class CatalogueStatus
+{
+    Ok,
+    NotCatalogue, // unreadable, empty, or the first string is not the magic
+    BadVersion,   // the version is missing or not 1, 2 or 3
+};
+
+// A date text of the file that is not a date; the record got an unset date.
+struct BadDateText
+{
+    size_t record;  // index among the records loaded
+    wxString field; // "dtDataAcq", "dtDataAgg" or "dtDataRinvaso"
+    wxString text;
+};
+
+struct CatalogueRead
+{
+    CatalogueStatus status = CatalogueStatus::NotCatalogue;
+    wxString ioError; // why the file could not be read; empty when it was
+    int32_t version = 0;
+    PianteArrayPtr records;
+    bool cutShort = false; // the file ended inside a record, which was dropped
+    std::vector<BadDateText> badDates;
+};
+
+// Bytes to records. result must be freshly made.
+void DecodeCatalogue(const char* data, size_t size, CatalogueRead& result);
+void ReadCatalogueFile(const wxString& path, CatalogueRead& result);
+
+// Records to the bytes of a version-3 file. changedRecords lists the records
+// whose texts lost characters Windows-1252 cannot hold (written as "?").
+void EncodeCatalogue(const PianteArrayPtr& records, std::string& bytes,
+                     std::vector<size_t>& changedRecords);
+
+struct CatalogueWrite
+{
+    bool ok = false;
+    wxString error; // why the file could not be written
+    std::vector<size_t> changedRecords;
+};
+
+CatalogueWrite WriteCatalogueFile(const wxString& path, const PianteArrayPtr& records,
+                                  const WriteFunction& write = WriteFunction());
+
+// A file name typed without an extension, or ending in ".", gets ".dat";
+// one with another extension stays as typed.
+wxString CompleteCatalogueName(const wxString& path);
+
+#endif

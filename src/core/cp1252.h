@@ -1,0 +1,22 @@
+#ifndef TARSENIO_CP1252_H
+#define TARSENIO_CP1252_H
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <string>
+
+// Windows-1252 both ways, with our own table. The five bytes the code page
+// leaves undefined (81, 8D, 8F, 90, 9D) map to the control characters of the
+// same value and back, so every byte of a file survives a load and a save.
+
+// Decodes n bytes; each byte becomes exactly one character.
+wxString Cp1252Decode(const char* bytes, size_t n);
+// The same into an existing string, reusing its buffer.
+void Cp1252DecodeInto(const char* bytes, size_t n, wxString& out);
+
+// Appends the Windows-1252 bytes of text to out. A character the code page
+// cannot hold is written as '?'; returns false when that happened.
+bool Cp1252AppendEncoded(const wxString& text, std::string& out);
+
+#endif

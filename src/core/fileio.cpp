@@ -1,0 +1,168 @@
+#include "fileio.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+wxString Reason(const char* what, int err)
+{
+    return wxString::Format("%s: %s", what, std::strerror(err));
+}
+
+std::string NativePath(const wxString& path)
+{
+    const wxCharBuffer buf = path.fn_str();
+    return buf.data() ? std::string(buf.data()) : std::string();
+}
+
+bool Fail(wxString& error, const char* what, int err)
+{
+    error = Reason(what, err);
+    return false;
+}
+
+} // namespace
+
+bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error)
+{
+    bytes.clear();
+    const std::string name = NativePath(path);
+    if (name.empty())
+        return Fail(error, "open", ENOENT);
+    // Non-blocking only so that a FIFO cannot hang the open; it is refused
+    // below anyway.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return Fail(error, "open", errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+    {
+        const int err = errno;
+        ::close(fd);
+        return Fail(error, "stat", err);
+    }
+    // Only regular files: a device such as /dev/zero would never end.
+    if (!S_ISREG(st.st_mode))
+    {
+        ::close(fd);
+        return Fail(error, "open", S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    }
+    // One byte more than the size, so that the read that finds the end
+    // needs no second buffer; the loop still reads to the end rather than
+    // trust the size, since files can grow while we read.
+    bytes.resize(static_cast<size_t>(st.st_size) + 1);
+    size_t used = 0;
+    for (;;)
+    {
+        if (used == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t got = ::read(fd, &bytes[used], bytes.size() - used);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+        {
+            const int err = errno;
+            ::close(fd);
+            bytes.clear();
+            return Fail(error, "read", err);
+        }
+        if (got == 0)
+            break;
+        used += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    bytes.resize(used);
+    return true;
+}
+
+bool AtomicSave(const wxString& path, const std::string& bytes, wxString& error,
+                const WriteFunction& write)
+{
+    std::string target = NativePath(path);
+    if (target.empty())
+        return Fail(error, "path", ENOENT);
+
+    struct stat old;
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        return Fail(error, "target", EISDIR);
+    // Saving through a symbolic link replaces the file it points to and
+    // keeps the link.
+    struct stat link;
+    if (exists && ::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+    {
+        char resolved[PATH_MAX];
+        if (::realpath(target.c_str(), resolved))
+            target = resolved;
+    }
+
+    const size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temp = dir + (slash == std::string::npos ? "/." : ".") + base + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(&temp[0]);
+    if (fd < 0)
+        return Fail(error, "create temporary file", errno);
+
+    bool open = true;
+    auto abandon = [&](const char* what, int err) {
+        if (open)
+            ::close(fd);
+        ::unlink(temp.c_str());
+        return Fail(error, what, err);
+    };
+
+    mode_t mode;
+    if (exists)
+    {
+        mode = old.st_mode & 07777;
+        // Best effort: only root can give the file back to its owner.
+        if (::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+            error.clear(); // not a reason to fail the save
+    }
+    else
+    {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0)
+        return abandon("chmod", errno);
+
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0)
+    {
+        const long n = write ? write(fd, data, left) : ::write(fd, data, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return abandon("write", errno);
+        if (n == 0)
+            return abandon("write", ENOSPC);
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0)
+        return abandon("fsync", errno);
+    open = false;
+    if (::close(fd) != 0)
+        return abandon("close", errno);
+    if (::rename(temp.c_str(), target.c_str()) != 0)
+        return abandon("rename", errno);
+
+    // Makes the rename itself durable; the data is already safe if this fails.
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0)
+    {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}

@@ -1,0 +1,24 @@
+#ifndef TARSENIO_FILEIO_H
+#define TARSENIO_FILEIO_H
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+// Reads a whole file into bytes. On failure returns false with a reason.
+bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error);
+
+// Writes like ::write(fd, data, size); tests pass one that fails halfway.
+using WriteFunction = std::function<long(int fd, const void* data, size_t size)>;
+
+// Replaces the file at path with bytes so that at every moment the path holds
+// either the old content or the whole new one: a temporary file in the same
+// folder, every write and the close checked, flushed to disk, then renamed
+// over the target with the old file's permissions. On failure the old file
+// is untouched, the temporary file is gone, and error says why.
+bool AtomicSave(const wxString& path, const std::string& bytes, wxString& error,
+                const WriteFunction& write = WriteFunction());
+
+#endif

@@ -1,0 +1,139 @@
+#include "catalogue.h"
+#include "fileio.h"
+#include "../tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const wxString& path)
+{
+    std::string bytes;
+    wxString why;
+    EXPECT_TRUE(ReadWholeFile(path, bytes, why)) << why;
+    return bytes;
+}
+
+void Put(const wxString& path, const std::string& bytes)
+{
+    std::ofstream(path.ToStdString(), std::ios::binary) << bytes;
+}
+
+} // namespace
+
+TEST(AtomicSave, ReplacesTheFileAndKeepsItsPermissions)
+{
+    TempDir dir;
+    const wxString file = dir.File("piante.dat");
+    Put(file, "old content, longer than the new one");
+    ASSERT_EQ(chmod(file.fn_str(), 0640), 0);
+    wxString error;
+    ASSERT_TRUE(AtomicSave(file, "new", error)) << error;
+    EXPECT_EQ(Slurp(file), "new");
+    struct stat st;
+    ASSERT_EQ(stat(file.fn_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(dir.Entries(), 1u);
+
+    // A new file gets the usual permissions, not the temporary file's 0600.
+    const wxString fresh = dir.File("nuovo.dat");
+    ASSERT_TRUE(AtomicSave(fresh, "x", error)) << error;
+    const mode_t mask = umask(0);
+    umask(mask);
+    ASSERT_EQ(stat(fresh.fn_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+}
+
+TEST(AtomicSave, ThroughASymbolicLinkTheLinkStays)
+{
+    TempDir dir;
+    const wxString real = dir.File("vero.dat");
+    const wxString link = dir.File("link.dat");
+    Put(real, "old");
+    fs::create_symlink(real.ToStdString(), link.ToStdString());
+    wxString error;
+    ASSERT_TRUE(AtomicSave(link, "new", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(link.ToStdString()));
+    EXPECT_EQ(Slurp(real), "new");
+}
+
+// Failing saves as they happen for real: the old file stays as it was and
+// no temporary file is left behind.
+TEST(AtomicSave, FailuresLeaveTheOldFileAndNoTemporaryFile)
+{
+    TempDir dir;
+    const wxString file = dir.File("piante.dat");
+    const std::string old = "the old catalogue";
+    Put(file, old);
+    const std::string big(1 << 20, 'x');
+    wxString error;
+
+    EXPECT_FALSE(AtomicSave(dir.File("manca/piante.dat"), big, error));
+    EXPECT_FALSE(error.empty());
+
+    fs::create_directory(dir.path / "cartella");
+    error.clear();
+    EXPECT_FALSE(AtomicSave(dir.File("cartella"), big, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_empty(dir.path / "cartella"));
+
+    // A disk that fills up halfway through.
+    size_t written = 0;
+    auto fillsUp = [&](int fd, const void* data, size_t size) -> long {
+        if (written >= big.size() / 2)
+        {
+            errno = ENOSPC;
+            return -1;
+        }
+        const size_t n = std::min<size_t>(size, 4096);
+        const long w = ::write(fd, data, n);
+        written += static_cast<size_t>(w);
+        return w;
+    };
+    error.clear();
+    EXPECT_FALSE(AtomicSave(file, big, error, fillsUp));
+    EXPECT_GE(written, big.size() / 2);
+    EXPECT_NE(error.Find("write"), wxNOT_FOUND);
+    EXPECT_EQ(Slurp(file), old);
+    EXPECT_EQ(dir.Entries(), 2u); // piante.dat and cartella
+}
+
+TEST(CatalogueFile, WriteReadAndFailures)
+{
+    TempDir dir;
+    PianteArrayPtr plants;
+    plants.Add(new PiantaRecord);
+    plants[0]->SetNome(wxString::FromUTF8("Sarracenia × moorei ✓"));
+    const wxString file = dir.File("piante.dat");
+    const CatalogueWrite w = WriteCatalogueFile(file, plants);
+    ASSERT_TRUE(w.ok) << w.error;
+    EXPECT_EQ(w.changedRecords, std::vector<size_t>{0});
+
+    CatalogueRead r;
+    ReadCatalogueFile(file, r);
+    ASSERT_EQ(r.status, CatalogueStatus::Ok);
+    ASSERT_EQ(r.records.GetCount(), 1u);
+    EXPECT_EQ(r.records[0]->GetNome(), wxString::FromUTF8("Sarracenia × moorei ?"));
+
+    CatalogueRead missing;
+    ReadCatalogueFile(dir.File("manca.dat"), missing);
+    EXPECT_EQ(missing.status, CatalogueStatus::NotCatalogue);
+    EXPECT_FALSE(missing.ioError.empty());
+
+    // Not files at all; /dev/zero would never end.
+    for (const wxString& odd : {wxString(dir.path.string()), wxString("/dev/zero")})
+    {
+        CatalogueRead r;
+        ReadCatalogueFile(odd, r);
+        EXPECT_EQ(r.status, CatalogueStatus::NotCatalogue) << odd;
+        EXPECT_FALSE(r.ioError.empty()) << odd;
+    }
+}
