@@ -10,6 +10,7 @@ file(RELATIVE_PATH TARSENIO_BIN_TO_LIBEXEC ${CMAKE_INSTALL_FULL_BINDIR}
 configure_file(resources/tarsenio.in ${CMAKE_CURRENT_BINARY_DIR}/generated/tarsenio-launcher @ONLY)
 
 install(TARGETS tarsenio RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tarsenio)
+install(TARGETS tarsenio-dat RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/generated/tarsenio-launcher
         DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME tarsenio)
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/resources/pi.jpg)

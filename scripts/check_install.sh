@@ -10,7 +10,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 desktop-file-validate "$prefix"/share/applications/*.desktop
 appstreamcli validate --no-net --explain "$prefix"/share/metainfo/*.metainfo.xml
 
-for f in bin/tarsenio libexec/tarsenio/tarsenio share/tarsenio/pi.jpg \
+for f in bin/tarsenio bin/tarsenio-dat libexec/tarsenio/tarsenio share/tarsenio/pi.jpg \
+         share/locale/en/LC_MESSAGES/LunerbaFrmApp.mo \
          share/icons/hicolor/{32x32,48x48,64x64,128x128}/apps/org.tarsenio.Tarsenio.png; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
