@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <wx/app.h>
+
 #include "../tests/ui/probe.h"
 
 namespace {
@@ -29,10 +31,18 @@ void BM_AggiornaLista(benchmark::State& state)
     frm->Show();
     LunerbaFrmProbe probe(*frm);
     FillCatalogue(probe.Collezione(), static_cast<int>(state.range(0)));
+    wxYield(); // the window is mapped and drawn once before timing
     for (auto _ : state)
     {
         frm->AggiornaLista();
-        frm->Update(); // paint the visible rows now, inside the timing
+        // Let the toolkit run the repaint the refill asked for, and read
+        // every cell of a screenful as the paint does, inside the timing.
+        wxYield();
+        wxListCtrl* list = probe.List();
+        const long top = list->GetTopItem();
+        for (long row = top; row < top + list->GetCountPerPage() + 1; ++row)
+            for (int col = 0; col < 8; ++col)
+                benchmark::DoNotOptimize(list->GetItemText(row, col));
     }
     state.counters["rows"] = static_cast<double>(probe.List()->GetItemCount());
 }
