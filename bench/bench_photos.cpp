@@ -2,6 +2,7 @@
 // detail dialog and the enlarged viewer, for 12-megapixel camera JPEGs
 // (4000x3000, quality 90). The plain runs decode every pixel and scale
 // afterwards, as a straightforward load would. Needs a display (Xvfb).
+#include "EntryDlg.h"
 #include "ImgDlg.h"
 #include "photos.h"
 
@@ -118,6 +119,30 @@ void BM_ThreeThumbnails(benchmark::State& state)
     state.counters["MB_per_photo"] = photos.bytes / 3 / 1e6;
 }
 BENCHMARK(BM_ThreeThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole opening of the detail dialog: building it (placeholder in every
+// slot), showing it, the showing's transfer. Argument 1: a plant with three
+// such photos; 0: a new plant, the cost of the dialog itself.
+void BM_OpenDetailDialog(benchmark::State& state)
+{
+    Photos& photos = TestPhotos();
+    const bool withPhotos = state.range(0) != 0;
+    for (auto _ : state)
+    {
+        EntryDlg dlg(nullptr);
+        if (withPhotos)
+        {
+            dlg.SetmPathFoto1(photos.paths[0]);
+            dlg.SetmPathFoto2(photos.paths[1]);
+            dlg.SetmPathFoto3(photos.paths[2]);
+        }
+        dlg.Show(); // runs the transfer, as ShowModal does
+        dlg.Update();
+        if (withPhotos && dlg.GetmPathFoto3() != photos.paths[2])
+            state.SkipWithError("a photo did not load");
+    }
+}
+BENCHMARK(BM_OpenDetailDialog)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ThreeThumbnailsPlain(benchmark::State& state)
 {

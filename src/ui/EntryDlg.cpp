@@ -2,6 +2,7 @@
 
 #include "datetext.h"
 #include "fieldrules.h"
+#include "photos.h"
 #include "translate.h"
 #include "uifont.h"
 
@@ -11,6 +12,12 @@
 
 wxBEGIN_EVENT_TABLE(EntryDlg, wxDialog)
     EVT_CLOSE(EntryDlg::EntryDlgClose)
+    EVT_BUTTON(ID_BTNINGRANDISCI3, EntryDlg::BtnIngrandisci3Click)
+    EVT_BUTTON(ID_BTNINGRANDISCI2, EntryDlg::BtnIngrandisci2Click)
+    EVT_BUTTON(ID_BTNINGRANDISCI1, EntryDlg::BtnIngrandisci1Click)
+    EVT_BUTTON(ID_WXBTNAGGFOTO3, EntryDlg::WxBtnAggFoto3Click)
+    EVT_BUTTON(ID_WXBTNAGGFOTO2, EntryDlg::WxBtnAggFoto2Click)
+    EVT_BUTTON(ID_WXBTNAGGFOTO1, EntryDlg::wxBtnAggFoto1Click)
     EVT_DATE_CHANGED(ID_WXDPCDATARINVASO, EntryDlg::WxDPCDataRinvasoDateChanged)
     EVT_DATE_CHANGED(ID_WXDATEPICKERACQUISTO, EntryDlg::WxDatePickerAcquistoDateChanged)
 wxEND_EVENT_TABLE()
@@ -272,6 +279,14 @@ void EntryDlg::CreateGUIControls()
 
     WxDPCDataRinvaso->SetValue(wxDateTime::Today());
     WxDatePickerAcquisto->SetValue(wxDateTime::Today());
+
+    // Every slot starts on the placeholder; a placeholder that does not load
+    // leaves the pictures empty.
+    const wxString placeholder = PlaceholderPath();
+    mPathFoto1 = mPathFoto2 = mPathFoto3 = placeholder;
+    ShowPhoto(WxStcBmpFoto1, mPathFoto1);
+    ShowPhoto(WxStcBmpFoto2, mPathFoto2);
+    ShowPhoto(WxStcBmpFoto3, mPathFoto3);
 }
 
 void EntryDlg::EntryDlgClose(wxCloseEvent& WXUNUSED(event))
@@ -339,6 +354,16 @@ bool EntryDlg::TransferDataToWindow()
     c.nome->SetValue(m_nomePianta);
     c.substrato->SetValue(m_substrato);
     c.dataAgg->SetLabel(ScreenDateText(mDataAgg));
+
+    // A photo that does not load (any more) gives way to the placeholder path;
+    // its picture keeps what the construction put there.
+    const wxString placeholder = PlaceholderPath();
+    TransferPhoto(wxStaticCast(FindWindow(ID_WXSTCBMPFOTO1), wxStaticBitmap), mPathFoto1,
+                  placeholder);
+    TransferPhoto(wxStaticCast(FindWindow(ID_WXSTCBMPFOTO2), wxStaticBitmap), mPathFoto2,
+                  placeholder);
+    TransferPhoto(wxStaticCast(FindWindow(ID_WXSTCBMPFOTO3), wxStaticBitmap), mPathFoto3,
+                  placeholder);
     return true;
 }
 
@@ -368,6 +393,42 @@ void EntryDlg::WxDatePickerAcquistoDateChanged(wxDateEvent& WXUNUSED(event))
 void EntryDlg::WxDPCDataRinvasoDateChanged(wxDateEvent& WXUNUSED(event))
 {
     m_dataRinvaso = ReadDate(WxDPCDataRinvaso);
+}
+
+void EntryDlg::wxBtnAggFoto1Click(wxCommandEvent& WXUNUSED(event))
+{
+    AddPhoto(this, WxStcBmpFoto1, mPathFoto1);
+}
+
+void EntryDlg::WxBtnAggFoto2Click(wxCommandEvent& WXUNUSED(event))
+{
+    AddPhoto(this, WxStcBmpFoto2, mPathFoto2);
+}
+
+void EntryDlg::WxBtnAggFoto3Click(wxCommandEvent& WXUNUSED(event))
+{
+    AddPhoto(this, WxStcBmpFoto3, mPathFoto3);
+}
+
+void EntryDlg::IngrandisciFoto(wxString NomeFoto)
+{
+    ShowPhotoEnlarged(NomeFoto);
+}
+
+// The slot's path as it is now: a photo just chosen shows before it is saved.
+void EntryDlg::BtnIngrandisci1Click(wxCommandEvent& WXUNUSED(event))
+{
+    IngrandisciFoto(mPathFoto1);
+}
+
+void EntryDlg::BtnIngrandisci2Click(wxCommandEvent& WXUNUSED(event))
+{
+    IngrandisciFoto(mPathFoto2);
+}
+
+void EntryDlg::BtnIngrandisci3Click(wxCommandEvent& WXUNUSED(event))
+{
+    IngrandisciFoto(mPathFoto3);
 }
 
 wxString EntryDlg::GetM_nomePianta() const { return m_nomePianta; }

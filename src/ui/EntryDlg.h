@@ -179,7 +179,7 @@ public:
     void BtnIngrandisci1Click(wxCommandEvent& event);
     void BtnIngrandisci2Click(wxCommandEvent& event);
     void BtnIngrandisci3Click(wxCommandEvent& event);
-    void IngrandisciFoto(wxString path);
+    void IngrandisciFoto(wxString NomeFoto);
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,11 +1,15 @@
 // New, Modify and Delete as the main window runs them, with the detail
 // dialog and the error box answered by wxTEST_DIALOG.
 #include "entrydlg_expect.h"
+#include "logcapture.h"
+#include "photos.h"
 #include "probe.h"
+#include "testimages.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/dir.h>
+#include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -396,4 +400,115 @@ TEST(ModifyAndDelete, DoNothingWithoutASelection)
     EXPECT_EQ(probe.Collezione().GetCount(), 2u);
     EXPECT_FALSE(probe.modified());
     EXPECT_EQ(noDialog.shown, 0);
+}
+
+namespace {
+
+// The pictures of the three slots, invalid where a picture is empty.
+struct SlotPictures
+{
+    wxImage shown[3];
+    void Take(const EntryDlg& d)
+    {
+        const wxStaticBitmap* pictures[] = {d.WxStcBmpFoto1, d.WxStcBmpFoto2, d.WxStcBmpFoto3};
+        for (int i = 0; i < 3; ++i)
+            shown[i] = ShownImage(pictures[i]);
+    }
+};
+
+wxImage PlaceholderThumbnail()
+{
+    wxImage img(PlaceholderPath(), wxBITMAP_TYPE_ANY);
+    return img.IsOk() ? img.Scale(200, 200) : img;
+}
+
+} // namespace
+
+TEST(NewCommand, ANewPlantGetsThePlaceholderInEverySlot)
+{
+    auto frm = MakeMainWindow();
+    LunerbaFrmProbe probe(*frm);
+    SlotPictures seen;
+    wxTEST_DIALOG(SendCommand(frm.get(), 1002, wxEVT_BUTTON),
+                  wxExpectModal<EntryDlg>([&](EntryDlg& d) {
+                      seen.Take(d);
+                      PickGenus(d, "Drosera");
+                  }));
+    ASSERT_EQ(probe.Collezione().GetCount(), 1u);
+    const PiantaRecord& p = *probe.Collezione()[0];
+    const wxString placeholder = PlaceholderPath();
+    EXPECT_TRUE(wxFileExists(placeholder)) << placeholder;
+    EXPECT_EQ(p.GetPathFoto1(), placeholder);
+    EXPECT_EQ(p.GetPathFoto2(), placeholder);
+    EXPECT_EQ(p.GetPathFoto3(), placeholder);
+    for (const wxImage& shown : seen.shown)
+        EXPECT_TRUE(SamePixels(shown, PlaceholderThumbnail()));
+}
+
+// Slot 1 gets something that does not load; slots 2 and 3 real photos. The
+// plant is still saved, and only the bad slot changes.
+TEST(ModifyCommand, APhotoThatDoesNotLoadComesBackAsThePlaceholder)
+{
+    TempFolder dir;
+    ASSERT_FALSE(dir.Path().empty());
+    const wxString camera =
+        Save(MakeImage(800, 600, Quarters(800, 600)), dir / "camera.jpg", wxBITMAP_TYPE_JPEG);
+    const wxString pngNamedJpg =
+        Save(MakeImage(30, 30, Checker), dir / "png.jpg", wxBITMAP_TYPE_PNG);
+
+    const wxString deleted = Save(MakeImage(8, 8, Checker), dir / "gone.jpg", wxBITMAP_TYPE_JPEG);
+    ASSERT_TRUE(wxRemoveFile(deleted));
+    const wxString text = dir / "text.jpg";
+    wxFFile(text, "wb").Write(wxString("not a photo\n"));
+    wxString truncated = dir / "cut.jpg";
+    {
+        wxFFile whole(camera, "rb");
+        std::vector<char> head(600);
+        ASSERT_EQ(whole.Read(head.data(), head.size()), head.size());
+        wxFFile(truncated, "wb").Write(head.data(), head.size());
+    }
+    ASSERT_TRUE(wxFileName::Mkdir(dir / "folder.jpg"));
+
+    struct Row
+    {
+        const char* what;
+        wxString path;
+    };
+    const Row rows[] = {
+        {"deleted file", deleted},       {"empty path", ""},
+        {"text named .jpg", text},       {"JPEG cut after its header", truncated},
+        {"a folder", dir / "folder.jpg"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        LogCapture log;
+        auto frm = MakeMainWindow();
+        frm->Show();
+        LunerbaFrmProbe probe(*frm);
+        PiantaRecord* plant = Plant("con foto", "Drosera");
+        plant->SetPathFoto1(row.path);
+        plant->SetPathFoto2(camera);
+        plant->SetPathFoto3(pngNamedJpg);
+        probe.Collezione().Add(plant);
+        frm->AggiornaLista();
+        Select(probe.List(), 0);
+
+        SlotPictures seen;
+        wxTEST_DIALOG(SendCommand(frm.get(), 1003, wxEVT_BUTTON),
+                      wxExpectModal<EntryDlg>([&](EntryDlg& d) { seen.Take(d); }));
+
+        EXPECT_EQ(plant->GetPathFoto1(), PlaceholderPath());
+        EXPECT_EQ(plant->GetPathFoto2(), camera);
+        EXPECT_EQ(plant->GetPathFoto3(), pngNamedJpg);
+        EXPECT_EQ(plant->GetGenere(), "Drosera");
+        EXPECT_TRUE(probe.modified());
+        // The bad slot goes on showing the placeholder; the photos are thumbnails.
+        EXPECT_TRUE(SamePixels(seen.shown[0], PlaceholderThumbnail()));
+        EXPECT_EQ(seen.shown[1].GetSize(), wxSize(200, 200));
+        EXPECT_TRUE(Near(seen.shown[1], 50, 50, *wxRED, 8));
+        EXPECT_TRUE(Near(seen.shown[1], 150, 150, *wxWHITE, 8));
+        EXPECT_EQ(seen.shown[2].GetSize(), wxSize(200, 200));
+        EXPECT_NE(log.Take(), "") << "the toolkit tells";
+    }
 }

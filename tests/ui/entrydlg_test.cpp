@@ -1,5 +1,7 @@
 #include "EntryDlg.h"
 #include "entrydlg_expect.h"
+#include "logcapture.h"
+#include "photos.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +266,7 @@ TEST(EntryDlg, DatesComeBackAsDaysAtMidnight)
 
 TEST(EntryDlg, TextsComeBackAsEnteredWithSingleLineFeeds)
 {
+    LogCapture log; // the photo path names no file
     EntryDlg dlg(nullptr);
     dlg.SetM_nomePianta("  Drosera del davanzale  ");
     dlg.SetmSpecie("capensis");
@@ -284,6 +287,8 @@ TEST(EntryDlg, TextsComeBackAsEnteredWithSingleLineFeeds)
     EXPECT_EQ(dlg.GetM_provenienza(), " vivaio");
     EXPECT_EQ(dlg.GetM_substrato(), "torba\nsabbia");
     EXPECT_EQ(dlg.GetM_osserv(), "prima riga\n\n  terza riga  ");
+    EXPECT_EQ(dlg.GetmPathFoto2(), PlaceholderPath()); // not a text: it must load
+    EXPECT_TRUE(log.Take().Contains("/some/where.jpg"));
 
     // Line breaks typed in another form come back as single line feeds.
     ShowAndConfirm(dlg, [](EntryDlg& d) {

@@ -3,49 +3,13 @@
 
 #include "logcapture.h"
 #include "testimages.h"
+#include "viewer_expect.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/testing.h>
 
-namespace {
-
-wxStaticBitmap* Picture(wxDialog* dlg)
-{
-    return wxDynamicCast(dlg->FindWindow(ImgDlg::ID_STCBMPMOSTRAFOTO), wxStaticBitmap);
-}
-
-struct ViewerSeen
-{
-    bool shown = false;
-    wxString title;
-    wxSize window, picture;
-    bool hasBitmap = false;
-};
-
-// Answers the viewer after noting what it shows.
-class ExpectViewer : public wxExpectModalBase<ImgDlg, ExpectViewer>
-{
-public:
-    explicit ExpectViewer(ViewerSeen& seen) : mSeen(&seen) {}
-
-protected:
-    int OnInvoked(ImgDlg* dlg) const override
-    {
-        mSeen->shown = true;
-        mSeen->title = dlg->GetTitle();
-        mSeen->window = dlg->GetSize();
-        mSeen->picture = Picture(dlg)->GetSize();
-        mSeen->hasBitmap = Picture(dlg)->GetBitmap().IsOk();
-        return wxID_CANCEL;
-    }
-
-private:
-    ViewerSeen* mSeen;
-};
-
-} // namespace
 
 TEST(ImgDlg, BuiltAsAPictureOnly)
 {
@@ -56,7 +20,7 @@ TEST(ImgDlg, BuiltAsAPictureOnly)
     EXPECT_FALSE(dlg.HasFlag(wxMAXIMIZE_BOX));
     EXPECT_TRUE(dlg.HasFlag(wxCLOSE_BOX));
     ASSERT_EQ(dlg.GetChildren().GetCount(), 1u);
-    wxStaticBitmap* pic = Picture(&dlg);
+    wxStaticBitmap* pic = ViewerPicture(&dlg);
     ASSERT_NE(pic, nullptr);
     EXPECT_EQ(pic->GetPosition(), wxPoint(0, 0));
     EXPECT_EQ(pic->GetSize(), wxSize(800, 600));
@@ -88,8 +52,8 @@ TEST(ImgDlg, LargePhotosSqueezedSmallOnesAtTheirOwnSize)
         if (row.shown == wxSize(row.w, row.h))
             EXPECT_TRUE(SamePixels(img, photo)) << "unscaled";
         EXPECT_TRUE(dlg.MostraFoto(wxBitmap(img, -1)));
-        EXPECT_EQ(Picture(&dlg)->GetSize(), row.shown);
-        EXPECT_EQ(Picture(&dlg)->GetPosition(), wxPoint(0, 0));
+        EXPECT_EQ(ViewerPicture(&dlg)->GetSize(), row.shown);
+        EXPECT_EQ(ViewerPicture(&dlg)->GetPosition(), wxPoint(0, 0));
         EXPECT_EQ(dlg.GetSize(), wxSize(808, 645));
     }
     // The last photo, 1600x1200: 2x2 blocks averaged, as the thumbnails are.

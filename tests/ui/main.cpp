@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 namespace {
 class TestApp : public wxApp
@@ -12,6 +13,10 @@ public:
     bool OnInit() override
     {
         wxInitAllImageHandlers();
+        // A message that no test captured goes to the output: the GUI log
+        // target would show it in a modal box that nobody answers, and the
+        // run would hang.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
         return true;
     }
 

@@ -31,11 +31,7 @@ protected:
         picture->Enable(false);
     }
 
-    wxImage Shown() const
-    {
-        const wxBitmap bmp = picture->GetBitmap();
-        return bmp.IsOk() ? bmp.ConvertToImage() : wxImage();
-    }
+    wxImage Shown() const { return ShownImage(picture); }
 
     wxString Png(const char* name, int w, int h, const PixelFn& colour)
     {

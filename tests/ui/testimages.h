@@ -6,6 +6,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/statbmp.h>
 
 #include <cstdlib>
 #include <functional>
@@ -67,6 +68,13 @@ inline wxString Save(const wxImage& img, const wxString& path, wxBitmapType type
 {
     EXPECT_TRUE(img.SaveFile(path, type)) << path;
     return path;
+}
+
+// What a picture shows; an invalid image when it is empty.
+inline wxImage ShownImage(const wxStaticBitmap* picture)
+{
+    const wxBitmap bmp = picture->GetBitmap();
+    return bmp.IsOk() ? bmp.ConvertToImage() : wxImage();
 }
 
 inline bool Near(const wxImage& img, int x, int y, const wxColour& c, int tolerance)

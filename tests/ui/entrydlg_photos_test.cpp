@@ -1,0 +1,237 @@
+// The photo slots of the detail dialog: what a showing does with the paths,
+// "Agg. foto" and "Ingrandisci".
+#include "EntryDlg.h"
+#include "photos.h"
+
+#include "logcapture.h"
+#include "testimages.h"
+#include "viewer_expect.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
+#include <wx/testing.h>
+
+namespace {
+
+struct Slot
+{
+    wxButton* EntryDlg::*add;
+    wxButton* EntryDlg::*enlarge;
+    wxStaticBitmap* EntryDlg::*picture;
+    wxString (EntryDlg::*get)() const;
+    void (EntryDlg::*set)(wxString);
+};
+
+const Slot kSlots[] = {
+    {&EntryDlg::wxBtnAggFoto1, &EntryDlg::BtnIngrandisci1, &EntryDlg::WxStcBmpFoto1,
+     &EntryDlg::GetmPathFoto1, &EntryDlg::SetmPathFoto1},
+    {&EntryDlg::WxBtnAggFoto2, &EntryDlg::BtnIngrandisci2, &EntryDlg::WxStcBmpFoto2,
+     &EntryDlg::GetmPathFoto2, &EntryDlg::SetmPathFoto2},
+    {&EntryDlg::WxBtnAggFoto3, &EntryDlg::BtnIngrandisci3, &EntryDlg::WxStcBmpFoto3,
+     &EntryDlg::GetmPathFoto3, &EntryDlg::SetmPathFoto3},
+};
+
+wxImage Shown(const EntryDlg& d, const Slot& s) { return ShownImage(d.*s.picture); }
+
+// Presses a button the way the toolkit delivers a click.
+void Press(wxButton* b)
+{
+    wxCommandEvent click(wxEVT_BUTTON, b->GetId());
+    click.SetEventObject(b);
+    b->GetEventHandler()->ProcessEvent(click);
+}
+
+// The three paths and pictures of a dialog, to tell whether anything moved.
+struct Slots
+{
+    wxString path[3];
+    wxImage shown[3];
+    explicit Slots(const EntryDlg& d)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            path[i] = (d.*kSlots[i].get)();
+            shown[i] = Shown(d, kSlots[i]);
+        }
+    }
+    bool operator==(const Slots& o) const
+    {
+        for (int i = 0; i < 3; ++i)
+            if (path[i] != o.path[i] || shown[i].IsOk() != o.shown[i].IsOk() ||
+                (shown[i].IsOk() && !SamePixels(shown[i], o.shown[i])))
+                return false;
+        return true;
+    }
+};
+
+// Works in another folder for the length of a test.
+struct WorkingDirectory
+{
+    explicit WorkingDirectory(const wxString& dir) : old(wxGetCwd())
+    {
+        EXPECT_TRUE(wxSetWorkingDirectory(dir));
+    }
+    ~WorkingDirectory() { wxSetWorkingDirectory(old); }
+    wxString old;
+};
+
+} // namespace
+
+TEST(EntryDlgPhotos, RelativePiJpgLoadsFromTheWorkingDirectory)
+{
+    TempFolder dir;
+    ASSERT_FALSE(dir.Path().empty());
+    LogCapture log; // the placeholder may not be found from there
+    const wxString placeholder = PlaceholderPath();
+    WorkingDirectory cwd(dir.Path());
+    Save(MakeImage(20, 20, [](int, int) { return *wxWHITE; }), dir / "pi.jpg", wxBITMAP_TYPE_JPEG);
+
+    EntryDlg dlg(nullptr);
+    dlg.SetmPathFoto1("pi.jpg");
+    dlg.InitDialog();
+    EXPECT_EQ(dlg.GetmPathFoto1(), "pi.jpg");
+    EXPECT_TRUE(Near(Shown(dlg, kSlots[0]), 100, 100, *wxWHITE, 4));
+
+    // Gone from there: the slot falls back on the placeholder path, which
+    // the working directory does not change when the program is started by
+    // its full path.
+    ASSERT_TRUE(wxRemoveFile("pi.jpg"));
+    EntryDlg again(nullptr);
+    again.SetmPathFoto1("pi.jpg");
+    again.InitDialog();
+    EXPECT_EQ(again.GetmPathFoto1(), PlaceholderPath());
+    if (wxIsAbsolutePath(wxTheApp->argv[0]))
+        EXPECT_EQ(again.GetmPathFoto1(), placeholder);
+    EXPECT_TRUE(log.Take().Contains("pi.jpg"));
+}
+
+TEST(EntryDlgPhotos, AddPhotoSetsPathAndPictureOrChangesNothing)
+{
+    TempFolder dir;
+    ASSERT_FALSE(dir.Path().empty());
+    const wxString photo =
+        Save(MakeImage(400, 400, Quarters(400, 400)), dir / "chosen.png", wxBITMAP_TYPE_PNG);
+    for (int n = 0; n < 3; ++n)
+    {
+        SCOPED_TRACE(testing::Message() << "slot " << n + 1);
+        const Slot& slot = kSlots[n];
+        EntryDlg dlg(nullptr);
+        dlg.InitDialog();
+        const Slots before(dlg);
+
+        wxTEST_DIALOG(Press(dlg.*slot.add), wxExpectModal<wxFileDialog>(photo, wxID_CANCEL));
+        EXPECT_TRUE(Slots(dlg) == before);
+
+        wxTEST_DIALOG(Press(dlg.*slot.add), wxExpectModal<wxFileDialog>(photo));
+        EXPECT_EQ((dlg.*slot.get)(), photo);
+        const wxImage shown = Shown(dlg, slot);
+        ASSERT_EQ(shown.GetSize(), wxSize(200, 200));
+        EXPECT_TRUE(Near(shown, 50, 50, *wxRED, 0));
+        EXPECT_TRUE(Near(shown, 150, 150, *wxWHITE, 0));
+        // The other slots are untouched.
+        const Slots after(dlg);
+        for (int i = 0; i < 3; ++i)
+            if (i != n)
+            {
+                EXPECT_EQ(after.path[i], before.path[i]);
+                EXPECT_TRUE(SamePixels(after.shown[i], before.shown[i]));
+            }
+
+        // The choice is what OK gives back.
+        EXPECT_TRUE(dlg.TransferDataFromWindow());
+        EXPECT_EQ((dlg.*slot.get)(), photo);
+    }
+}
+
+TEST(EntryDlgPhotos, EnlargeShowsTheSlotsCurrentPhotoAndLeavesTheSlotsAlone)
+{
+    TempFolder dir;
+    ASSERT_FALSE(dir.Path().empty());
+    const wxString wide =
+        Save(MakeImage(1000, 100, Quarters(1000, 100)), dir / "wide.png", wxBITMAP_TYPE_PNG);
+    const wxString small =
+        Save(MakeImage(640, 480, Checker), dir / "small.png", wxBITMAP_TYPE_PNG);
+
+    EntryDlg dlg(nullptr);
+    dlg.SetmPathFoto2(wide);
+    dlg.InitDialog();
+    // Slot 3 is given a photo in this showing, not through the record.
+    wxTEST_DIALOG(Press(dlg.WxBtnAggFoto3), wxExpectModal<wxFileDialog>(small));
+    const Slots before(dlg);
+
+    ViewerSeen seen[3];
+    for (int i = 0; i < 3; ++i)
+        wxTEST_DIALOG(Press(dlg.*kSlots[i].enlarge), ExpectViewer(seen[i]));
+    EXPECT_TRUE(Slots(dlg) == before);
+
+    for (const ViewerSeen& s : seen)
+    {
+        EXPECT_TRUE(s.shown);
+        EXPECT_TRUE(s.hasBitmap);
+        EXPECT_EQ(s.window, wxSize(808, 645));
+    }
+    // The placeholder at its own size.
+    EXPECT_EQ(seen[0].picture, wxSize(200, 200));
+    EXPECT_TRUE(SamePixels(seen[0].image, wxImage(PlaceholderPath())));
+    // Squeezed to the whole area: the quarters fill the quarters.
+    EXPECT_EQ(seen[1].picture, wxSize(800, 600));
+    EXPECT_TRUE(Near(seen[1].image, 200, 150, *wxRED, 0));
+    EXPECT_TRUE(Near(seen[1].image, 600, 450, *wxWHITE, 0));
+    // The photo chosen a moment ago, unscaled.
+    EXPECT_EQ(seen[2].picture, wxSize(640, 480));
+    EXPECT_TRUE(SamePixels(seen[2].image, MakeImage(640, 480, Checker)));
+}
+
+namespace {
+
+// Closes the viewer with its close box as soon as its modal loop runs.
+struct CloseViewerWhenShown : wxModalDialogHook
+{
+    CloseViewerWhenShown() { Register(); }
+    ~CloseViewerWhenShown() override { Unregister(); }
+    ViewerSeen seen;
+
+protected:
+    int Enter(wxDialog* dlg) override
+    {
+        if (auto* viewer = dynamic_cast<ImgDlg*>(dlg)) // ImgDlg has no class info of its own
+        {
+            NoteViewer(viewer, seen);
+            viewer->CallAfter([viewer] { viewer->Close(); });
+        }
+        return wxID_NONE; // the real modal loop runs
+    }
+    void Exit(wxDialog*) override {}
+};
+
+} // namespace
+
+// Real modal loops, the viewer's inside the detail dialog's.
+TEST(EntryDlgPhotos, ClosingTheViewerReturnsToTheDialog)
+{
+    TempFolder dir;
+    ASSERT_FALSE(dir.Path().empty());
+    const wxString photo =
+        Save(MakeImage(800, 600, Quarters(800, 600)), dir / "photo.png", wxBITMAP_TYPE_PNG);
+    EntryDlg dlg(nullptr);
+    dlg.SetmPathFoto1(photo);
+    CloseViewerWhenShown closer;
+    bool same = false, stillShown = false;
+    dlg.CallAfter([&] {
+        const Slots before(dlg);
+        Press(dlg.BtnIngrandisci1); // returns when the viewer is closed
+        same = Slots(dlg) == before;
+        stillShown = dlg.IsShown() && dlg.IsModal();
+        Press(dlg.WxButtonOK);
+    });
+    EXPECT_EQ(dlg.ShowModal(), wxID_OK);
+    EXPECT_TRUE(closer.seen.shown);
+    EXPECT_EQ(closer.seen.picture, wxSize(800, 600));
+    EXPECT_TRUE(same);
+    EXPECT_TRUE(stillShown);
+    EXPECT_EQ(dlg.GetmPathFoto1(), photo);
+    wxTheApp->ProcessIdle(); // nothing was left queued for deletion
+}
