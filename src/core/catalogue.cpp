@@ -10,6 +10,8 @@ namespace {
 
 const char kMagic[] = "TRSave";
 const size_t kMagicLen = 6;
+// Count of the magic, the magic, the version.
+const size_t kHeaderSize = 4 + kMagicLen + 4;
 const int32_t kWrittenVersion = 3;
 
 enum Field
@@ -260,6 +262,23 @@ void DecodeCatalogue(const char* data, size_t size, CatalogueRead& result)
 void ReadCatalogueFile(const wxString& path, CatalogueRead& result)
 {
     std::string bytes;
+    // The magic and the version first: a large file of another kind chosen
+    // by mistake is refused without reading it into memory.
+    if (!ReadWholeFile(path, bytes, result.ioError, kHeaderSize))
+    {
+        result.status = CatalogueStatus::NotCatalogue;
+        return;
+    }
+    {
+        CatalogueRead head;
+        DecodeCatalogue(bytes.data(), bytes.size(), head);
+        if (head.status != CatalogueStatus::Ok)
+        {
+            result.status = head.status;
+            result.version = head.version;
+            return;
+        }
+    }
     if (!ReadWholeFile(path, bytes, result.ioError))
     {
         result.status = CatalogueStatus::NotCatalogue;

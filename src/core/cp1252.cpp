@@ -27,6 +27,9 @@ int ByteOf(wchar_t c)
 
 } // namespace
 
+static_assert(sizeof(wxStringCharType) == sizeof(wchar_t),
+              "the conversions work on wide-character strings");
+
 void Cp1252DecodeInto(const char* bytes, size_t n, wxString& out)
 {
     // One scratch buffer per thread: a load decodes a million strings.
@@ -39,6 +42,9 @@ void Cp1252DecodeInto(const char* bytes, size_t n, wxString& out)
         buf[i] = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : static_cast<wchar_t>(b);
     }
     out.assign(buf.data(), n);
+    // A rare huge text must not keep its buffer for the rest of the run.
+    if (buf.size() > (1u << 20))
+        std::vector<wchar_t>().swap(buf);
 }
 
 wxString Cp1252Decode(const char* bytes, size_t n)

@@ -1,9 +1,13 @@
 #include "fileio.h"
 
+#include <algorithm>
+#include <new>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,7 +33,7 @@ bool Fail(wxString& error, const char* what, int err)
 
 } // namespace
 
-bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error)
+bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error, size_t limit)
 {
     bytes.clear();
     const std::string name = NativePath(path);
@@ -56,13 +60,36 @@ bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error)
     // One byte more than the size, so that the read that finds the end
     // needs no second buffer; the loop still reads to the end rather than
     // trust the size, since files can grow while we read.
-    bytes.resize(static_cast<size_t>(st.st_size) + 1);
+    try
+    {
+        bytes.resize(std::min(static_cast<size_t>(st.st_size), limit) + 1);
+    }
+    catch (const std::bad_alloc&)
+    {
+        ::close(fd);
+        bytes.clear();
+        return Fail(error, "read", ENOMEM);
+    }
     size_t used = 0;
     for (;;)
     {
+        if (used >= limit)
+            break;
         if (used == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const ssize_t got = ::read(fd, &bytes[used], bytes.size() - used);
+        {
+            try
+            {
+                bytes.resize(bytes.size() * 2);
+            }
+            catch (const std::bad_alloc&)
+            {
+                ::close(fd);
+                bytes.clear();
+                return Fail(error, "read", ENOMEM);
+            }
+        }
+        const ssize_t got =
+            ::read(fd, &bytes[used], std::min(bytes.size() - used, limit - used));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)

@@ -7,8 +7,10 @@
 #include <functional>
 #include <string>
 
-// Reads a whole file into bytes. On failure returns false with a reason.
-bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error);
+// Reads a whole file into bytes, or only its first `limit` bytes. On failure
+// returns false with a reason.
+bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error,
+                   size_t limit = static_cast<size_t>(-1));
 
 // Writes like ::write(fd, data, size); tests pass one that fails halfway.
 using WriteFunction = std::function<long(int fd, const void* data, size_t size)>;

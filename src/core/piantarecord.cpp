@@ -23,6 +23,7 @@ PiantaRecord::PiantaRecord()
 void PianteArrayPtr::Add(PiantaRecord* record, size_t copies)
 {
     wxCHECK_RET(record, "null record");
+    wxCHECK_RET(copies == 1, "a record is held once"); // Clear would free it twice
     m_items.insert(m_items.end(), copies, record);
 }
 

@@ -276,6 +276,7 @@ TEST(Catalogue, TextsAndTheirBytes)
         {"è", "\xE8", true},
         {"×", "\xD7", true},
         {"€ – “ok”", "\x80 \x96 \x93ok\x94", true},
+        {"Š ž Ÿ ‰ ƒ", "\x8A \x9E \x9F \x89 \x83", true},
         {"riga 1\nriga 2\r\n3/4", "riga 1\nriga 2\r\n3/4", true},
         {"ok ✓", "ok ?", false},
         {"日本 x", "?? x", false},

@@ -136,4 +136,20 @@ TEST(CatalogueFile, WriteReadAndFailures)
         EXPECT_EQ(r.status, CatalogueStatus::NotCatalogue) << odd;
         EXPECT_FALSE(r.ioError.empty()) << odd;
     }
+
+    // A huge file of another kind is refused from its first bytes, not read
+    // into memory first (a sparse 64 GiB file: reading it all would fail).
+    const wxString huge = dir.File("film.mkv");
+    Put(huge, "not a catalogue");
+    ASSERT_EQ(::truncate(huge.ToStdString().c_str(), off_t(64) << 30), 0);
+    CatalogueRead big;
+    ReadCatalogueFile(huge, big);
+    EXPECT_EQ(big.status, CatalogueStatus::NotCatalogue);
+    ::unlink(huge.ToStdString().c_str());
+
+    // A head that is only part of the file: the limit is kept.
+    std::string head;
+    wxString why;
+    ASSERT_TRUE(ReadWholeFile(file, head, why, 14)) << why;
+    EXPECT_EQ(head, Slurp(file).substr(0, 14));
 }
