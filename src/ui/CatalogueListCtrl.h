@@ -3,25 +3,41 @@
 
 #include <wx/listctrl.h>
 
+#include <set>
+
 class PianteArrayPtr;
 
 // A virtual report list: row i is read from record i of the catalogue when
 // it is drawn, so a refill costs the same for ten plants or a hundred
 // thousand.
+//
+// A virtual list selects a Shift range without telling anyone; this one
+// reports every row that became selected or deselected, as a plain list
+// does, so that the row selected last is always known.
 class CatalogueListCtrl : public wxListCtrl
 {
 public:
     CatalogueListCtrl(wxWindow* parent, wxWindowID id, const PianteArrayPtr& plants,
                       const wxPoint& pos, const wxSize& size, long style);
+    ~CatalogueListCtrl() override;
 
     // Text of one cell as the list shows it.
     static wxString CellText(const PianteArrayPtr& plants, long row, long column);
+
+    // Sends the selection and deselection events the list left out, in row
+    // order, deselections first. Runs after each click and key in the list.
+    void ReportSelectionChanges();
 
 protected:
     wxString OnGetItemText(long item, long column) const override;
 
 private:
+    void OnSelectionEvent(wxListEvent& event);
+    void OnDeleteAll(wxListEvent& event);
+    void OnUserInput(wxEvent& event);
+
     const PianteArrayPtr& m_plants;
+    std::set<long> m_reported; // rows whose selection the window was told of
 };
 
 #endif

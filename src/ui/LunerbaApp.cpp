@@ -5,6 +5,7 @@
 
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/stdpaths.h>
 #include <wx/translation.h>
 
@@ -16,7 +17,14 @@ bool LunerbaFrmApp::OnInit()
     wxFileTranslationsLoader::AddCatalogLookupPathPrefix(exe.GetPath() + "/locale");
     wxFileTranslationsLoader::AddCatalogLookupPathPrefix(exe.GetPath() + "/" TARSENIO_EXE_TO_LOCALE);
 
-    if (mLocale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT))
+    bool localeReady;
+    {
+        // A language whose system locale is not installed just stays Italian,
+        // without the toolkit's warning box at every start.
+        wxLogNull quiet;
+        localeReady = mLocale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
+    }
+    if (localeReady)
         mLocale.AddCatalog("LunerbaFrmApp");
 
     wxInitAllImageHandlers();

@@ -41,7 +41,11 @@ LunerbaFrm::LunerbaFrm(wxWindow* parent, wxWindowID id, const wxString& title,
     CreateGUIControls();
 }
 
-LunerbaFrm::~LunerbaFrm() = default;
+LunerbaFrm::~LunerbaFrm()
+{
+    // The list reads Collezione, which goes before the frame's children do.
+    WxListaPiante->Destroy();
+}
 
 void LunerbaFrm::CreateGUIControls()
 {
@@ -368,7 +372,12 @@ void LunerbaFrm::Mnuload1007Click(wxCommandEvent& WXUNUSED(event))
     if (!wxFileExists(path) && wxFileExists(completed))
         path = completed;
     if (LoadCollezione(path))
+    {
         fileDataPath = path;
+        // The catalogue just read has no changes of its own; the old one's
+        // were saved or given up at the question above.
+        modified = false;
+    }
 }
 
 void LunerbaFrm::Mnusave1008Click(wxCommandEvent& WXUNUSED(event))

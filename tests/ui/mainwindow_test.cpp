@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <wx/button.h>
 #include <wx/generic/aboutdlgg.h>
 #include <wx/listctrl.h>
@@ -9,6 +11,8 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/testing.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -239,6 +243,55 @@ TEST(MainWindow, SelectionTracking)
     EXPECT_FALSE(probe.itemSelected());
     EXPECT_EQ(list->GetSelectedItemCount(), 0);
     EXPECT_EQ(probe.nItem(), 5);
+}
+
+// A Shift range is selected by the list without an event per row; the row
+// the user reached last must still be the one Modify and Delete act on.
+TEST(MainWindow, ShiftClickRangeActsOnTheRowReachedLast)
+{
+    auto frm = MakeMainWindow();
+    frm->Show();
+    frm->Raise();
+    LunerbaFrmProbe probe(*frm);
+    for (const char* name : {"uno", "due", "tre", "quattro"})
+        probe.Collezione().Add(Plant(name, "Drosera", wxDateTime::Now()));
+    frm->AggiornaLista();
+    wxListCtrl* list = probe.List();
+
+    // Input from the simulator arrives late: wait for its effect.
+    auto waitFor = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 300 && !done(); ++i)
+        {
+            wxYield();
+            wxMilliSleep(10);
+        }
+        return done();
+    };
+    auto rowPoint = [&](long row) {
+        wxRect r;
+        list->GetItemRect(row, r);
+        return list->ClientToScreen(wxPoint(r.x + 30, r.y + r.height / 2));
+    };
+    waitFor([&] { return frm->IsShownOnScreen(); });
+
+    wxUIActionSimulator sim;
+    sim.MouseMove(rowPoint(0));
+    sim.MouseClick();
+    ASSERT_TRUE(waitFor([&] { return probe.itemSelected(); })) << "the click did not arrive";
+    EXPECT_EQ(probe.nItem(), 0);
+
+    sim.MouseMove(rowPoint(2));
+    sim.KeyDown(WXK_SHIFT);
+    sim.MouseClick();
+    sim.KeyUp(WXK_SHIFT);
+    ASSERT_TRUE(waitFor([&] { return list->GetSelectedItemCount() == 3 && probe.nItem() == 2; }))
+        << "selected " << list->GetSelectedItemCount() << ", nItem " << probe.nItem();
+    EXPECT_TRUE(probe.itemSelected());
+
+    SendCommand(frm.get(), LunerbaFrm::ID_WXBCANCELLA, wxEVT_BUTTON);
+    ASSERT_EQ(probe.Collezione().GetCount(), 3u);
+    EXPECT_EQ(probe.Collezione()[2]->GetNome(), "quattro"); // "tre" went
+    EXPECT_EQ(probe.Collezione()[0]->GetNome(), "uno");
 }
 
 TEST(MainWindow, AboutBoxFields)
