@@ -166,6 +166,8 @@ TEST(FileCommands, OpenWithUnsavedChangesAsksFirst)
         EXPECT_EQ(NamesInFile(mine), answer == wxID_YES ? "A,nuova" : "A");
         EXPECT_EQ(Names(probe.Collezione()), "X");
         EXPECT_EQ(frm->GetFileDataPath(), other);
+        // Even after No, the catalogue just opened has nothing to save.
+        EXPECT_FALSE(probe.modified());
     }
 
     // Yes, but the save dialog is cancelled: the open stops there.
