@@ -5,6 +5,7 @@
 //   bench_catalogue --write N FILE [short]  writes a catalogue of N plants
 //   bench_catalogue --load FILE        loads FILE once (for /usr/bin/time -v)
 #include "catalogue.h"
+#include "exchange.h"
 
 #include <benchmark/benchmark.h>
 
@@ -159,6 +160,54 @@ BENCHMARK(BM_EncodeInMemory) SIZES;
 BENCHMARK(BM_DecodeInMemory) SIZES;
 BENCHMARK(BM_SaveFile) SIZES;
 BENCHMARK(BM_LoadFile) SIZES;
+
+// tarsenio-dat's work without the file system: export is the catalogue's
+// bytes to a table, import a table to the catalogue's bytes.
+// Arguments: number of plants, format (0 CSV, 1 JSON).
+void BM_Export(benchmark::State& state)
+{
+    const std::string bytes = Bytes(static_cast<int>(state.range(0)), true);
+    for (auto _ : state)
+    {
+        CatalogueRead read;
+        DecodeCatalogue(bytes.data(), bytes.size(), read);
+        const std::string table =
+            state.range(1) ? exchange::ToJson(read.records) : exchange::ToCsv(read.records);
+        benchmark::DoNotOptimize(table.data());
+    }
+}
+
+void BM_Import(benchmark::State& state)
+{
+    std::string table;
+    {
+        PianteArrayPtr plants;
+        Fill(plants, static_cast<int>(state.range(0)));
+        table = state.range(1) ? exchange::ToJson(plants) : exchange::ToCsv(plants);
+    }
+    state.counters["MB"] = static_cast<double>(table.size()) / 1e6;
+    for (auto _ : state)
+    {
+        PianteArrayPtr plants;
+        const exchange::ImportResult r =
+            state.range(1) ? exchange::FromJson(table, plants) : exchange::FromCsv(table, plants);
+        if (!r.ok)
+            state.SkipWithError(r.error.c_str());
+        std::string bytes;
+        std::vector<size_t> changed;
+        EncodeCatalogue(plants, bytes, changed);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+
+#define TABLES                                                                                    \
+    ->ArgNames({"plants", "json"})                                                                \
+        ->Args({10000, 0})                                                                        \
+        ->Args({100000, 0})                                                                       \
+        ->Args({100000, 1})                                                                       \
+        ->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_Export) TABLES;
+BENCHMARK(BM_Import) TABLES;
 
 } // namespace
 

@@ -50,6 +50,18 @@ bool AppendFileDateText(const wxDateTime& date, std::string& out)
     return true;
 }
 
+void AppendIsoDate(const wxDateTime& date, std::string& out)
+{
+    if (!date.IsValid())
+        return;
+    const wxDateTime::Tm tm = date.GetTm(wxDateTime::Local);
+    AppendDigits(out, tm.year, 4);
+    out.push_back('-');
+    AppendDigits(out, tm.mon + 1, 2);
+    out.push_back('-');
+    AppendDigits(out, tm.mday, 2);
+}
+
 wxString FileDateText(const wxDateTime& date)
 {
     std::string s;

@@ -21,6 +21,10 @@ wxString ScreenDateFormat();
 bool AppendFileDateText(const wxDateTime& date, std::string& out);
 wxString FileDateText(const wxDateTime& date);
 
+// The date as "YYYY-MM-DD" in local time, for the open table formats; an
+// unset date appends nothing.
+void AppendIsoDate(const wxDateTime& date, std::string& out);
+
 // Reads a file date text: day and month of one or two digits, "/" between
 // them, then the year: one or two digits mean 2000..2030 (00..30) or
 // 1931..1999 (31..99), four or more digits give the year of the first four.

@@ -2,18 +2,39 @@
 
 namespace csv {
 
-std::string Quote(const std::string& field, char sep)
+namespace {
+
+bool NeedsQuotes(const std::string& field, char sep)
 {
-    if (field.find_first_of(std::string("\"\r\n") + sep) == std::string::npos)
-        return field;
-    std::string q = "\"";
-    for (char c : field)
+    for (const char c : field)
+        if (c == '"' || c == '\r' || c == '\n' || c == sep)
+            return true;
+    return false;
+}
+
+void AppendField(std::string& out, const std::string& field, char sep)
+{
+    if (!NeedsQuotes(field, sep))
+    {
+        out += field;
+        return;
+    }
+    out.push_back('"');
+    for (const char c : field)
     {
         if (c == '"')
-            q += '"';
-        q += c;
+            out.push_back('"');
+        out.push_back(c);
     }
-    q += '"';
+    out.push_back('"');
+}
+
+} // namespace
+
+std::string Quote(const std::string& field, char sep)
+{
+    std::string q;
+    AppendField(q, field, sep);
     return q;
 }
 
@@ -23,7 +44,7 @@ void AppendRow(std::string& out, const std::vector<std::string>& fields, char se
     {
         if (i)
             out += sep;
-        out += Quote(fields[i], sep);
+        AppendField(out, fields[i], sep);
     }
     out += "\r\n";
 }

@@ -1,13 +1,15 @@
 #include "exchange.h"
 
 #include "csv.h"
+#include "datetext.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <map>
+#include <cstring>
+#include <set>
 
 namespace exchange {
 namespace {
@@ -18,14 +20,14 @@ struct Field
 {
     const char* key;
     Kind kind;
-    wxString (PiantaRecord::*getText)() const;
+    const wxString& (PiantaRecord::*getText)() const;
     void (PiantaRecord::*setText)(const wxString&);
-    wxDateTime (PiantaRecord::*getDate)() const;
+    const wxDateTime& (PiantaRecord::*getDate)() const;
     void (PiantaRecord::*setDate)(const wxDateTime&);
 };
 
-#define TEXT_FIELD(key, name) {key, Kind::Text, &PiantaRecord::Get##name, &PiantaRecord::Set##name, nullptr, nullptr}
-#define DATE_FIELD(key, name) {key, Kind::Date, nullptr, nullptr, &PiantaRecord::Get##name, &PiantaRecord::Set##name}
+#define TEXT_FIELD(key, name) {key, Kind::Text, &PiantaRecord::name, &PiantaRecord::Set##name, nullptr, nullptr}
+#define DATE_FIELD(key, name) {key, Kind::Date, nullptr, nullptr, &PiantaRecord::name, &PiantaRecord::Set##name}
 
 const std::array<Field, 16> kFields = {{
     TEXT_FIELD("Nome", Nome),
@@ -49,15 +51,80 @@ const std::array<Field, 16> kFields = {{
 #undef TEXT_FIELD
 #undef DATE_FIELD
 
-std::string Utf8(const wxString& s)
+// Appends a text as UTF-8; a hundred thousand plants make over a million
+// texts, so this stays clear of the toolkit's general converters.
+void AppendUtf8(const wxString& s, std::string& out)
 {
-    const wxScopedCharBuffer b = s.utf8_str();
-    return std::string(b.data(), b.length());
+    for (wxString::const_iterator it = s.begin(); it != s.end(); ++it)
+    {
+        const auto c = static_cast<uint32_t>((*it).GetValue());
+        if (c < 0x80)
+            out.push_back(static_cast<char>(c));
+        else if (c < 0x800)
+        {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+        else if (c < 0x10000)
+        {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+        else
+        {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
 }
 
-std::string ValueOf(const PiantaRecord& p, const Field& f)
+void ValueOf(const PiantaRecord& p, const Field& f, std::string& out)
 {
-    return f.kind == Kind::Text ? Utf8((p.*f.getText)()) : IsoDate((p.*f.getDate)());
+    out.clear();
+    if (f.kind == Kind::Text)
+        AppendUtf8((p.*f.getText)(), out);
+    else
+        AppendIsoDate((p.*f.getDate)(), out);
+}
+
+// Text already checked as UTF-8, decoded without the toolkit's general
+// converter (a million texts for a hundred thousand plants).
+wxString FromValidUtf8(const std::string& s)
+{
+    thread_local std::wstring buf;
+    buf.clear();
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const size_t n = s.size();
+    for (size_t i = 0; i < n;)
+    {
+        const unsigned char c = p[i];
+        if (c < 0x80)
+        {
+            buf.push_back(c);
+            ++i;
+        }
+        else if (c < 0xE0)
+        {
+            buf.push_back(static_cast<wchar_t>((c & 0x1F) << 6 | (p[i + 1] & 0x3F)));
+            i += 2;
+        }
+        else if (c < 0xF0)
+        {
+            buf.push_back(static_cast<wchar_t>((c & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 |
+                                               (p[i + 2] & 0x3F)));
+            i += 3;
+        }
+        else
+        {
+            buf.push_back(static_cast<wchar_t>((c & 0x07) << 18 | (p[i + 1] & 0x3F) << 12 |
+                                               (p[i + 2] & 0x3F) << 6 | (p[i + 3] & 0x3F)));
+            i += 4;
+        }
+    }
+    return wxString(buf.data(), buf.size());
 }
 
 // Sets one field from its text; an empty date leaves the new plant's value.
@@ -70,7 +137,7 @@ bool Assign(PiantaRecord& p, const Field& f, const std::string& value, std::stri
     }
     if (f.kind == Kind::Text)
     {
-        (p.*f.setText)(wxString::FromUTF8(value.data(), value.size()));
+        (p.*f.setText)(FromValidUtf8(value));
         return true;
     }
     if (value.empty())
@@ -116,21 +183,28 @@ const std::vector<std::string>& Keys()
 
 std::string IsoDate(const wxDateTime& date)
 {
-    if (!date.IsValid())
-        return std::string();
-    return Utf8(date.Format("%Y-%m-%d", wxDateTime::Local));
+    std::string s;
+    AppendIsoDate(date, s);
+    return s;
 }
 
 bool ParseIsoDate(const std::string& t, wxDateTime& date)
 {
     if (t.size() != 10 || t[4] != '-' || t[7] != '-')
         return false;
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (t[i] < '0' || t[i] > '9')
-            return false;
-    const int y = std::stoi(t.substr(0, 4));
-    const int m = std::stoi(t.substr(5, 2));
-    const int d = std::stoi(t.substr(8, 2));
+    auto number = [&t](size_t from, size_t count, int& value) {
+        value = 0;
+        for (size_t i = from; i < from + count; ++i)
+        {
+            if (t[i] < '0' || t[i] > '9')
+                return false;
+            value = value * 10 + (t[i] - '0');
+        }
+        return true;
+    };
+    int y, m, d;
+    if (!number(0, 4, y) || !number(5, 2, m) || !number(8, 2, d))
+        return false;
     if (y < 1 || m < 1 || m > 12 || d < 1)
         return false;
     if (d > wxDateTime::GetNumberOfDays(wxDateTime::Month(m - 1), y))
@@ -177,34 +251,73 @@ bool IsValidUtf8(const std::string& s)
 std::string ToCsv(const PianteArrayPtr& plants, char sep)
 {
     std::string out;
+    out.reserve(plants.GetCount() * 256);
     csv::AppendRow(out, Keys(), sep);
     std::vector<std::string> row(kFields.size());
     for (size_t i = 0; i < plants.GetCount(); ++i)
     {
         for (size_t f = 0; f < kFields.size(); ++f)
-            row[f] = ValueOf(*plants[i], kFields[f]);
+            ValueOf(*plants[i], kFields[f], row[f]);
         csv::AppendRow(out, row, sep);
     }
     return out;
 }
 
+// One plant per line: a JSON array that a person can still read and diff.
+// Written by hand, as the library's writer is several times slower here.
+void AppendJsonString(const std::string& utf8, std::string& out)
+{
+    out.push_back('"');
+    for (const char ch : utf8)
+    {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c)
+        {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20)
+                {
+                    static const char hex[] = "0123456789abcdef";
+                    out += "\\u00";
+                    out.push_back(hex[c >> 4]);
+                    out.push_back(hex[c & 0xF]);
+                }
+                else
+                    out.push_back(ch);
+        }
+    }
+    out.push_back('"');
+}
+
 std::string ToJson(const PianteArrayPtr& plants)
 {
-    nlohmann::ordered_json all = nlohmann::ordered_json::array();
+    std::string out = "[";
+    out.reserve(plants.GetCount() * 512);
+    std::string value;
     for (size_t i = 0; i < plants.GetCount(); ++i)
     {
-        nlohmann::ordered_json o = nlohmann::ordered_json::object();
-        for (const Field& f : kFields)
+        out += i ? ",\n  {" : "\n  {";
+        for (size_t f = 0; f < kFields.size(); ++f)
         {
-            const std::string v = ValueOf(*plants[i], f);
-            if (f.kind == Kind::Date && v.empty())
-                o[f.key] = nullptr;
+            if (f)
+                out += ", ";
+            out.push_back('"');
+            out += kFields[f].key;
+            out += "\": ";
+            ValueOf(*plants[i], kFields[f], value);
+            if (kFields[f].kind == Kind::Date && value.empty())
+                out += "null";
             else
-                o[f.key] = v;
+                AppendJsonString(value, out);
         }
-        all.push_back(std::move(o));
+        out.push_back('}');
     }
-    return all.dump(2) + "\n";
+    out += plants.GetCount() ? "\n]\n" : "]\n";
+    return out;
 }
 
 ImportResult FromCsv(const std::string& textIn, PianteArrayPtr& plants)
@@ -263,53 +376,125 @@ ImportResult FromCsv(const std::string& textIn, PianteArrayPtr& plants)
     return result;
 }
 
+namespace {
+
+// Builds the plants while the text is parsed, with no document tree in
+// between: a tree of a hundred thousand objects costs more than the rest of
+// the import together.
+class PlantReader : public nlohmann::json_sax<nlohmann::json>
+{
+public:
+    PlantReader(PianteArrayPtr& plants, ImportResult& result) : m_plants(plants), m_result(result) {}
+
+    std::string error;
+
+    bool null() override { return Value(nullptr, "null"); }
+    bool boolean(bool) override { return Value(nullptr, "boolean"); }
+    bool number_integer(number_integer_t) override { return Value(nullptr, "number"); }
+    bool number_unsigned(number_unsigned_t) override { return Value(nullptr, "number"); }
+    bool number_float(number_float_t, const string_t&) override { return Value(nullptr, "number"); }
+    bool string(string_t& val) override { return Value(&val, "string"); }
+    bool binary(binary_t&) override { return Value(nullptr, "binary"); }
+
+    bool start_object(std::size_t) override
+    {
+        if (m_depth == 0)
+            return Stop("the JSON text must be an array of plants");
+        if (m_depth >= 2)
+            return Value(nullptr, "object");
+        m_plant = std::make_unique<PiantaRecord>();
+        m_depth = 2;
+        return true;
+    }
+
+    bool key(string_t& name) override
+    {
+        m_field = FindField(name);
+        if (!m_field && m_warned.insert(name).second)
+            m_result.warnings.push_back("ignoring the unknown field \"" + name + "\"");
+        return true;
+    }
+
+    bool end_object() override
+    {
+        m_plants.Add(m_plant.release());
+        m_depth = 1;
+        return true;
+    }
+
+    bool start_array(std::size_t) override
+    {
+        if (m_depth == 0)
+        {
+            m_depth = 1;
+            return true;
+        }
+        return Value(nullptr, "array");
+    }
+
+    bool end_array() override
+    {
+        m_depth = 0;
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override
+    {
+        if (error.empty())
+            error = std::string("broken JSON: ") + e.what();
+        return false;
+    }
+
+private:
+    std::string Where() const { return "record " + std::to_string(m_plants.GetCount() + 1); }
+
+    bool Stop(std::string why)
+    {
+        error = std::move(why);
+        return false;
+    }
+
+    // A value at the top, as an element of the array, or as a field.
+    bool Value(const std::string* text, const char* kind)
+    {
+        if (m_depth == 0)
+            return Stop("the JSON text must be an array of plants");
+        if (m_depth == 1)
+            return Stop(Where() + ": not an object");
+        if (!m_field)
+            return true; // an unknown field, of any kind
+        const Field& f = *m_field;
+        if (!text)
+        {
+            if (f.kind == Kind::Date && std::strcmp(kind, "null") == 0)
+                return true;
+            return Stop(Where() + ", field " + f.key + ": expected " +
+                        (f.kind == Kind::Date ? "a date text or null" : "a text") + ", found " +
+                        kind);
+        }
+        std::string why;
+        if (!Assign(*m_plant, f, *text, why))
+            return Stop(Where() + ", field " + f.key + ": " + why);
+        return true;
+    }
+
+    PianteArrayPtr& m_plants;
+    ImportResult& m_result;
+    std::unique_ptr<PiantaRecord> m_plant;
+    const Field* m_field = nullptr;
+    std::set<std::string> m_warned;
+    int m_depth = 0; // 0 outside, 1 in the array, 2 in a plant
+};
+
+} // namespace
+
 ImportResult FromJson(const std::string& text, PianteArrayPtr& plants)
 {
     plants.Clear();
-    nlohmann::json doc;
-    try
-    {
-        doc = nlohmann::json::parse(text);
-    }
-    catch (const nlohmann::json::parse_error& e)
-    {
-        return Fail(plants, std::string("broken JSON: ") + e.what());
-    }
-    if (!doc.is_array())
-        return Fail(plants, "the JSON text must be an array of plants");
-
     ImportResult result;
-    std::map<std::string, bool> warned;
-    for (size_t r = 0; r < doc.size(); ++r)
-    {
-        const std::string where = "record " + std::to_string(r + 1);
-        const nlohmann::json& o = doc[r];
-        if (!o.is_object())
-            return Fail(plants, where + ": not an object");
-        auto plant = std::make_unique<PiantaRecord>();
-        for (auto it = o.begin(); it != o.end(); ++it)
-        {
-            const Field* f = FindField(it.key());
-            if (!f)
-            {
-                if (!warned[it.key()])
-                    result.warnings.push_back("ignoring the unknown field \"" + it.key() + "\"");
-                warned[it.key()] = true;
-                continue;
-            }
-            const nlohmann::json& v = it.value();
-            if (f->kind == Kind::Date && v.is_null())
-                continue;
-            if (!v.is_string())
-                return Fail(plants, where + ", field " + f->key + ": expected " +
-                                        (f->kind == Kind::Date ? "a date text or null" : "a text") +
-                                        ", found " + v.type_name());
-            std::string why;
-            if (!Assign(*plant, *f, v.get<std::string>(), why))
-                return Fail(plants, where + ", field " + f->key + ": " + why);
-        }
-        plants.Add(plant.release());
-    }
+    PlantReader reader(plants, result);
+    if (!nlohmann::json::sax_parse(text, &reader))
+        return Fail(plants, reader.error.empty() ? "broken JSON" : reader.error);
     result.ok = true;
     return result;
 }
