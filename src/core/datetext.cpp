@@ -1,5 +1,7 @@
 #include "datetext.h"
 
+#include <unordered_map>
+
 #include <wx/intl.h>
 #include <wx/translation.h>
 
@@ -48,6 +50,20 @@ bool AppendFileDateText(const wxDateTime& date, std::string& out)
     else
         AppendDigits(out, tm.year, 4);
     return true;
+}
+
+wxDateTime LocalMidnight(int day, wxDateTime::Month month, int year)
+{
+    thread_local std::unordered_map<long long, wxDateTime> made;
+    const long long key = (static_cast<long long>(year) * 16 + month) * 32 + day;
+    const auto found = made.find(key);
+    if (found != made.end())
+        return found->second;
+    if (made.size() > 100000)
+        made.clear();
+    const wxDateTime d(static_cast<wxDateTime::wxDateTime_t>(day), month, year);
+    made.emplace(key, d);
+    return d;
 }
 
 void AppendIsoDate(const wxDateTime& date, std::string& out)
@@ -110,7 +126,7 @@ bool ParseFileDate(const wxString& text, wxDateTime& date)
     const auto mon = static_cast<wxDateTime::Month>(month - 1);
     if (day > wxDateTime::GetNumberOfDays(mon, year))
         return false;
-    const wxDateTime parsed(static_cast<wxDateTime::wxDateTime_t>(day), mon, year);
+    const wxDateTime parsed = LocalMidnight(day, mon, year);
     if (!parsed.IsValid())
         return false;
     date = parsed;

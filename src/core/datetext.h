@@ -21,6 +21,11 @@ wxString ScreenDateFormat();
 bool AppendFileDateText(const wxDateTime& date, std::string& out);
 wxString FileDateText(const wxDateTime& date);
 
+// Local midnight of a calendar day that exists. Remembers the days it has
+// made: a catalogue holds few distinct days, and each new one costs the C
+// library a look at the time zone file.
+wxDateTime LocalMidnight(int day, wxDateTime::Month month, int year);
+
 // The date as "YYYY-MM-DD" in local time, for the open table formats; an
 // unset date appends nothing.
 void AppendIsoDate(const wxDateTime& date, std::string& out);

@@ -1,5 +1,7 @@
 #include "csv.h"
 
+#include <functional>
+
 namespace csv {
 
 namespace {
@@ -49,20 +51,24 @@ void AppendRow(std::string& out, const std::vector<std::string>& fields, char se
     out += "\r\n";
 }
 
-bool Parse(const std::string& text, char sep, std::vector<Row>& rows, std::string& error)
+bool ForEachRow(const std::string& text, char sep, const std::function<bool(const Row&)>& take,
+                std::string& error)
 {
-    rows.clear();
     size_t i = 0;
     size_t line = 1;
     const size_t n = text.size();
+    Row row; // reused, so that its strings keep their room from row to row
     while (i < n)
     {
-        Row row;
         row.line = line;
+        size_t count = 0;
         bool endOfRow = false;
         while (!endOfRow)
         {
-            std::string field;
+            if (row.fields.size() <= count)
+                row.fields.emplace_back();
+            std::string& field = row.fields[count];
+            field.clear();
             if (i < n && text[i] == '"')
             {
                 const size_t openedOn = line;
@@ -107,7 +113,7 @@ bool Parse(const std::string& text, char sep, std::vector<Row>& rows, std::strin
                     field += text[i++];
                 }
             }
-            row.fields.push_back(std::move(field));
+            ++count;
 
             if (i >= n)
                 endOfRow = true;
@@ -123,11 +129,24 @@ bool Parse(const std::string& text, char sep, std::vector<Row>& rows, std::strin
                 endOfRow = true;
             }
         }
+        row.fields.resize(count);
         // A blank line carries no row.
-        if (!(row.fields.size() == 1 && row.fields[0].empty()))
-            rows.push_back(std::move(row));
+        if (!(count == 1 && row.fields[0].empty()) && !take(row))
+            return true;
     }
     return true;
+}
+
+bool Parse(const std::string& text, char sep, std::vector<Row>& rows, std::string& error)
+{
+    rows.clear();
+    return ForEachRow(
+        text, sep,
+        [&rows](const Row& row) {
+            rows.push_back(row);
+            return true;
+        },
+        error);
 }
 
 char DetectSeparator(const std::string& text)

@@ -1,6 +1,7 @@
 #ifndef TARSENIO_CSV_H
 #define TARSENIO_CSV_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ std::string Quote(const std::string& field, char sep);
 
 // Appends one row ending in CRLF.
 void AppendRow(std::string& out, const std::vector<std::string>& fields, char sep);
+
+// Hands each row of a text to `take` in turn; `take` returns false to stop
+// early (not an error). Returns false with a message naming the line on
+// malformed input, as Parse does.
+bool ForEachRow(const std::string& text, char sep, const std::function<bool(const Row&)>& take,
+                std::string& error);
 
 // Splits a whole text into rows. Returns false with a message naming the
 // line on malformed input (an unclosed quote, text after a closing quote,

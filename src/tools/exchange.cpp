@@ -209,7 +209,7 @@ bool ParseIsoDate(const std::string& t, wxDateTime& date)
         return false;
     if (d > wxDateTime::GetNumberOfDays(wxDateTime::Month(m - 1), y))
         return false;
-    date = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d), wxDateTime::Month(m - 1), y);
+    date = LocalMidnight(d, wxDateTime::Month(m - 1), y);
     return date.IsValid();
 }
 
@@ -333,45 +333,56 @@ ImportResult FromCsv(const std::string& textIn, PianteArrayPtr& plants)
         return Fail(plants, "line " + std::to_string(line) + ": text that is not UTF-8");
     }
     const char sep = csv::DetectSeparator(text);
-    std::vector<csv::Row> rows;
-    std::string error;
-    if (!csv::Parse(text, sep, rows, error))
-        return Fail(plants, error);
-    if (rows.empty())
-        return Fail(plants, "line 1: no header row");
-
     ImportResult result;
     std::vector<const Field*> columns;
-    for (const std::string& name : rows[0].fields)
-    {
-        const Field* f = FindField(name);
-        for (const Field* seen : columns)
-            if (f && seen == f)
-                return Fail(plants, "line 1: the column " + name + " appears twice");
-        if (!f)
-            result.warnings.push_back("ignoring the unknown column \"" + name + "\"");
-        columns.push_back(f);
-    }
-
-    for (size_t r = 1; r < rows.size(); ++r)
-    {
-        const csv::Row& row = rows[r];
+    std::string failure;
+    bool header = true;
+    auto take = [&](const csv::Row& row) {
+        if (header)
+        {
+            header = false;
+            for (const std::string& name : row.fields)
+            {
+                const Field* f = FindField(name);
+                if (f && std::find(columns.begin(), columns.end(), f) != columns.end())
+                {
+                    failure = "line 1: the column " + name + " appears twice";
+                    return false;
+                }
+                if (!f)
+                    result.warnings.push_back("ignoring the unknown column \"" + name + "\"");
+                columns.push_back(f);
+            }
+            return true;
+        }
         if (row.fields.size() != columns.size())
-            return Fail(plants, "line " + std::to_string(row.line) + ": " +
-                                    std::to_string(row.fields.size()) + " fields where the header has " +
-                                    std::to_string(columns.size()));
+        {
+            failure = "line " + std::to_string(row.line) + ": " +
+                      std::to_string(row.fields.size()) + " fields where the header has " +
+                      std::to_string(columns.size());
+            return false;
+        }
         auto plant = std::make_unique<PiantaRecord>();
         for (size_t c = 0; c < columns.size(); ++c)
         {
-            if (!columns[c])
-                continue;
             std::string why;
-            if (!Assign(*plant, *columns[c], row.fields[c], why))
-                return Fail(plants, "line " + std::to_string(row.line) + ", field " +
-                                        columns[c]->key + ": " + why);
+            if (columns[c] && !Assign(*plant, *columns[c], row.fields[c], why))
+            {
+                failure = "line " + std::to_string(row.line) + ", field " + columns[c]->key +
+                          ": " + why;
+                return false;
+            }
         }
         plants.Add(plant.release());
-    }
+        return true;
+    };
+    std::string error;
+    if (!csv::ForEachRow(text, sep, take, error))
+        return Fail(plants, error);
+    if (!failure.empty())
+        return Fail(plants, failure);
+    if (header)
+        return Fail(plants, "line 1: no header row");
     result.ok = true;
     return result;
 }
