@@ -1,5 +1,7 @@
 // A click on a column heading sorts the catalogue itself and refills the list.
+#include "catalogue.h"
 #include "probe.h"
+#include "../tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -127,4 +129,28 @@ TEST(ColumnSort, OneRecordStillFlipsTheDirection)
     probe.Collezione()[1]->SetSpecie("b");
     EXPECT_TRUE(frm->OrdinaColonne(2)); // descending now
     EXPECT_EQ(Shown(*frm, 2), "b,a");
+}
+
+// The sort reorders the catalogue itself, so Save writes the new order
+// although a sort alone leaves nothing marked as changed.
+TEST(ColumnSort, SaveAfterASortWritesTheNewOrder)
+{
+    TempDir dir;
+    const wxString file = dir.File("piante.dat");
+    auto frm = MakeMainWindow();
+    LunerbaFrmProbe probe(*frm);
+    AddPlant(*frm, "c", "Drosera");
+    AddPlant(*frm, "a", "Drosera");
+    AddPlant(*frm, "b", "Drosera");
+    frm->AggiornaLista();
+    ClickHeading(*frm, 0);
+    EXPECT_FALSE(probe.modified());
+    ASSERT_TRUE(frm->SaveCollezione(file));
+
+    CatalogueRead read;
+    ReadCatalogueFile(file, read);
+    ASSERT_EQ(read.records.GetCount(), 3u);
+    EXPECT_EQ(read.records[0]->GetNome(), "a");
+    EXPECT_EQ(read.records[1]->GetNome(), "b");
+    EXPECT_EQ(read.records[2]->GetNome(), "c");
 }
