@@ -267,6 +267,13 @@ TEST(MainWindow, ShiftClickRangeActsOnTheRowReachedLast)
         }
         return done();
     };
+    auto settle = [] { // lets any late event arrive
+        for (int i = 0; i < 20; ++i)
+        {
+            wxYield();
+            wxMilliSleep(10);
+        }
+    };
     auto rowPoint = [&](long row) {
         wxRect r;
         list->GetItemRect(row, r);
@@ -275,10 +282,29 @@ TEST(MainWindow, ShiftClickRangeActsOnTheRowReachedLast)
     waitFor([&] { return frm->IsShownOnScreen(); });
 
     wxUIActionSimulator sim;
+    sim.MouseMove(rowPoint(3));
+    sim.MouseClick();
+    ASSERT_TRUE(waitFor([&] { return probe.itemSelected() && probe.nItem() == 3; }))
+        << "the click did not arrive";
+
+    // A plain click on another row: the old one goes, the new one counts.
     sim.MouseMove(rowPoint(0));
     sim.MouseClick();
-    ASSERT_TRUE(waitFor([&] { return probe.itemSelected(); })) << "the click did not arrive";
+    ASSERT_TRUE(waitFor([&] { return probe.nItem() == 0; }));
+    settle();
+    EXPECT_TRUE(probe.itemSelected());
     EXPECT_EQ(probe.nItem(), 0);
+    EXPECT_EQ(list->GetSelectedItemCount(), 1);
+
+    // A key moves the selection the same way.
+    sim.Char(WXK_DOWN);
+    ASSERT_TRUE(waitFor([&] { return probe.nItem() == 1; }));
+    settle();
+    EXPECT_TRUE(probe.itemSelected());
+    sim.Char(WXK_UP);
+    ASSERT_TRUE(waitFor([&] { return probe.nItem() == 0; }));
+    settle();
+    EXPECT_TRUE(probe.itemSelected());
 
     sim.MouseMove(rowPoint(2));
     sim.KeyDown(WXK_SHIFT);
