@@ -9,6 +9,15 @@
 #include <wx/stdpaths.h>
 #include <wx/translation.h>
 
+namespace {
+wxString startFile;
+}
+
+void LunerbaFrmApp::SetStartFile(const wxString& path)
+{
+    startFile = path;
+}
+
 bool LunerbaFrmApp::OnInit()
 {
     // Catalogues beside the program (build tree, installed copy, tests) are
@@ -34,6 +43,8 @@ bool LunerbaFrmApp::OnInit()
     SetTopWindow(frame);
     frame->Centre(wxBOTH);
     frame->Show(true);
+    if (!startFile.empty())
+        frame->CallAfter([frame] { frame->OpenCatalogue(startFile); });
     return true;
 }
 
