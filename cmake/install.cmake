@@ -1,6 +1,7 @@
 # Installation: the launcher and the companion tool in bin/, the program in
 # libexec/, the placeholder image in share/tarsenio (the launcher names it
-# through MYAPPDIR), catalogues in share/locale, and the desktop files.
+# through MYAPPDIR), catalogues in share/locale, the desktop files and the
+# type of a catalogue file for file managers.
 include(GNUInstallDirs)
 
 file(RELATIVE_PATH TARSENIO_BIN_TO_DATA ${CMAKE_INSTALL_FULL_BINDIR}
@@ -23,3 +24,11 @@ foreach(size 32 48 64 128)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME org.tarsenio.Tarsenio.png)
 endforeach()
+install(FILES resources/org.tarsenio.Tarsenio.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME org.tarsenio.Tarsenio.xml)
+foreach(size 32 48 64 128)
+  install(FILES resources/icons/application-x-tarsenio-catalogue-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/mimetypes
+          RENAME application-x-tarsenio-catalogue.png)
+endforeach()
+
