@@ -32,3 +32,15 @@ foreach(size 32 48 64 128)
           RENAME application-x-tarsenio-catalogue.png)
 endforeach()
 
+# The copyright and the changelog, where Debian looks for them.
+configure_file(resources/copyright.in ${CMAKE_CURRENT_BINARY_DIR}/generated/copyright @ONLY)
+configure_file(resources/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/generated/changelog @ONLY)
+find_program(GZIP gzip REQUIRED)
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/changelog.gz
+  COMMAND ${GZIP} -n -9 -c ${CMAKE_CURRENT_BINARY_DIR}/generated/changelog
+          > ${CMAKE_CURRENT_BINARY_DIR}/generated/changelog.gz
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/generated/changelog)
+add_custom_target(changelog ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/generated/changelog.gz)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/generated/copyright
+              ${CMAKE_CURRENT_BINARY_DIR}/generated/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarsenio)

@@ -17,6 +17,8 @@ ctest --test-dir build --output-on-failure
 
 echo "== installation"
 bash scripts/check_install.sh build
+echo "== Debian package"
+bash scripts/check_package.sh build
 echo "== fuzzing the catalogue reader for 60 s (clang, libFuzzer, ASan, UBSan)"
 cmake -S . -B build-fuzz -DTARSENIO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ \
