@@ -1,6 +1,8 @@
 #ifndef TARSENIO_CATALOGUELISTCTRL_H
 #define TARSENIO_CATALOGUELISTCTRL_H
 
+#include "PlantTypeAhead.h"
+
 #include <wx/listctrl.h>
 
 #include <set>
@@ -38,6 +40,7 @@ private:
 
     const PianteArrayPtr& m_plants;
     std::set<long> m_reported; // rows whose selection the window was told of
+    PlantTypeAhead m_typeAhead;
 };
 
 #endif
