@@ -75,22 +75,31 @@ bool FoldedStartsWith(const wxString& text, const wxString& folded)
     return matched == wantLen;
 }
 
-long FindPlantByName(const PianteArrayPtr& plants, const wxString& prefix, size_t start)
+namespace {
+
+// The first position from start to the end, then from the top, that
+// matches; -1 when none does. No division per plant.
+template <class Match> long FindWrapping(size_t count, size_t start, const Match& matches)
 {
-    const size_t count = plants.GetCount();
-    if (count == 0)
-        return -1;
     if (start >= count)
         start = 0;
-    const wxString folded = FoldText(prefix);
-    // From start to the end, then from the top: no division per plant.
     for (size_t i = start; i < count; ++i)
-        if (FoldedStartsWith(plants[i]->Nome(), folded))
+        if (matches(i))
             return static_cast<long>(i);
     for (size_t i = 0; i < start; ++i)
-        if (FoldedStartsWith(plants[i]->Nome(), folded))
+        if (matches(i))
             return static_cast<long>(i);
     return -1;
+}
+
+} // namespace
+
+long FindPlantByName(const PianteArrayPtr& plants, const wxString& prefix, size_t start)
+{
+    const wxString folded = FoldText(prefix);
+    return FindWrapping(plants.GetCount(), start, [&](size_t i) {
+        return FoldedStartsWith(plants[i]->Nome(), folded);
+    });
 }
 
 namespace {
@@ -123,28 +132,16 @@ void FoldedNameIndex::Build(const PianteArrayPtr& plants)
 long FoldedNameIndex::Find(const PianteArrayPtr& plants, const wxString& prefix,
                            size_t start) const
 {
-    const size_t count = m_heads.size();
-    if (count == 0)
-        return -1;
-    if (start >= count)
-        start = 0;
     const wxString folded = FoldText(prefix);
     Head want;
     const size_t wantHead = FoldHead(folded, want);
     // A head holds the whole name when the name folds short: then it must
     // match to its 0 padding as far as the prefix goes.
-    auto matches = [&](size_t i) {
+    return FindWrapping(m_heads.size(), start, [&](size_t i) {
         const Head& h = m_heads[i];
         for (size_t k = 0; k < wantHead; ++k)
             if (h[k] != want[k])
                 return false;
         return folded.length() <= kHead || FoldedStartsWith(plants[i]->Nome(), folded);
-    };
-    for (size_t i = start; i < count; ++i)
-        if (matches(i))
-            return static_cast<long>(i);
-    for (size_t i = 0; i < start; ++i)
-        if (matches(i))
-            return static_cast<long>(i);
-    return -1;
+    });
 }
