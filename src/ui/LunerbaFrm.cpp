@@ -3,13 +3,13 @@
 #include "CatalogueListCtrl.h"
 #include "EntryDlg.h"
 #include "buildinfo.h"
+#include "chosenpath.h"
 #include "sortorder.h"
 #include "uifont.h"
 
 #include "catalogue.h"
 
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/generic/aboutdlgg.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -291,13 +291,6 @@ int ShowBox(const wxString& message, const wxString& caption, long style)
 {
     wxMessageDialog box(nullptr, message, caption, style);
     return box.ShowModal();
-}
-
-// The path the user confirmed; GetPath() stays empty under the test hook,
-// while directory and name are the same in real use.
-wxString ChosenPath(const wxFileDialog& dlg)
-{
-    return wxFileName(dlg.GetDirectory(), dlg.GetFilename()).GetFullPath();
 }
 
 // Tells the user once which plants had characters the file cannot hold.
