@@ -86,13 +86,14 @@ wxString ChoosePhotoFile(wxWindow* parent)
     return ChosenPath(fdlg);
 }
 
-void AddPhoto(wxWindow* parent, wxStaticBitmap* picture, wxString& path)
+bool AddPhoto(wxWindow* parent, wxStaticBitmap* picture, wxString& path)
 {
     const wxString chosen = ChoosePhotoFile(parent);
     if (chosen.empty())
-        return;
+        return false;
     path = chosen;
     ShowPhoto(picture, path);
+    return true;
 }
 
 wxImage ViewerImage(const wxString& path)
