@@ -21,11 +21,7 @@ trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 
 # The English catalogue is looked up only for an English system language.
-if ! locale -a | grep -qix 'en_US.utf8'; then
-  sed -i 's/^# *\(en_US.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^en_US.UTF-8 UTF-8' /etc/locale.gen || echo 'en_US.UTF-8 UTF-8' >> /etc/locale.gen
-  locale-gen >/dev/null
-fi
+bash "$(dirname "$0")/locales.sh" en_US.UTF-8
 
 # Start from another folder, open "Nuova..." so that the photo slots load
 # the placeholder, and record every file the program opens.
@@ -47,8 +43,7 @@ wait_for() {
 status=0
 if wait_for Lunerba; then
   echo "unpacked program shows its window \"Lunerba\""
-  # "Nuova...": the button's middle lies 12 pixels into it, below a menu
-  # bar of about 25.
+  # "Nuova...": the button's middle, below the menu bar.
   wid=$(xdotool search --name '^Lunerba$' | head -n 1)
   xdotool mousemove --window "$wid" 53 388 click 1
   wait_for "Plant Details" || { echo "no window \"Plant Details\""; status=1; }

@@ -55,7 +55,7 @@ echo "not a catalogue" > notes.txt
 cat > gui.sh <<'INNER'
 #!/usr/bin/env bash
 set -u
-"$1" notes.txt & pid=$!
+"$1" notes.txt 2>app.log & pid=$!
 found=
 for _ in $(seq 1 100); do
   if xwininfo -root -tree 2>/dev/null | grep -qE '"(Errore di lettura|Read error)"'; then found=1; break; fi
@@ -64,7 +64,7 @@ for _ in $(seq 1 100); do
 done
 xwininfo -root -tree 2>/dev/null | grep -q '"Lunerba"' || { echo "no main window"; found=; }
 kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
-[ -n "$found" ] || { echo "no box \"Errore di lettura\""; exit 1; }
+[ -n "$found" ] || { echo "no box \"Errore di lettura\""; cat app.log; exit 1; }
 INNER
 xvfb-run -a -s "-screen 0 1280x1024x24" env GDK_BACKEND=x11 bash gui.sh "$prog" || fail "box for a file that is no catalogue"
 
