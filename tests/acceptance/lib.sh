@@ -96,6 +96,20 @@ main_click() { click "$MAIN" "$1" $(($2 + MENU_BAR)); }
 
 focus() { xdotool windowfocus --sync "$1"; sleep 0.1; }
 
+# The toolkit reports each photo that does not load in a box of its own
+# once the detail dialog shows; close those boxes.
+dismiss_log_boxes() {
+  local box
+  sleep 0.5
+  for _ in 1 2 3 4; do
+    box=$(xdotool search --onlyvisible --name "(Error|Errore)\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$box" ] || break
+    focus "$box"
+    keys Return
+    sleep 0.4
+  done
+}
+
 keys() { xdotool key --delay 60 "$@"; sleep 0.2; }
 
 type_text() { xdotool type --delay 40 "$1"; sleep 0.2; }

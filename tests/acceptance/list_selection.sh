@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Several rows selected with Ctrl-click, then a plain click (or an arrow
-# key) on another row: "Cancella" removes exactly the highlighted plant.
+# key) on another row: "Cancella" removes exactly the highlighted plant, and
+# a double click at normal speed edits the plant clicked.
 source "$(dirname "$0")/lib.sh"
 
 rec() { echo "$1|Drosera|capensis||||Buona|15/04/09|15/04/09|15/04/09||||pi.jpg|pi.jpg|pi.jpg"; }
@@ -8,7 +9,8 @@ write_catalogue "$WORK/six.dat" "$(rec Alfa)" "$(rec Beta)" "$(rec Gamma)" "$(re
   "$(rec Epsilon)" "$(rec Zeta)"
 
 # delete_after HOW: opens a fresh copy of the six plants, selects rows 1
-# and 3, moves to another row by HOW, deletes and saves; prints the names left.
+# and 3, moves to another row by HOW and deletes it (or, for a double click,
+# renames it) and saves; prints the names left.
 delete_after() {
   cp "$WORK/six.dat" "$WORK/cat.dat"
   start_app
@@ -19,8 +21,19 @@ delete_after() {
   case "$1" in
     click) row_click 5 ;;
     arrow) keys Down ;;
+    double)
+      double_click "$MAIN" $ROW_X $(($(row_y 4) + MENU_BAR))
+      local dlg
+      dlg=$(wait_window "Dettaglio Pianta")
+      dismiss_log_boxes # the fixture's photos are not there
+      click "$dlg" $DLG_NOME
+      keys ctrl+a
+      type_text "Rinominata"
+      click "$dlg" $DLG_OK
+      wait_gone "Dettaglio Pianta"
+      ;;
   esac
-  main_click $BTN_CANCELLA
+  [ "$1" = double ] || main_click $BTN_CANCELLA
   file_menu 2
   file_menu 4
   wait_exit
@@ -31,4 +44,6 @@ left=$(delete_after click)
 [ "$left" = "Alfa Beta Gamma Delta Epsilon" ] || fail "after a plain click on Zeta: $left"
 left=$(delete_after arrow)
 [ "$left" = "Alfa Beta Gamma Delta Zeta" ] || fail "after Down from Delta: $left"
+left=$(delete_after double)
+[ "$left" = "Alfa Beta Gamma Delta Rinominata Zeta" ] || fail "after a double click on Epsilon: $left"
 pass

@@ -28,11 +28,7 @@ wait_gone "Unreadable dates"
 row_click 1
 main_click $BTN_MOD
 dlg=$(wait_window "Plant Details")
-# The toolkit reports each photo that does not load.
-for _ in 1 2; do
-  err=$(xdotool search --onlyvisible --name "Error\$" 2>/dev/null | head -n 1 || true)
-  [ -n "$err" ] && { focus "$err"; keys Return; sleep 0.5; }
-done
+dismiss_log_boxes
 click "$dlg" $DLG_OK
 wait_gone "Plant Details"
 file_menu 2
