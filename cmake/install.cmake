@@ -32,15 +32,23 @@ foreach(size 32 48 64 128)
           RENAME application-x-tarsenio-catalogue.png)
 endforeach()
 
-# The copyright and the changelog, where Debian looks for them.
-configure_file(resources/copyright.in ${CMAKE_CURRENT_BINARY_DIR}/generated/copyright @ONLY)
-configure_file(resources/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/generated/changelog @ONLY)
+# The copyright, the changelog and the manual pages, where Debian looks for
+# them; compressed without a time stamp, so that a rebuild gives the same bytes.
+set(generated ${CMAKE_CURRENT_BINARY_DIR}/generated)
+configure_file(resources/copyright.in ${generated}/copyright @ONLY)
+configure_file(resources/changelog.in ${generated}/changelog @ONLY)
 find_program(GZIP gzip REQUIRED)
-add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/changelog.gz
-  COMMAND ${GZIP} -n -9 -c ${CMAKE_CURRENT_BINARY_DIR}/generated/changelog
-          > ${CMAKE_CURRENT_BINARY_DIR}/generated/changelog.gz
-  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/generated/changelog)
-add_custom_target(changelog ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/generated/changelog.gz)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/generated/copyright
-              ${CMAKE_CURRENT_BINARY_DIR}/generated/changelog.gz
+set(compressed)
+foreach(source ${generated}/changelog ${CMAKE_CURRENT_SOURCE_DIR}/resources/man/tarsenio.1
+               ${CMAKE_CURRENT_SOURCE_DIR}/resources/man/tarsenio-dat.1)
+  get_filename_component(name ${source} NAME)
+  add_custom_command(OUTPUT ${generated}/${name}.gz
+    COMMAND ${GZIP} -n -9 -c ${source} > ${generated}/${name}.gz
+    DEPENDS ${source})
+  list(APPEND compressed ${generated}/${name}.gz)
+endforeach()
+add_custom_target(compressed_docs ALL DEPENDS ${compressed})
+install(FILES ${generated}/copyright ${generated}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarsenio)
+install(FILES ${generated}/tarsenio.1.gz ${generated}/tarsenio-dat.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
