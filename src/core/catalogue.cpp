@@ -321,6 +321,7 @@ CatalogueWrite WriteCatalogueFile(const wxString& path, const PianteArrayPtr& re
     std::string bytes;
     EncodeCatalogue(records, bytes, result.changedRecords);
     result.ok = AtomicSave(path, bytes, result.error, write);
+    result.readOnly = !result.ok && IsReadOnlyFile(path);
     return result;
 }
 

@@ -53,6 +53,7 @@ struct CatalogueWrite
 {
     bool ok = false;
     wxString error; // why the file could not be written
+    bool readOnly = false; // not written because the file is read-only
     std::vector<size_t> changedRecords;
 };
 
