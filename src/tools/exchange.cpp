@@ -1,5 +1,6 @@
 #include "exchange.h"
 
+#include "cp1252.h"
 #include "csv.h"
 #include "datetext.h"
 
@@ -95,39 +96,52 @@ void ValueOf(const PiantaRecord& p, const Field& f, std::string& out)
 // the string that becomes the field: a huge note must not exist twice.
 void FromValidUtf8(const std::string& s, wxString& out)
 {
+    // Through one scratch buffer per thread, a piece at a time.
+    const size_t piece = 1u << 16;
+    thread_local std::vector<wchar_t> buf(piece);
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const size_t n = s.size();
-    size_t chars = 0;
-    for (size_t i = 0; i < n; ++i)
-        chars += (p[i] & 0xC0) != 0x80;
     out.clear();
-    out.reserve(chars);
+    if (n > piece)
+    {
+        size_t chars = 0;
+        for (size_t i = 0; i < n; ++i)
+            chars += (p[i] & 0xC0) != 0x80;
+        out.reserve(chars);
+    }
+    size_t used = 0;
     for (size_t i = 0; i < n;)
     {
         const unsigned char c = p[i];
         if (c < 0x80)
         {
-            out += static_cast<wchar_t>(c);
+            buf[used] = c;
             ++i;
         }
         else if (c < 0xE0)
         {
-            out += static_cast<wchar_t>((c & 0x1F) << 6 | (p[i + 1] & 0x3F));
+            buf[used] = static_cast<wchar_t>((c & 0x1F) << 6 | (p[i + 1] & 0x3F));
             i += 2;
         }
         else if (c < 0xF0)
         {
-            out += static_cast<wchar_t>((c & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 |
-                                        (p[i + 2] & 0x3F));
+            buf[used] = static_cast<wchar_t>((c & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 |
+                                             (p[i + 2] & 0x3F));
             i += 3;
         }
         else
         {
-            out += static_cast<wchar_t>((c & 0x07) << 18 | (p[i + 1] & 0x3F) << 12 |
-                                        (p[i + 2] & 0x3F) << 6 | (p[i + 3] & 0x3F));
+            buf[used] = static_cast<wchar_t>((c & 0x07) << 18 | (p[i + 1] & 0x3F) << 12 |
+                                             (p[i + 2] & 0x3F) << 6 | (p[i + 3] & 0x3F));
             i += 4;
         }
+        if (++used == piece)
+        {
+            out.append(buf.data(), used);
+            used = 0;
+        }
     }
+    out.append(buf.data(), used);
 }
 
 // Characters that make a spreadsheet read a cell as a formula.
@@ -220,6 +234,19 @@ const std::vector<std::string>& Keys()
             k.push_back(f.key);
         return k;
     }();
+    return keys;
+}
+
+std::vector<std::string> UnstorableFields(const PiantaRecord& plant)
+{
+    std::vector<std::string> keys;
+    std::string bytes;
+    for (const Field& f : kFields)
+    {
+        bytes.clear();
+        if (f.kind == Kind::Text && !Cp1252AppendEncoded((plant.*f.getText)(), bytes))
+            keys.push_back(f.key);
+    }
     return keys;
 }
 

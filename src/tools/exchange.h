@@ -32,6 +32,10 @@ struct ImportResult
 ImportResult FromCsv(const std::string& text, PianteArrayPtr& plants, bool raw = false);
 ImportResult FromJson(const std::string& text, PianteArrayPtr& plants);
 
+// The keys of the plant's texts that hold characters a catalogue file cannot
+// (written there as "?").
+std::vector<std::string> UnstorableFields(const PiantaRecord& plant);
+
 // Dates as "YYYY-MM-DD"; an unset date is "".
 std::string IsoDate(const wxDateTime& date);
 // A real calendar date in exactly that form, at local midnight; false otherwise.
