@@ -24,8 +24,9 @@ json Values(PiantaRecord* plant)
 }
 
 // Each known key of each object against the plant made from it: a text is
-// the same text, a date the same date, null an unset date that a new plant's
-// date replaced; a key the object lacks leaves a new plant's value.
+// the same text, a date the same date, null or "" as a date an unset date
+// that a new plant's date replaced; a key the object lacks leaves a new
+// plant's value.
 void CompareWithDocument(const std::string& text, const PianteArrayPtr& plants)
 {
     const json doc = json::parse(text, nullptr, false);
@@ -48,7 +49,7 @@ void CompareWithDocument(const std::string& text, const PianteArrayPtr& plants)
                 if (!date && values.at(key) != defaults.at(key))
                     std::abort();
             }
-            else if (given->is_null())
+            else if (given->is_null() || (date && *given == ""))
             {
                 if (!date || !values.at(key).is_string())
                     std::abort();
