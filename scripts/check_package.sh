@@ -54,7 +54,7 @@ fi
 kill $(pgrep -P "$pid") 2>/dev/null; wait "$pid" 2>/dev/null
 exit $status
 INNER
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/run.sh" "$root"
+xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" bash "$root/run.sh" "$root"
 
 # Opened, not merely looked for: openat returned a descriptor.
 sed -nE 's/.*openat\([^"]*"([^"]*)".* = [0-9]+$/\1/p' "$root/opened.txt" |
