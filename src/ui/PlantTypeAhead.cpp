@@ -79,6 +79,14 @@ void PlantTypeAhead::OnChar(wxKeyEvent& event)
 
 void PlantTypeAhead::SelectAsClick(long row)
 {
+    // Further letters of the same name usually find the plant already
+    // selected alone: nothing to change or repaint.
+    if (m_list.GetSelectedItemCount() == 1 && m_list.GetItemState(row, wxLIST_STATE_SELECTED) &&
+        m_list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED) == row)
+    {
+        m_list.EnsureVisible(row);
+        return;
+    }
     // A click clears every row first, the one clicked included, and the
     // window hears of that before it hears of the new selection: the row
     // found counts as selected even if it was one of several.
