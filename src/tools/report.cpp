@@ -26,9 +26,10 @@ figcaption{font-weight:600;margin-bottom:6px}
 .genus rect{fill:#3f7d4e}
 .condition rect{fill:#b86b2a}
 table{border-collapse:collapse;background:#fff;border:1px solid #d9e0d4}
-th,td{padding:6px 10px;border-bottom:1px solid #e4e9e0;text-align:left;vertical-align:middle;overflow-wrap:anywhere}
+th,td{padding:6px 10px;border-bottom:1px solid #e4e9e0;text-align:left;vertical-align:middle;overflow-wrap:break-word}
 thead th{background:#e8efe3;position:sticky;top:0;white-space:nowrap}
-th button{font:inherit;font-weight:700;color:inherit;background:none;border:0;padding:0;cursor:pointer}
+th button{font:inherit;font-weight:700;color:inherit;background:none;border:0;padding:0;cursor:pointer;width:100%;text-align:left}
+th:not([data-nosort]){cursor:pointer}
 th[aria-sort=ascending] button::after{content:" \25B2"}
 th[aria-sort=descending] button::after{content:" \25BC"}
 tbody tr:nth-child(even){background:#f6f8f3}
@@ -55,8 +56,9 @@ th button::after{content:none!important}
 )";
 
 // Sorts the rows by the clicked heading's column; a second click reverses.
-// The headings become buttons only here, so without scripts the page is a
-// plain table.
+// A click anywhere on the heading counts; the button inside it serves the
+// keyboard. The headings become buttons only here, so without scripts the
+// page is a plain table.
 const char* const kScript = R"(
 (function(){
 var table=document.getElementById("plants");
@@ -79,7 +81,7 @@ if(th.hasAttribute("data-nosort"))return;
 var b=document.createElement("button");b.type="button";
 while(th.firstChild)b.appendChild(th.firstChild);
 th.appendChild(b);
-b.addEventListener("click",function(){sortBy(i);});
+th.addEventListener("click",function(){sortBy(i);});
 });
 })();
 )";
