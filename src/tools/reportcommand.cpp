@@ -50,7 +50,8 @@ int ReportCommand(int argc, char** argv)
     wxLocale locale;
     StartInterfaceLanguage(locale, wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(),
                            TARSENIO_BIN_TO_LOCALE);
-    wxInitAllImageHandlers();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
+        wxInitAllImageHandlers();
 
     const PianteArrayPtr& plants = read.records;
     std::vector<std::string> paths;

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,25 +19,29 @@
 
 namespace {
 
-bool ReadFileBytes(const std::string& path, std::string& bytes)
+// Reads a whole regular file into buf, which keeps its memory from one
+// photo to the next: a fresh buffer for every photo cost more in page
+// faults and zeroing than the copy itself.
+bool ReadFileBytes(const std::string& path, std::vector<char>& buf, size_t& size)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    size = 0;
     if (ok)
     {
-        bytes.resize(static_cast<size_t>(st.st_size));
-        size_t got = 0;
-        while (got < bytes.size())
+        const size_t want = static_cast<size_t>(st.st_size);
+        if (buf.size() < want)
+            buf.resize(want);
+        while (size < want)
         {
-            const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+            const ssize_t n = ::read(fd, buf.data() + size, want - size);
             if (n <= 0)
                 break;
-            got += static_cast<size_t>(n);
+            size += static_cast<size_t>(n);
         }
-        bytes.resize(got);
     }
     ::close(fd);
     return ok;
@@ -69,12 +74,13 @@ void ThumbnailSize(int width, int height, int longSide, int& outWidth, int& outH
 Thumbnail MakeThumbnail(const std::string& path, int longSide)
 {
     Thumbnail t;
-    std::string bytes;
-    if (!ReadFileBytes(path, bytes) || bytes.empty())
+    thread_local std::vector<char> bytes;
+    size_t size;
+    if (!ReadFileBytes(path, bytes, size) || size == 0)
         return t;
     // A photo that does not decode is counted, not reported.
     wxLogNull quiet;
-    wxMemoryInputStream in(bytes.data(), bytes.size());
+    wxMemoryInputStream in(bytes.data(), size);
     int w = longSide, h = longSide, tw, th;
     if (ReadJpegSize(in, w, h))
         ThumbnailSize(w, h, longSide, tw, th);
