@@ -71,10 +71,11 @@ function buildCatalogue() {
   execFileSync(tool, ['import', photo('in.csv'), '-o', photo('piante.dat')]);
 }
 
-function report(out, env) {
+function report(out, lang) {
+  const env = Object.assign({}, process.env, { LANG: lang });
+  for (const k of ['LC_ALL', 'LC_MESSAGES', 'LANGUAGE']) delete env[k];
   const r = require('child_process').spawnSync(
-    tool, ['report', photo('piante.dat'), '--title', title, '-o', out],
-    { env: Object.assign({}, process.env, env), encoding: 'utf8' });
+    tool, ['report', photo('piante.dat'), '--title', title, '-o', out], { env, encoding: 'utf8' });
   check(r.status === 0, 'report exited ' + r.status + ': ' + r.stderr);
   check(r.stderr === '', 'report wrote to a standard error that is no terminal: ' + r.stderr);
 }
@@ -117,7 +118,7 @@ async function main() {
     await makePhotos(page);
     buildCatalogue();
     const html = photo('collezione.html');
-    report(html, english ? { LANG: 'en_US.UTF-8', LC_ALL: '' } : { LANG: 'C.UTF-8', LC_ALL: '' });
+    report(html, english ? 'en_US.UTF-8' : 'it_IT.UTF-8');
 
     const outside = [];
     page.on('request', (r) => { if (!/^(file|data):/.test(r.url())) outside.push(r.url()); });
