@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -77,11 +78,23 @@ Collection& TheCollection()
     return c;
 }
 
+// Processor time of the whole process, every thread, in seconds.
+double ProcessCpuSeconds()
+{
+    rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 // The whole command, as a user runs it: read, decode on every core, write.
+// cpu_s_all_threads is the processor time it took, all threads together:
+// on a machine shared with other work the wall time says more about the
+// other work than about this.
 void BM_Report1000Plants(benchmark::State& state)
 {
     Collection& c = TheCollection();
     const std::string out = c.dir + "/collezione.html";
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state)
     {
         std::vector<std::string> args = {"tarsenio-dat", "report", c.catalogue, "-o", out};
@@ -94,6 +107,9 @@ void BM_Report1000Plants(benchmark::State& state)
     state.counters["photos_per_s"] =
         benchmark::Counter(kPlants, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["page_MB"] = wxFileName::GetSize(out).ToDouble() / 1e6;
+    state.counters["photo_MB"] = wxFileName::GetSize(c.photos[0]).ToDouble() / 1e6;
+    state.counters["cpu_s_all_threads"] =
+        (ProcessCpuSeconds() - cpuBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Report1000Plants)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 
