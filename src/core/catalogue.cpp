@@ -113,6 +113,13 @@ const wxDateTime& DateOf(const PiantaRecord& r, Field f)
     return f == DataAcq ? r.DataAcq() : f == DataAgg ? r.DataAgg() : r.DataRinvaso();
 }
 
+PiantaRecord::UnreadDate UnreadOf(Field f)
+{
+    return f == DataAcq   ? PiantaRecord::UnreadDate::Acq
+           : f == DataAgg ? PiantaRecord::UnreadDate::Agg
+                          : PiantaRecord::UnreadDate::Rinvaso;
+}
+
 // Reads little-endian items and never trusts a stored length beyond the
 // bytes that are really there.
 class ByteReader
@@ -240,8 +247,14 @@ void DecodeCatalogue(const char* data, size_t size, CatalogueRead& result)
                 else if (ParseFileDate(Cp1252Decode(text, len), date))
                     dates.emplace(std::move(key), date);
                 else
-                    result.badDates.push_back({result.records.GetCount(),
-                                               DateFieldName(f), Cp1252Decode(text, len)});
+                {
+                    const wxString unread = Cp1252Decode(text, len);
+                    result.badDates.push_back({result.records.GetCount(), DateFieldName(f),
+                                               unread});
+                    SetDate(*record, f, wxDateTime());
+                    record->SetUnreadDateText(UnreadOf(f), unread);
+                    continue;
+                }
             }
             SetDate(*record, f, date);
         }
@@ -304,7 +317,13 @@ void EncodeCatalogue(const PianteArrayPtr& records, std::string& bytes,
             const size_t at = bytes.size();
             AppendU32(bytes, 0);
             if (IsDate(f))
-                exact &= AppendFileDateText(DateOf(record, f), bytes);
+            {
+                const wxDateTime& date = DateOf(record, f);
+                if (date.IsValid())
+                    exact &= AppendFileDateText(date, bytes);
+                else
+                    exact &= Cp1252AppendEncoded(record.UnreadDateText(UnreadOf(f)), bytes);
+            }
             else
                 exact &= Cp1252AppendEncoded(TextOf(record, f), bytes);
             PatchU32(bytes, at, static_cast<uint32_t>(bytes.size() - at - 4));

@@ -16,12 +16,7 @@ if [ ! -d "$npmdir/node_modules/playwright-core" ]; then
   npm install --prefix "$npmdir" --no-audit --no-fund --loglevel=error playwright-core@1.66.0
 fi
 
-if ! locale -a 2>/dev/null | grep -qix 'en_US.utf-\?8'; then
-  bash "$root/scripts/deps.sh" locales
-  sed -i 's/^# *\(en_US.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^en_US.UTF-8 UTF-8' /etc/locale.gen || echo 'en_US.UTF-8 UTF-8' >> /etc/locale.gen
-  locale-gen >/dev/null
-fi
+bash "$root/scripts/locales.sh" en_US.UTF-8
 
 node "$here/report_browser_test.cjs" "$tool" "$npmdir" "$build/report-screenshot.png"
 node "$here/report_browser_test.cjs" "$tool" "$npmdir" "$build/report-screenshot-en.png" en
