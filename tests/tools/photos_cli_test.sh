@@ -83,6 +83,20 @@ sed "s#,a\.jpg,b\.jpg,#,$here/v2photos/deep/a.jpg,b.jpg,#" v2.csv > v2want.csv
 cmp -s v2.dat v2want.dat || fail "version 2 relinked is not the version-3 save"
 "$tool" check v2.dat | grep -q 'version: 3' || fail "relinked version-2 file is not version 3"
 
+# Bytes no table or date reader understands (a date that does not exist, a
+# byte Windows-1252 leaves undefined) come out as they went in.
+s() { printf "$(printf '\\%03o' ${#1} 0 0 0)%s" "$1"; }
+odd() { # photo path
+  s TRSave; printf '\003\000\000\000'
+  s O1; s Drosera; s ""; s ""; s ""; s ""; s Buona
+  s 15/04/09; s 31/04/09; s "ieri"; s ""; s ""; printf '\003\000\000\000a\201b'
+  s "$1"; s pi.jpg; s pi.jpg
+}
+odd 'C:\Foto\a.jpg' > odd.dat
+odd '/srv/foto/a.jpg' > oddwant.dat
+expect_status 0 "$tool" relink odd.dat --from 'c:\foto' --to /srv/foto
+cmp -s odd.dat oddwant.dat || fail "relink changed bytes other than the path: $(cat err.txt)"
+
 # Usage.
 expect_status 2 "$tool" relink win.dat
 expect_status 2 "$tool" relink win.dat --from 'C:\'
