@@ -57,27 +57,6 @@ const char* DateFieldName(Field f)
     return f == DataAcq ? "dtDataAcq" : f == DataAgg ? "dtDataAgg" : "dtDataRinvaso";
 }
 
-void SetText(PiantaRecord& r, Field f, const wxString& s)
-{
-    switch (f)
-    {
-    case Nome: r.SetNome(s); break;
-    case Genere: r.SetGenere(s); break;
-    case Specie: r.SetSpecie(s); break;
-    case Sottospecie: r.SetSottospecie(s); break;
-    case Varieta: r.SetVarieta(s); break;
-    case Dimensioni: r.SetDimensioni(s); break;
-    case Condizione: r.SetCondizione(s); break;
-    case Provenienza: r.SetProvenienza(s); break;
-    case Substrato: r.SetSubstrato(s); break;
-    case Osserv: r.SetOsserv(s); break;
-    case PathFoto1: r.SetPathFoto1(s); break;
-    case PathFoto2: r.SetPathFoto2(s); break;
-    case PathFoto3: r.SetPathFoto3(s); break;
-    default: break;
-    }
-}
-
 void SetDate(PiantaRecord& r, Field f, const wxDateTime& d)
 {
     if (f == DataAcq)
@@ -220,7 +199,7 @@ void DecodeCatalogue(const char* data, size_t size, CatalogueRead& result)
     // block, and glibc then sweeps every small free block it holds).
     result.records.Entries().reserve(size / (4 * layout.count));
     std::unordered_map<std::string, wxDateTime> dates;
-    wxString scratch; // keeps its buffer: one allocation per field, not two
+    wxString scratch; // takes each field's old value, and gives its buffer to the next
     while (!in.AtEnd())
     {
         auto* record = new PiantaRecord;
@@ -233,8 +212,12 @@ void DecodeCatalogue(const char* data, size_t size, CatalogueRead& result)
                 break;
             if (!IsDate(f))
             {
-                Cp1252DecodeInto(text, len, scratch);
-                SetText(*record, f, scratch);
+                if (!result.datesOnly)
+                {
+                    // Straight into the record: a huge text must not exist twice.
+                    Cp1252DecodeInto(text, len, scratch);
+                    record->TakeText(TextOf(*record, f), scratch);
+                }
                 continue;
             }
             wxDateTime date; // unset unless the text is a date
@@ -340,6 +323,7 @@ CatalogueWrite WriteCatalogueFile(const wxString& path, const PianteArrayPtr& re
     std::string bytes;
     EncodeCatalogue(records, bytes, result.changedRecords);
     result.ok = AtomicSave(path, bytes, result.error, write);
+    result.readOnly = !result.ok && IsReadOnlyFile(path);
     return result;
 }
 

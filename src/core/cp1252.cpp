@@ -1,5 +1,6 @@
 #include "cp1252.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -32,19 +33,29 @@ static_assert(sizeof(wxStringCharType) == sizeof(wchar_t),
 
 void Cp1252DecodeInto(const char* bytes, size_t n, wxString& out)
 {
-    // One scratch buffer per thread: a load decodes a million strings.
-    thread_local std::vector<wchar_t> buf;
-    if (buf.size() < n)
-        buf.resize(n);
-    for (size_t i = 0; i < n; ++i)
+    // One scratch buffer per thread: a load decodes a million strings. A
+    // long text goes through it a piece at a time, so that it never exists
+    // twice.
+    const size_t piece = 1u << 16;
+    thread_local std::vector<wchar_t> buf(piece);
+    if (n > piece)
     {
-        const unsigned char b = static_cast<unsigned char>(bytes[i]);
-        buf[i] = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : static_cast<wchar_t>(b);
+        out.clear();
+        out.reserve(n);
     }
-    out.assign(buf.data(), n);
-    // A rare huge text must not keep its buffer for the rest of the run.
-    if (buf.size() > (1u << 20))
-        std::vector<wchar_t>().swap(buf);
+    for (size_t start = 0; start < n || start == 0; start += piece)
+    {
+        const size_t m = std::min(piece, n - start);
+        for (size_t i = 0; i < m; ++i)
+        {
+            const unsigned char b = static_cast<unsigned char>(bytes[start + i]);
+            buf[i] = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : static_cast<wchar_t>(b);
+        }
+        if (n > piece)
+            out.append(buf.data(), m);
+        else
+            out.assign(buf.data(), m);
+    }
 }
 
 wxString Cp1252Decode(const char* bytes, size_t n)

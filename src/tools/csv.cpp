@@ -51,7 +51,7 @@ void AppendRow(std::string& out, const std::vector<std::string>& fields, char se
     out += "\r\n";
 }
 
-bool ForEachRow(const std::string& text, char sep, const std::function<bool(const Row&)>& take,
+bool ForEachRow(std::string_view text, char sep, const std::function<bool(const Row&)>& take,
                 std::string& error)
 {
     size_t i = 0;
@@ -149,7 +149,7 @@ bool Parse(const std::string& text, char sep, std::vector<Row>& rows, std::strin
         error);
 }
 
-char DetectSeparator(const std::string& text)
+char DetectSeparator(std::string_view text)
 {
     size_t commas = 0, semicolons = 0;
     bool quoted = false;
