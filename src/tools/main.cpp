@@ -1,8 +1,9 @@
 // tarsenio-dat: the catalogue file from the command line, as CSV or JSON and
-// back, and a soundness check.
+// back, a soundness check, its photos, and a page to share it.
 #include "catalogue.h"
 #include "exchange.h"
 #include "fileio.h"
+#include "photocommands.h"
 
 #include <wx/init.h>
 
@@ -18,6 +19,9 @@ const char* const kUsage =
     "usage: tarsenio-dat export CATALOGUE.dat [--format csv|json] [--separator ';'] [--raw] [-o OUT]\n"
     "       tarsenio-dat import IN.csv|IN.json [--format csv|json] [--raw] -o CATALOGUE.dat\n"
     "       tarsenio-dat check CATALOGUE.dat\n"
+    "       tarsenio-dat photos CATALOGUE.dat [--missing]\n"
+    "       tarsenio-dat relink CATALOGUE.dat [--from PREFIX --to PREFIX] [--search DIR] [--dry-run] [-o OUT]\n"
+    "       tarsenio-dat report CATALOGUE.dat [--title TITLE] [-o OUT.html]\n"
     "       tarsenio-dat COMMAND --help\n";
 
 const char* const kExportHelp =
@@ -308,6 +312,13 @@ int main(int argc, char** argv)
         std::cout << kUsage;
         return kOk;
     }
+    // The photo commands parse their own options.
+    if (argc >= 2 && std::strcmp(argv[1], "photos") == 0)
+        return PhotosCommand(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "relink") == 0)
+        return RelinkCommand(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "report") == 0)
+        return ReportCommand(argc, argv);
     if (!ParseArgs(argc, argv, a, why))
         return Usage(why);
     if (a.command == "export")

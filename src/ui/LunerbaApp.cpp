@@ -2,12 +2,11 @@
 
 #include "LunerbaFrm.h"
 #include "buildinfo.h"
+#include "interfacelanguage.h"
 
 #include <wx/filename.h>
 #include <wx/image.h>
-#include <wx/log.h>
 #include <wx/stdpaths.h>
-#include <wx/translation.h>
 
 namespace {
 wxString startFile;
@@ -23,18 +22,7 @@ bool LunerbaFrmApp::OnInit()
     // Catalogues beside the program (build tree, installed copy, tests) are
     // found as well as those in the toolkit's standard places.
     const wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
-    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(exe.GetPath() + "/locale");
-    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(exe.GetPath() + "/" TARSENIO_EXE_TO_LOCALE);
-
-    bool localeReady;
-    {
-        // A language whose system locale is not installed just stays Italian,
-        // without the toolkit's warning box at every start.
-        wxLogNull quiet;
-        localeReady = mLocale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
-    }
-    if (localeReady)
-        mLocale.AddCatalog("LunerbaFrmApp");
+    StartInterfaceLanguage(mLocale, exe.GetPath(), TARSENIO_EXE_TO_LOCALE);
 
     wxInitAllImageHandlers();
 

@@ -3,7 +3,6 @@
 #include "ImgDlg.h"
 #include "apppath.h"
 #include "chosenpath.h"
-#include "jpegheader.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -25,25 +24,6 @@ wxString PlaceholderPath()
 {
     const wxString mAppDir = wxFindAppPath(wxTheApp->argv[0], wxGetCwd(), "MYAPPDIR");
     return mAppDir + "/pi.jpg";
-}
-
-wxImage LoadPhoto(const wxString& path, const wxSize& size)
-{
-    wxImage img;
-    int w, h;
-    if (ReadJpegSize(path, w, h))
-    {
-        const int f = JpegReduction(w, h, size.x, size.y);
-        if (f > 1)
-        {
-            // The JPEG handler halves its decoding scale until the image fits
-            // these bounds; rounded up, they stop it exactly at 1/f.
-            img.SetOption(wxIMAGE_OPTION_MAX_WIDTH, (w + f - 1) / f);
-            img.SetOption(wxIMAGE_OPTION_MAX_HEIGHT, (h + f - 1) / f);
-        }
-    }
-    img.LoadFile(path, wxBITMAP_TYPE_ANY, -1);
-    return img;
 }
 
 bool ShowPhoto(wxStaticBitmap* picture, const wxString& path, OnLoadFailure onFailure)

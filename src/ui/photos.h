@@ -1,6 +1,8 @@
 #ifndef TARSENIO_PHOTOS_H
 #define TARSENIO_PHOTOS_H
 
+#include "photoload.h"
+
 #include <wx/image.h>
 #include <wx/statbmp.h>
 #include <wx/string.h>
@@ -10,13 +12,6 @@ class wxWindow;
 // The image that stands in a photo slot without a usable photo: pi.jpg in the
 // program's directory, looked up afresh from the current working directory.
 wxString PlaceholderPath();
-
-// Loads a photo that will be shown at least `size` large. A JPEG of at least
-// twice that size in both directions is reduced while it is decoded (by 2, 4
-// or 8, never below `size`), which spares decoding every pixel of a camera
-// photo for a thumbnail. Invalid image when the file does not load; the
-// toolkit logs why.
-wxImage LoadPhoto(const wxString& path, const wxSize& size);
 
 enum class OnLoadFailure
 {

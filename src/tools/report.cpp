@@ -1,0 +1,299 @@
+#include "report.h"
+
+#include "datetext.h"
+#include "photolinks.h"
+#include "../ui/translate.h"
+
+#include <wx/intl.h>
+#include <wx/translation.h>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace {
+
+const char* const kStyle = R"(
+*{box-sizing:border-box}
+body{font:15px/1.45 system-ui,"DejaVu Sans",Arial,sans-serif;margin:24px;color:#1d2a1f;background:#fbfcf8}
+h1{margin:0 0 4px;font-size:28px;overflow-wrap:anywhere}
+.count{margin:0 0 20px;color:#4a5a4c}
+.charts{display:flex;flex-wrap:wrap;align-items:flex-start;gap:20px;margin-bottom:24px}
+figure{margin:0;padding:12px 16px;background:#fff;border:1px solid #d9e0d4;border-radius:6px}
+figcaption{font-weight:600;margin-bottom:6px}
+.chart text{font-size:13px;fill:#1d2a1f}
+.chart .n{font-weight:600}
+.genus rect{fill:#3f7d4e}
+.condition rect{fill:#b86b2a}
+table{border-collapse:collapse;background:#fff;border:1px solid #d9e0d4}
+th,td{padding:6px 10px;border-bottom:1px solid #e4e9e0;text-align:left;vertical-align:middle;overflow-wrap:break-word}
+thead th{background:#e8efe3;position:sticky;top:0;white-space:nowrap}
+th button{font:inherit;font-weight:700;color:inherit;background:none;border:0;padding:0;cursor:pointer;width:100%;text-align:left}
+th:not([data-nosort]){cursor:pointer}
+th[aria-sort=ascending] button::after{content:" \25B2"}
+th[aria-sort=descending] button::after{content:" \25BC"}
+tbody tr:nth-child(even){background:#f6f8f3}
+td.date{white-space:nowrap}
+td.photo{width:176px}
+td.photo img{display:block;border-radius:3px}
+.missing{margin-top:16px;color:#4a5a4c}
+@media print{
+@page{size:A4;margin:12mm}
+body{margin:0;font-size:9pt;background:#fff;color:#000}
+h1{font-size:16pt}
+.charts{break-inside:avoid;gap:8mm}
+figure{border:0;padding:0}
+table{width:100%;border:0}
+thead{display:table-header-group}
+thead th{position:static;background:none;border-bottom:1.5pt solid #000}
+th,td{padding:2pt 4pt}
+tr,td,img{break-inside:avoid;page-break-inside:avoid}
+tbody tr:nth-child(even){background:none}
+td.photo{width:auto}
+td.photo img{width:28mm;height:auto}
+th button::after{content:none!important}
+}
+)";
+
+// Sorts the rows by the clicked heading's column; a second click reverses.
+// A click anywhere on the heading counts; the button inside it serves the
+// keyboard. The headings become buttons only here, so without scripts the
+// page is a plain table.
+const char* const kScript = R"(
+(function(){
+var table=document.getElementById("plants");
+if(!table||!table.tHead||!table.tBodies.length)return;
+var body=table.tBodies[0],heads=table.tHead.rows[0].cells;
+var collator=new Intl.Collator(document.documentElement.lang||undefined,{numeric:true,sensitivity:"base"});
+var current=-1,ascending=true;
+function sortBy(col){
+ascending=col===current?!ascending:true;current=col;
+var rows=Array.prototype.slice.call(body.rows);
+rows.sort(function(a,b){var r=collator.compare(a.cells[col].textContent,b.cells[col].textContent);return ascending?r:-r;});
+var all=document.createDocumentFragment();
+rows.forEach(function(r){all.appendChild(r);});
+body.appendChild(all);
+for(var i=0;i<heads.length;i++)heads[i].removeAttribute("aria-sort");
+heads[col].setAttribute("aria-sort",ascending?"ascending":"descending");
+}
+Array.prototype.forEach.call(heads,function(th,i){
+if(th.hasAttribute("data-nosort"))return;
+var b=document.createElement("button");b.type="button";
+while(th.firstChild)b.appendChild(th.firstChild);
+th.appendChild(b);
+th.addEventListener("click",function(){sortBy(i);});
+});
+})();
+)";
+
+void Append(std::string& out, const wxString& s)
+{
+    AppendHtmlEscaped(out, s);
+}
+
+std::string Num(size_t n)
+{
+    return std::to_string(n);
+}
+
+// Counts per text, most frequent first, then by text.
+std::vector<std::pair<wxString, size_t>> CountBy(const PianteArrayPtr& plants,
+                                                 const wxString& (PiantaRecord::*field)() const)
+{
+    std::map<wxString, size_t> counts;
+    for (size_t i = 0; i < plants.GetCount(); ++i)
+        ++counts[(plants[i]->*field)()];
+    std::vector<std::pair<wxString, size_t>> sorted(counts.begin(), counts.end());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    return sorted;
+}
+
+void AppendChart(std::string& out, const wxString& caption, const char* kind,
+                 const std::vector<std::pair<wxString, size_t>>& bars)
+{
+    const int rowHeight = 24, labelWidth = 170, barSpace = 280, width = 520;
+    const int height = static_cast<int>(bars.size()) * rowHeight + 8;
+    size_t most = 1;
+    for (const auto& b : bars)
+        most = std::max(most, b.second);
+
+    out += "<figure><figcaption>";
+    Append(out, caption);
+    out += "</figcaption><svg class=\"chart ";
+    out += kind;
+    out += "\" xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" width=\"" + Num(width) +
+           "\" height=\"" + Num(height) + "\" viewBox=\"0 0 " + Num(width) + " " + Num(height) +
+           "\"><title>";
+    Append(out, caption);
+    out += "</title>";
+    int y = 4;
+    for (const auto& b : bars)
+    {
+        wxString label = b.first.empty() ? _("(nessuno)") : b.first;
+        const wxString full = label;
+        if (label.length() > 22)
+            label = label.Left(21) + wxString::FromUTF8("\xE2\x80\xA6");
+        const int w = std::max<int>(2, static_cast<int>(b.second * barSpace / most));
+        out += "<g><title>";
+        Append(out, full);
+        out += ": " + Num(b.second) + "</title><text x=\"" + Num(labelWidth - 6) + "\" y=\"" +
+               Num(y + 16) + "\" text-anchor=\"end\">";
+        Append(out, label);
+        out += "</text><rect x=\"" + Num(labelWidth) + "\" y=\"" + Num(y + 3) + "\" width=\"" +
+               Num(w) + "\" height=\"18\" rx=\"2\"/><text class=\"n\" x=\"" +
+               Num(labelWidth + w + 6) + "\" y=\"" + Num(y + 16) + "\">" + Num(b.second) +
+               "</text></g>";
+        y += rowHeight;
+    }
+    out += "</svg></figure>\n";
+}
+
+void AppendCell(std::string& out, const wxString& text)
+{
+    out += "<td>";
+    Append(out, text);
+    out += "</td>";
+}
+
+void AppendDateCell(std::string& out, const wxDateTime& date)
+{
+    std::string iso;
+    AppendIsoDate(date, iso);
+    out += "<td class=\"date\">";
+    if (!iso.empty())
+        out += "<time datetime=\"" + iso + "\">" + iso + "</time>";
+    out += "</td>";
+}
+
+} // namespace
+
+void AppendHtmlEscaped(std::string& out, const wxString& text)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    for (const char* p = utf8.data(); *p; ++p)
+    {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        switch (c)
+        {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default:
+                // Other control characters are not allowed in a page.
+                if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                    out += "\xEF\xBF\xBD";
+                else
+                    out += static_cast<char>(c);
+        }
+    }
+}
+
+void AppendBase64(std::string& out, const std::string& bytes)
+{
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    out.reserve(out.size() + (n + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 3 <= n; i += 3)
+    {
+        const unsigned v = (b[i] << 16) | (b[i + 1] << 8) | b[i + 2];
+        out += digits[v >> 18];
+        out += digits[(v >> 12) & 63];
+        out += digits[(v >> 6) & 63];
+        out += digits[v & 63];
+    }
+    if (i < n)
+    {
+        const unsigned v = (b[i] << 16) | (i + 1 < n ? b[i + 1] << 8 : 0);
+        out += digits[v >> 18];
+        out += digits[(v >> 12) & 63];
+        out += i + 1 < n ? digits[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+}
+
+wxString FirstPhotoPath(const PiantaRecord& plant)
+{
+    for (int slot = 1; slot <= 3; ++slot)
+    {
+        const wxString path = SlotPath(plant, slot);
+        if (HoldsPhoto(path))
+            return path;
+    }
+    return wxString();
+}
+
+std::string BuildReportPage(const ReportPage& page)
+{
+    const PianteArrayPtr& plants = *page.plants;
+    const size_t n = plants.GetCount();
+    std::string out;
+    out.reserve(4096 + n * 600);
+
+    out += "<!DOCTYPE html>\n<html lang=\"";
+    Append(out, wxGETTEXT_IN_CONTEXT("language code of the catalogue page", "it"));
+    out += "\">\n<head>\n<meta charset=\"utf-8\">\n"
+           // Nothing may leave the page: no scripts, styles or pictures from
+           // outside, whatever a text in it says.
+           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+           "img-src data:; style-src 'unsafe-inline'; script-src 'unsafe-inline'\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+    Append(out, page.title);
+    out += "</title>\n<style>";
+    out += kStyle;
+    out += "</style>\n</head>\n<body>\n<header><h1>";
+    Append(out, page.title);
+    out += "</h1>\n<p class=\"count\">";
+    Append(out, wxString::Format(wxPLURAL("%d pianta", "%d piante", n), static_cast<int>(n)));
+    out += "</p></header>\n<section class=\"charts\">\n";
+    AppendChart(out, _("Piante per genere"), "genus", CountBy(plants, &PiantaRecord::Genere));
+    AppendChart(out, _("Piante per condizione"), "condition",
+                CountBy(plants, &PiantaRecord::Condizione));
+    out += "</section>\n<table id=\"plants\">\n<thead><tr>";
+    const wxString headings[] = {_("Nome"),      _("Genere"),         _("Specie"),
+                                 _("Sottospecie"), _U8("Varietà"),      _("Condizione"),
+                                 _("Data acquisto"), _("Ultimo aggiornamento")};
+    for (const wxString& h : headings)
+    {
+        out += "<th scope=\"col\">";
+        Append(out, h);
+        out += "</th>";
+    }
+    out += "<th scope=\"col\" data-nosort>";
+    Append(out, _("Foto"));
+    out += "</th></tr></thead>\n<tbody>\n";
+    for (size_t i = 0; i < n; ++i)
+    {
+        const PiantaRecord& p = *plants[i];
+        out += "<tr>";
+        AppendCell(out, p.Nome());
+        AppendCell(out, p.Genere());
+        AppendCell(out, p.Specie());
+        AppendCell(out, p.Sottospecie());
+        AppendCell(out, p.Varieta());
+        AppendCell(out, p.Condizione());
+        AppendDateCell(out, p.DataAcq());
+        AppendDateCell(out, p.DataAgg());
+        out += "<td class=\"photo\">";
+        if (i < page.thumbnails.size() && !page.thumbnails[i].jpeg.empty())
+        {
+            const Thumbnail& t = page.thumbnails[i];
+            out += "<img width=\"" + Num(t.width) + "\" height=\"" + Num(t.height) + "\" alt=\"";
+            Append(out, p.Nome());
+            out += "\" src=\"data:image/jpeg;base64,";
+            AppendBase64(out, t.jpeg);
+            out += "\">";
+        }
+        out += "</td></tr>\n";
+    }
+    out += "</tbody>\n</table>\n<p class=\"missing\">";
+    Append(out, wxString::Format(_("Foto mancanti: %d"), static_cast<int>(page.missingPhotos)));
+    out += "</p>\n<script>";
+    out += kScript;
+    out += "</script>\n</body>\n</html>\n";
+    return out;
+}

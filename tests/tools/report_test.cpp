@@ -1,0 +1,181 @@
+#include "progress.h"
+#include "report.h"
+#include "thumbnails.h"
+
+#include "../tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/image.h>
+#include <wx/mstream.h>
+
+#include <fstream>
+
+namespace {
+
+std::string Escaped(const wxString& s)
+{
+    std::string out;
+    AppendHtmlEscaped(out, s);
+    return out;
+}
+
+std::string Base64(const std::string& s)
+{
+    std::string out;
+    AppendBase64(out, s);
+    return out;
+}
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// Left half red, right half blue.
+wxImage Halves(int w, int h)
+{
+    wxImage img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.SetRGB(x, y, x < w / 2 ? 220 : 20, 20, x < w / 2 ? 20 : 220);
+    return img;
+}
+
+wxImage Decode(const std::string& jpeg)
+{
+    wxMemoryInputStream in(jpeg.data(), jpeg.size());
+    return wxImage(in, wxBITMAP_TYPE_JPEG);
+}
+
+} // namespace
+
+TEST(Report, EscapesEveryText)
+{
+    EXPECT_EQ(Escaped("<script>alert(\"x\")</script>"),
+              "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;");
+    EXPECT_EQ(Escaped("Tom & Jerry's"), "Tom &amp; Jerry&#39;s");
+    EXPECT_EQ(Escaped("&amp;"), "&amp;amp;");
+    EXPECT_EQ(Escaped(wxString::FromUTF8("Variet\xC3\xA0\tok")), "Variet\xC3\xA0\tok");
+    EXPECT_EQ(Escaped(wxString("a\x01" "b")), "a\xEF\xBF\xBD" "b");
+}
+
+TEST(Report, Base64)
+{
+    EXPECT_EQ(Base64(""), "");
+    EXPECT_EQ(Base64("f"), "Zg==");
+    EXPECT_EQ(Base64("fo"), "Zm8=");
+    EXPECT_EQ(Base64("foo"), "Zm9v");
+    EXPECT_EQ(Base64("foobar"), "Zm9vYmFy");
+    EXPECT_EQ(Base64(std::string("\xFF\xFE\x00", 3)), "//4A");
+}
+
+TEST(Report, ThumbnailSizeKeepsProportions)
+{
+    const int cases[][4] = {{4000, 3000, 160, 120}, {3000, 4000, 120, 160}, {100, 80, 100, 80},
+                            {160, 90, 160, 90},     {8000, 10, 160, 1},      {161, 161, 160, 160},
+                            {1000, 333, 160, 53}};
+    for (const auto& c : cases)
+    {
+        int w, h;
+        ThumbnailSize(c[0], c[1], 160, w, h);
+        EXPECT_EQ(w, c[2]) << c[0] << "x" << c[1];
+        EXPECT_EQ(h, c[3]) << c[0] << "x" << c[1];
+    }
+}
+
+TEST(Report, ThumbnailsOfPhotosAndNonPhotos)
+{
+    wxInitAllImageHandlers();
+    TempDir dir;
+    const wxString big = dir.File("big.jpg"), portrait = dir.File("portrait.png");
+    ASSERT_TRUE(Halves(1600, 1200).SaveFile(big, wxBITMAP_TYPE_JPEG));
+    ASSERT_TRUE(Halves(300, 600).SaveFile(portrait, wxBITMAP_TYPE_PNG));
+    std::ofstream(dir.path / "text.jpg") << "not a picture";
+    const std::vector<std::string> paths = {big.ToStdString(), portrait.ToStdString(),
+                                            (dir.path / "text.jpg").string(),
+                                            (dir.path / "gone.jpg").string()};
+
+    size_t lastTick = 0;
+    const std::vector<Thumbnail> t =
+        MakeThumbnails(paths, 160, 2, [&](size_t done) { lastTick = done; });
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(lastTick, 4u);
+
+    ASSERT_FALSE(t[0].jpeg.empty());
+    EXPECT_EQ(t[0].width, 160);
+    EXPECT_EQ(t[0].height, 120);
+    const wxImage img = Decode(t[0].jpeg);
+    ASSERT_TRUE(img.IsOk());
+    EXPECT_EQ(img.GetSize(), wxSize(160, 120));
+    EXPECT_GT(img.GetRed(20, 60), 150);
+    EXPECT_GT(img.GetBlue(140, 60), 150);
+
+    ASSERT_FALSE(t[1].jpeg.empty());
+    EXPECT_EQ(Decode(t[1].jpeg).GetSize(), wxSize(80, 160));
+    EXPECT_TRUE(t[2].jpeg.empty());
+    EXPECT_TRUE(t[3].jpeg.empty());
+}
+
+TEST(Report, ProgressBarOnlyOnATerminalAfterADelay)
+{
+    std::string shown;
+    auto sink = [&](const std::string& s) { shown += s; };
+
+    ProgressBar quiet(10, false, sink);
+    quiet.Update(5, 3.0);
+    quiet.Finish(10);
+    EXPECT_EQ(shown, "");
+
+    ProgressBar bar(10, true, sink);
+    bar.Update(2, 0.5);
+    EXPECT_EQ(shown, "");
+    bar.Update(5, 1.5);
+    EXPECT_EQ(shown, "\r[###############               ] 5/10");
+    bar.Finish(10);
+    EXPECT_EQ(shown.substr(shown.rfind('\r')), "\r[##############################] 10/10\n");
+
+    shown.clear();
+    ProgressBar fast(10, true, sink);
+    fast.Update(10, 0.2);
+    fast.Finish(10);
+    EXPECT_EQ(shown, "");
+}
+
+TEST(Report, PageHoldsEveryPlantEscaped)
+{
+    PianteArrayPtr plants;
+    const char* names[] = {"<script>alert(1)</script>", "\"quoted\" & 'single'", "D1"};
+    for (const char* n : names)
+    {
+        auto* p = new PiantaRecord;
+        p->SetNome(n);
+        p->SetGenere(n[0] == 'D' ? "Drosera" : "Nepenthes");
+        p->SetDataAcq(wxDateTime(15, wxDateTime::Apr, 2009));
+        plants.Add(p);
+    }
+    ReportPage page;
+    page.title = "<b>Collezione</b>";
+    page.plants = &plants;
+    page.thumbnails.resize(3);
+    page.thumbnails[2] = Thumbnail{"\xFF\xD8\xFF", 4, 3};
+    page.missingPhotos = 1;
+    const std::string html = BuildReportPage(page);
+
+    EXPECT_EQ(Count(html, "<script"), 1u); // the page's own
+    EXPECT_EQ(Count(html, "<b>"), 0u);
+    EXPECT_NE(html.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+    EXPECT_NE(html.find("&quot;quoted&quot; &amp; &#39;single&#39;"), std::string::npos);
+    EXPECT_NE(html.find("<title>&lt;b&gt;Collezione&lt;/b&gt;</title>"), std::string::npos);
+    EXPECT_NE(html.find("3 piante"), std::string::npos);
+    EXPECT_NE(html.find("Foto mancanti: 1"), std::string::npos);
+    EXPECT_EQ(Count(html, "<time datetime=\"2009-04-15\">2009-04-15</time>"), 3u);
+    EXPECT_EQ(Count(html, "<tr>"), 4u); // the headings and three plants
+    EXPECT_EQ(Count(html, "src=\"data:image/jpeg;base64,/9j/\""), 1u);
+    // Bars: Nepenthes 2, Drosera 1, and Buona 3 for the condition.
+    EXPECT_NE(html.find(">2</text>"), std::string::npos);
+    EXPECT_NE(html.find(">3</text>"), std::string::npos);
+}
