@@ -11,9 +11,33 @@ desktop-file-validate "$prefix"/share/applications/*.desktop
 appstreamcli validate --no-net --explain "$prefix"/share/metainfo/*.metainfo.xml
 
 for f in bin/tarsenio bin/tarsenio-dat libexec/tarsenio/tarsenio share/tarsenio/pi.jpg \
-         share/locale/en/LC_MESSAGES/LunerbaFrmApp.mo \
-         share/icons/hicolor/{32x32,48x48,64x64,128x128}/apps/org.tarsenio.Tarsenio.png; do
+         share/locale/en/LC_MESSAGES/LunerbaFrmApp.mo share/mime/packages/org.tarsenio.Tarsenio.xml \
+         share/icons/hicolor/{32x32,48x48,64x64,128x128}/apps/org.tarsenio.Tarsenio.png \
+         share/icons/hicolor/{32x32,48x48,64x64,128x128}/mimetypes/application-x-tarsenio-catalogue.png; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
+done
+
+# File managers tell a catalogue by its first bytes, with or without ".dat",
+# and a text that merely ends in ".dat" stays a text.
+update-mime-database "$prefix/share/mime" 2>/dev/null
+files=$(mktemp -d)
+trap 'rm -rf "$prefix" "$files"' EXIT
+cp "$(dirname "$0")/../tests/data/catalogues/worked-example.dat" "$files/x.dat"
+cp "$files/x.dat" "$files/noext"
+printf 'Drosera;capensis\n' > "$files/y.dat"
+type_of() {
+  XDG_DATA_DIRS="$prefix/share:/usr/share" gio info -a standard::content-type "$1" |
+    sed -n 's/^ *standard::content-type: //p'
+}
+for f in x.dat noext y.dat; do
+  t=$(type_of "$files/$f")
+  echo "gio info $f: $t"
+  case "$f:$t" in
+    x.dat:application/x-tarsenio-catalogue | noext:application/x-tarsenio-catalogue) ;;
+    y.dat:application/x-tarsenio-catalogue) echo "a text named y.dat is taken for a catalogue"; exit 1 ;;
+    y.dat:*) ;;
+    *) echo "$f is not recognised as a catalogue"; exit 1 ;;
+  esac
 done
 
 # The installed program, started from another folder, shows its window.

@@ -20,6 +20,8 @@ ctest --test-dir build --output-on-failure
 
 echo "== installation"
 bash scripts/check_install.sh build
+echo "== Debian package"
+bash scripts/check_package.sh build
 echo "== fuzzing the catalogue reader, the CSV and the JSON import for 60 s each (clang, libFuzzer, ASan, UBSan)"
 cmake -S . -B build-fuzz -DTARSENIO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ \

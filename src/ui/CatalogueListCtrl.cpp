@@ -6,7 +6,8 @@
 CatalogueListCtrl::CatalogueListCtrl(wxWindow* parent, wxWindowID id,
                                      const PianteArrayPtr& plants, const wxPoint& pos,
                                      const wxSize& size, long style)
-    : wxListCtrl(parent, id, pos, size, style | wxLC_VIRTUAL), m_plants(plants)
+    : wxListCtrl(parent, id, pos, size, style | wxLC_VIRTUAL), m_plants(plants),
+      m_typeAhead(*this, plants)
 {
     Bind(wxEVT_LIST_ITEM_SELECTED, &CatalogueListCtrl::OnSelectionEvent, this);
     Bind(wxEVT_LIST_ITEM_DESELECTED, &CatalogueListCtrl::OnSelectionEvent, this);

@@ -1,6 +1,8 @@
 #ifndef TARSENIO_CATALOGUELISTCTRL_H
 #define TARSENIO_CATALOGUELISTCTRL_H
 
+#include "PlantTypeAhead.h"
+
 #include <wx/listctrl.h>
 
 #include <set>
@@ -43,6 +45,7 @@ private:
     const PianteArrayPtr& m_plants;
     std::set<long> m_reported; // rows whose selection the window was told of
     bool m_sending = false;    // the event on its way is one of ours
+    PlantTypeAhead m_typeAhead;
 };
 
 #endif

@@ -8,6 +8,15 @@
 #include <wx/image.h>
 #include <wx/stdpaths.h>
 
+namespace {
+wxString startFile;
+}
+
+void LunerbaFrmApp::SetStartFile(const wxString& path)
+{
+    startFile = path;
+}
+
 bool LunerbaFrmApp::OnInit()
 {
     // Catalogues beside the program (build tree, installed copy, tests) are
@@ -22,6 +31,8 @@ bool LunerbaFrmApp::OnInit()
     SetTopWindow(frame);
     frame->Centre(wxBOTH);
     frame->Show(true);
+    if (!startFile.empty())
+        frame->CallAfter([frame] { frame->OpenCatalogue(startFile); });
     return true;
 }
 

@@ -11,6 +11,10 @@ public:
     bool OnInit() override;
     int OnExit() override;
 
+    // A catalogue to open once the main window shows; set before the
+    // toolkit starts.
+    static void SetStartFile(const wxString& path);
+
     wxLocale mLocale;
 };
 

@@ -410,19 +410,24 @@ void LunerbaFrm::Mnuload1007Click(wxCommandEvent& WXUNUSED(event))
                      _("DAT files (*.dat)|*.dat"), wxFD_OPEN);
     if (dlg.ShowModal() != wxID_OK)
         return;
-    wxString path = ChosenPath(dlg);
+    OpenCatalogue(ChosenPath(dlg));
+}
+
+bool LunerbaFrm::OpenCatalogue(const wxString& chosen)
+{
     // A name typed without ".dat" finds the catalogue that has it, unless a
     // file of exactly that name is there.
+    wxString path = chosen;
     const wxString completed = CompleteCatalogueName(path);
     if (!wxFileExists(path) && wxFileExists(completed))
         path = completed;
-    if (LoadCollezione(path))
-    {
-        fileDataPath = path;
-        // The catalogue just read has no changes of its own; the old one's
-        // were saved or given up at the question above.
-        modified = false;
-    }
+    if (!LoadCollezione(path))
+        return false;
+    fileDataPath = path;
+    // The catalogue just read has no changes of its own; the old one's were
+    // saved or given up before.
+    modified = false;
+    return true;
 }
 
 void LunerbaFrm::Mnusave1008Click(wxCommandEvent& WXUNUSED(event))
@@ -489,7 +494,7 @@ wxAboutDialogInfo LunerbaFrm::AboutInfo()
 {
     wxAboutDialogInfo info;
     info.SetName(_("Tarsenio"));
-    info.SetVersion("0.5.0");
+    info.SetVersion(TARSENIO_VERSION);
     info.SetDescription(_("Semplice programma per la catalogazione delle piante carnivore"));
     info.AddDeveloper(TARSENIO_AUTHOR);
     info.SetLicence(wxGetTranslation(wxString("\n  \n\n \n ") + TARSENIO_CONTACT));

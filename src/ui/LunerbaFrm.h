@@ -67,6 +67,9 @@ public:
     // Both return false, and change nothing in the window, on failure.
     bool LoadCollezione(wxString path);
     bool SaveCollezione(wxString path);
+    // What "Apri..." does with the path chosen: a name without ".dat" finds
+    // the catalogue that has it; a catalogue read becomes the current file.
+    bool OpenCatalogue(const wxString& path);
 
     void SetnItem(long n) { nItem = n; }
     long GetnItem() const { return nItem; }

@@ -1,0 +1,147 @@
+#include "namesearch.h"
+
+namespace {
+
+// Base letters of U+00C0..U+00FF and U+0100..U+017F. A digit stands for two
+// letters (kPairs); '*' keeps the character as it is.
+const char kLatin1[] = "aaaaaa3ceeeeiiiidnooooo*ouuuuy45"
+                       "aaaaaa3ceeeeiiiidnooooo*ouuuuy4y";
+const char kLatinExtA[] = "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiii11jjkkk"
+                          "llllllllllnnnnnnnnnoooooo22rrrrrrsssssssstttttt"
+                          "uuuuuuuuuuuuwwyyyzzzzzzs";
+static_assert(sizeof(kLatin1) == 64 + 1, "one letter per character");
+static_assert(sizeof(kLatinExtA) == 128 + 1, "one letter per character");
+const char* const kPairs[] = {"", "ij", "oe", "ae", "th", "ss"};
+
+// The folded form of c into out: returns how many characters (0, 1 or 2).
+int FoldChar(wchar_t c, wchar_t out[2])
+{
+    if (c < 0x80)
+    {
+        out[0] = (c >= 'A' && c <= 'Z') ? wchar_t(c - 'A' + 'a') : c;
+        return 1;
+    }
+    if (c >= 0x300 && c <= 0x36F) // combining accents
+        return 0;
+    char base = 0;
+    if (c >= 0xC0 && c <= 0xFF)
+        base = kLatin1[c - 0xC0];
+    else if (c >= 0x100 && c <= 0x17F)
+        base = kLatinExtA[c - 0x100];
+    if (base == 0 || base == '*')
+    {
+        out[0] = c;
+        return 1;
+    }
+    if (base >= '1' && base <= '5')
+    {
+        out[0] = wchar_t(kPairs[base - '0'][0]);
+        out[1] = wchar_t(kPairs[base - '0'][1]);
+        return 2;
+    }
+    out[0] = wchar_t(base);
+    return 1;
+}
+
+} // namespace
+
+wxString FoldText(const wxString& text)
+{
+    wxString out;
+    out.reserve(text.length());
+    wchar_t buf[2];
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
+        out.append(buf, FoldChar(wchar_t(*it), buf));
+    return out;
+}
+
+bool FoldedStartsWith(const wxString& text, const wxString& folded)
+{
+    // Folds only as much of text as the comparison needs and stops at the
+    // first difference: a search runs this over every plant at each key.
+    const wchar_t* want = folded.wc_str();
+    const size_t wantLen = folded.length();
+    const wchar_t* p = text.wc_str();
+    const wchar_t* const end = p + text.length();
+    size_t matched = 0;
+    wchar_t buf[2];
+    for (; p != end && matched < wantLen; ++p)
+    {
+        const int n = FoldChar(*p, buf);
+        for (int i = 0; i < n && matched < wantLen; ++i, ++matched)
+            if (buf[i] != want[matched])
+                return false;
+    }
+    return matched == wantLen;
+}
+
+namespace {
+
+// The first position from start to the end, then from the top, that
+// matches; -1 when none does. No division per plant.
+template <class Match> long FindWrapping(size_t count, size_t start, const Match& matches)
+{
+    if (start >= count)
+        start = 0;
+    for (size_t i = start; i < count; ++i)
+        if (matches(i))
+            return static_cast<long>(i);
+    for (size_t i = 0; i < start; ++i)
+        if (matches(i))
+            return static_cast<long>(i);
+    return -1;
+}
+
+} // namespace
+
+long FindPlantByName(const PianteArrayPtr& plants, const wxString& prefix, size_t start)
+{
+    const wxString folded = FoldText(prefix);
+    return FindWrapping(plants.GetCount(), start, [&](size_t i) {
+        return FoldedStartsWith(plants[i]->Nome(), folded);
+    });
+}
+
+namespace {
+
+// Folds text into head until it is full; returns how many characters it
+// holds (all of the folded text when that is shorter).
+template <size_t N> size_t FoldHead(const wxString& text, std::array<wchar_t, N>& head)
+{
+    head.fill(0);
+    size_t used = 0;
+    wchar_t buf[2];
+    for (wxString::const_iterator it = text.begin(); it != text.end() && used < N; ++it)
+    {
+        const int n = FoldChar(wchar_t(*it), buf);
+        for (int i = 0; i < n && used < N; ++i)
+            head[used++] = buf[i];
+    }
+    return used;
+}
+
+} // namespace
+
+void FoldedNameIndex::Build(const PianteArrayPtr& plants)
+{
+    m_heads.resize(plants.GetCount());
+    for (size_t i = 0; i < m_heads.size(); ++i)
+        FoldHead(plants[i]->Nome(), m_heads[i]);
+}
+
+long FoldedNameIndex::Find(const PianteArrayPtr& plants, const wxString& prefix,
+                           size_t start) const
+{
+    const wxString folded = FoldText(prefix);
+    Head want;
+    const size_t wantHead = FoldHead(folded, want);
+    // A head holds the whole name when the name folds short: then it must
+    // match to its 0 padding as far as the prefix goes.
+    return FindWrapping(m_heads.size(), start, [&](size_t i) {
+        const Head& h = m_heads[i];
+        for (size_t k = 0; k < wantHead; ++k)
+            if (h[k] != want[k])
+                return false;
+        return folded.length() <= kHead || FoldedStartsWith(plants[i]->Nome(), folded);
+    });
+}
