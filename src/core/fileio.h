@@ -12,6 +12,27 @@
 bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error,
                    size_t limit = static_cast<size_t>(-1));
 
+// A regular file open for reading (a device or a FIFO is refused), closed
+// when the object goes.
+class InputFile
+{
+public:
+    InputFile() = default;
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    bool Open(const wxString& path, wxString& error);
+    // The size when it was opened; the file may grow or shrink since.
+    size_t Size() const { return m_size; }
+    // Reads up to n bytes; got is 0 at the end of the file.
+    bool Read(char* data, size_t n, size_t& got, wxString& error);
+
+private:
+    int m_fd = -1;
+    size_t m_size = 0;
+};
+
 // Writes like ::write(fd, data, size); tests pass one that fails halfway.
 using WriteFunction = std::function<long(int fd, const void* data, size_t size)>;
 

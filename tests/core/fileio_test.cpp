@@ -1,6 +1,7 @@
 #include "catalogue.h"
 #include "fileio.h"
 #include "../tempdir.h"
+#include "filebytes.h"
 
 #include <gtest/gtest.h>
 
@@ -152,4 +153,50 @@ TEST(CatalogueFile, WriteReadAndFailures)
     wxString why;
     ASSERT_TRUE(ReadWholeFile(file, head, why, 14)) << why;
     EXPECT_EQ(head, Slurp(file).substr(0, 14));
+}
+
+// A file is read through a small buffer: records that cross its edges, one
+// longer than the whole buffer, a bad date and a cut last record read as
+// they do from the bytes in memory.
+TEST(CatalogueFile, ReadPieceByPieceAsInMemory)
+{
+    const std::string longText(300, 'x');
+    const std::string file =
+        Header(3) +
+        Strs({"D1", "Drosera", "", "", "", "", "Buona", "05/03/09", "1/1/01", "", "", "", "note",
+              "pi.jpg", "pi.jpg", "pi.jpg"}) +
+        Strs({"D2", "Nepenthes", "", "", "", "", "", "31/02/09", "", "", "", "", longText, "", "",
+              ""}) +
+        Strs({"D3", "\x80\x93", "", "", "", "", "", "", "", "15/04/2009", "", "", "", "", "",
+              ""});
+    TempDir dir;
+    const wxString path = dir.File("piante.dat");
+    for (size_t cut : {file.size(), file.size() - 3, size_t(120), size_t(14), size_t(9)})
+    {
+        const std::string bytes = file.substr(0, cut);
+        Put(path, bytes);
+        CatalogueRead expected;
+        DecodeCatalogue(bytes.data(), bytes.size(), expected);
+        for (size_t piece : {size_t(1), size_t(17), size_t(64), size_t(4096)})
+        {
+            SCOPED_TRACE(testing::Message() << "cut " << cut << ", piece " << piece);
+            CatalogueRead r;
+            ReadCatalogueFile(path, r, piece);
+            ASSERT_EQ(r.status, expected.status);
+            EXPECT_EQ(r.version, expected.version);
+            EXPECT_EQ(r.cutShort, expected.cutShort);
+            ASSERT_EQ(r.records.GetCount(), expected.records.GetCount());
+            ASSERT_EQ(r.badDates.size(), expected.badDates.size());
+            for (size_t i = 0; i < r.badDates.size(); ++i)
+            {
+                EXPECT_EQ(r.badDates[i].record, expected.badDates[i].record);
+                EXPECT_EQ(r.badDates[i].text, expected.badDates[i].text);
+            }
+            std::string got, want;
+            std::vector<size_t> changed;
+            EncodeCatalogue(r.records, got, changed);
+            EncodeCatalogue(expected.records, want, changed);
+            EXPECT_EQ(got, want);
+        }
+    }
 }
