@@ -93,6 +93,9 @@ void BM_EncodeInMemory(benchmark::State& state)
     Fill(plants, static_cast<int>(state.range(0)), state.range(1) != 0);
     std::string bytes;
     std::vector<size_t> changed;
+    // Once untimed, so that the buffer has its room: the timing is the
+    // conversion, not the kernel's first handing out of 40 MB of pages.
+    EncodeCatalogue(plants, bytes, changed);
     for (auto _ : state)
     {
         EncodeCatalogue(plants, bytes, changed);

@@ -22,6 +22,8 @@ enum Field
     PathFoto1, PathFoto2, PathFoto3,
 };
 
+const size_t kFieldCount = PathFoto3 + 1;
+
 const Field kVersion3[] = {Nome, Genere, Specie, Sottospecie, Varieta, Dimensioni,
                            Condizione, DataAcq, DataAgg, DataRinvaso, Provenienza,
                            Substrato, Osserv, PathFoto1, PathFoto2, PathFoto3};
@@ -219,7 +221,10 @@ private:
 class RecordDecoder
 {
 public:
-    RecordDecoder(Layout layout, CatalogueRead& result) : m_layout(layout), m_result(result) {}
+    RecordDecoder(Layout layout, CatalogueRead& result)
+        : m_layout(layout), m_setsAll(layout.count == kFieldCount), m_result(result)
+    {
+    }
 
     // Decodes the records that lie whole at the start of data; returns the
     // bytes they take. What follows is the start of an unfinished record.
@@ -235,7 +240,7 @@ public:
 private:
     bool One(ByteReader& in)
     {
-        auto* record = new PiantaRecord;
+        auto* record = m_setsAll ? new PiantaRecord(PiantaRecord::Blank()) : new PiantaRecord;
         const size_t index = m_result.records.GetCount();
         for (size_t i = 0; i < m_layout.count; ++i)
         {
@@ -288,6 +293,7 @@ private:
     }
 
     const Layout m_layout;
+    const bool m_setsAll; // every field is in the file: no defaults needed
     CatalogueRead& m_result;
     std::unordered_map<uint64_t, wxDateTime> m_dates;
     wxString m_scratch; // keeps its buffer: one allocation per field, not two
@@ -400,48 +406,78 @@ void ReadCatalogueFile(const wxString& path, CatalogueRead& result, size_t piece
     result.cutShort = at < have;
 }
 
-void EncodeCatalogue(const PianteArrayPtr& records, std::string& bytes,
-                     std::vector<size_t>& changedRecords)
+namespace {
+
+// Encodes the records into bytes; whenever bytes holds `piece` or more,
+// hands them to put and starts again from an empty buffer. Returns false
+// when put does.
+bool EncodeInPieces(const PianteArrayPtr& records, std::string& bytes,
+                    std::vector<size_t>& changedRecords, size_t piece, const ByteSink& put)
 {
     changedRecords.clear();
-    // Every character is one byte: the size is known up to the dates, so
-    // the texts go straight to their place with no growing and no patching.
-    size_t most = kHeaderSize;
-    for (size_t r = 0; r < records.GetCount(); ++r)
-        for (const Field f : kVersion3)
-            most += 4 + (IsDate(f) ? kLongestDateText : TextOf(*records[r], f).length());
-    bytes.resize(most);
-    char* const start = &bytes[0];
-    char* out = start;
-    PutU32(out, kMagicLen);
-    std::memcpy(out + 4, kMagic, kMagicLen);
-    PutU32(out + 4 + kMagicLen, static_cast<uint32_t>(kWrittenVersion));
-    out += kHeaderSize;
+    bytes.resize(kHeaderSize);
+    PutU32(&bytes[0], kMagicLen);
+    std::memcpy(&bytes[4], kMagic, kMagicLen);
+    PutU32(&bytes[4 + kMagicLen], static_cast<uint32_t>(kWrittenVersion));
     DateTexts dates;
     for (size_t r = 0; r < records.GetCount(); ++r)
     {
         const PiantaRecord& record = *records[r];
+        // Every character is one byte: the room a record needs is known up
+        // to its dates, so its texts go straight to their place. One record
+        // at a time, while it is in the processor's cache.
+        size_t most = 0;
+        for (const Field f : kVersion3)
+            most += 4 + (IsDate(f) ? kLongestDateText : TextOf(record, f).length());
+        size_t used = bytes.size();
+        if (used + most > bytes.capacity())
+            bytes.reserve(std::max(2 * bytes.capacity(), used + most));
+        bytes.resize(used + most);
         bool exact = true;
         for (const Field f : kVersion3)
         {
+            char* out = &bytes[used];
             const size_t n = IsDate(f) ? dates.Write(DateOf(record, f), out + 4, exact)
                                        : Cp1252Encode(TextOf(record, f), out + 4, exact);
             PutU32(out, static_cast<uint32_t>(n));
-            out += 4 + n;
+            used += 4 + n;
         }
+        bytes.resize(used);
         if (!exact)
             changedRecords.push_back(r);
+        if (used >= piece)
+        {
+            if (!put(bytes.data(), used))
+                return false;
+            bytes.clear();
+        }
     }
-    bytes.resize(static_cast<size_t>(out - start));
+    return !put || put(bytes.data(), bytes.size());
+}
+
+} // namespace
+
+void EncodeCatalogue(const PianteArrayPtr& records, std::string& bytes,
+                     std::vector<size_t>& changedRecords)
+{
+    EncodeInPieces(records, bytes, changedRecords, std::string::npos, ByteSink());
 }
 
 CatalogueWrite WriteCatalogueFile(const wxString& path, const PianteArrayPtr& records,
                                   const WriteFunction& write)
 {
     CatalogueWrite result;
-    std::string bytes;
-    EncodeCatalogue(records, bytes, result.changedRecords);
-    result.ok = AtomicSave(path, bytes, result.error, write);
+    // Written as it is made, a megabyte at a time: no copy of the whole
+    // file in memory, and each piece goes out while it is in the cache.
+    const size_t kPiece = 1 << 20;
+    std::string piece;
+    piece.reserve(2 * kPiece);
+    result.ok = AtomicSave(
+        path,
+        [&](const ByteSink& put) {
+            return EncodeInPieces(records, piece, result.changedRecords, kPiece, put);
+        },
+        result.error, write);
     return result;
 }
 

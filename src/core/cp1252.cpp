@@ -13,6 +13,17 @@ const wchar_t kHigh[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// The character of each byte.
+const struct CharTable
+{
+    wchar_t of[256];
+} kChars = [] {
+    CharTable t{};
+    for (int b = 0; b < 256; ++b)
+        t.of[b] = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : static_cast<wchar_t>(b);
+    return t;
+}();
+
 // Every character the code page holds lies below U+0300 or in
 // U+2000..U+212F: the byte of each there, 0 where the code page has none.
 // A zero byte would end the text on reading, so U+0000 has none either.
@@ -60,12 +71,32 @@ void Cp1252DecodeInto(const char* bytes, size_t n, wxString& out)
     thread_local std::vector<wchar_t> buf;
     if (buf.size() < n)
         buf.resize(n);
-    for (size_t i = 0; i < n; ++i)
+    const auto* src = reinterpret_cast<const unsigned char*>(bytes);
+    wchar_t* dst = buf.data();
+    // Only the bytes 0x80..0x9F need the table: a block without any is
+    // widened as it is, in a loop the compiler vectorises.
+    const size_t kBlock = 16;
+    size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock)
     {
-        const unsigned char b = static_cast<unsigned char>(bytes[i]);
-        buf[i] = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : static_cast<wchar_t>(b);
+        unsigned char least = 0xFF; // of the bytes moved so that 0x80..0x9F come first
+        for (size_t k = 0; k < kBlock; ++k)
+        {
+            const unsigned char moved = src[i + k] ^ 0x80;
+            least = moved < least ? moved : least;
+        }
+        if (least >= 0x20)
+        {
+            for (size_t k = 0; k < kBlock; ++k)
+                dst[i + k] = static_cast<wchar_t>(src[i + k]);
+            continue;
+        }
+        for (size_t k = 0; k < kBlock; ++k)
+            dst[i + k] = kChars.of[src[i + k]];
     }
-    out.assign(buf.data(), n);
+    for (; i < n; ++i)
+        dst[i] = kChars.of[src[i]];
+    out.assign(dst, n);
     // A rare huge text must not keep its buffer for the rest of the run.
     if (buf.size() > (1u << 20))
         std::vector<wchar_t>().swap(buf);

@@ -125,6 +125,14 @@ bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error, si
 bool AtomicSave(const wxString& path, const std::string& bytes, wxString& error,
                 const WriteFunction& write)
 {
+    return AtomicSave(
+        path, [&bytes](const ByteSink& put) { return put(bytes.data(), bytes.size()); }, error,
+        write);
+}
+
+bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& error,
+                const WriteFunction& write)
+{
     std::string target = NativePath(path);
     if (target.empty())
         return Fail(error, "path", ENOENT);
@@ -176,20 +184,25 @@ bool AtomicSave(const wxString& path, const std::string& bytes, wxString& error,
     if (::fchmod(fd, mode) != 0)
         return abandon("chmod", errno);
 
-    const char* data = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0)
-    {
-        const long n = write ? write(fd, data, left) : ::write(fd, data, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return abandon("write", errno);
-        if (n == 0)
-            return abandon("write", ENOSPC);
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
+    int writeError = 0;
+    const ByteSink put = [&](const char* data, size_t left) {
+        while (left > 0)
+        {
+            const long n = write ? write(fd, data, left) : ::write(fd, data, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+            {
+                writeError = n < 0 ? errno : ENOSPC;
+                return false;
+            }
+            data += n;
+            left -= static_cast<size_t>(n);
+        }
+        return true;
+    };
+    if (!content(put))
+        return abandon("write", writeError ? writeError : EIO);
     if (::fsync(fd) != 0)
         return abandon("fsync", errno);
     open = false;

@@ -44,4 +44,11 @@ using WriteFunction = std::function<long(int fd, const void* data, size_t size)>
 bool AtomicSave(const wxString& path, const std::string& bytes, wxString& error,
                 const WriteFunction& write = WriteFunction());
 
+// The same with content made while it is written: content hands its bytes
+// to put piece by piece, and stops when put returns false.
+using ByteSink = std::function<bool(const char* data, size_t size)>;
+using ContentWriter = std::function<bool(const ByteSink& put)>;
+bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& error,
+                const WriteFunction& write = WriteFunction());
+
 #endif

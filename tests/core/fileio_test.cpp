@@ -200,3 +200,47 @@ TEST(CatalogueFile, ReadPieceByPieceAsInMemory)
         }
     }
 }
+
+// A large catalogue is written in pieces as it is encoded: the file holds
+// exactly the catalogue's bytes, and a disk that fills up partway leaves the
+// old file.
+TEST(CatalogueFile, SaveInPiecesWritesTheCatalogueBytes)
+{
+    PianteArrayPtr plants;
+    for (int i = 0; i < 6000; ++i)
+    {
+        plants.Add(new PiantaRecord);
+        plants[i]->SetNome(wxString::Format("Pianta %d", i));
+        plants[i]->SetOsserv(wxString(wxUniChar(0x20AC), 200 + i % 300) + wxString::FromUTF8(" ✓"));
+    }
+    std::string expected;
+    std::vector<size_t> changed;
+    EncodeCatalogue(plants, expected, changed);
+    ASSERT_GT(expected.size(), 2u << 20);
+    ASSERT_EQ(changed.size(), plants.GetCount());
+
+    TempDir dir;
+    const wxString file = dir.File("piante.dat");
+    const CatalogueWrite w = WriteCatalogueFile(file, plants);
+    ASSERT_TRUE(w.ok) << w.error;
+    EXPECT_EQ(Slurp(file), expected);
+    EXPECT_EQ(w.changedRecords, changed);
+
+    size_t written = 0;
+    auto fillsUp = [&](int fd, const void* data, size_t size) -> long {
+        if (written >= expected.size() / 2)
+        {
+            errno = ENOSPC;
+            return -1;
+        }
+        const long n = ::write(fd, data, size);
+        written += static_cast<size_t>(n);
+        return n;
+    };
+    plants[0]->SetNome("changed");
+    const CatalogueWrite failed = WriteCatalogueFile(file, plants, fillsUp);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_NE(failed.error.Find("write"), wxNOT_FOUND);
+    EXPECT_EQ(Slurp(file), expected);
+    EXPECT_EQ(dir.Entries(), 1u);
+}
