@@ -52,33 +52,40 @@ const std::array<Field, 16> kFields = {{
 #undef DATE_FIELD
 
 // Appends a text as UTF-8; a hundred thousand plants make over a million
-// texts, so this stays clear of the toolkit's general converters.
+// texts, so this stays clear of the toolkit's general converters and
+// writes through a pointer into room made once.
 void AppendUtf8(const wxString& s, std::string& out)
 {
-    for (wxString::const_iterator it = s.begin(); it != s.end(); ++it)
+    const size_t n = s.length();
+    const wxStringCharType* src = s.wx_str();
+    size_t at = out.size();
+    out.resize(at + 4 * n);
+    char* dst = &out[0];
+    for (size_t i = 0; i < n; ++i)
     {
-        const auto c = static_cast<uint32_t>((*it).GetValue());
+        const auto c = static_cast<uint32_t>(src[i]);
         if (c < 0x80)
-            out.push_back(static_cast<char>(c));
+            dst[at++] = static_cast<char>(c);
         else if (c < 0x800)
         {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            dst[at++] = static_cast<char>(0xC0 | (c >> 6));
+            dst[at++] = static_cast<char>(0x80 | (c & 0x3F));
         }
         else if (c < 0x10000)
         {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            dst[at++] = static_cast<char>(0xE0 | (c >> 12));
+            dst[at++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            dst[at++] = static_cast<char>(0x80 | (c & 0x3F));
         }
         else
         {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            dst[at++] = static_cast<char>(0xF0 | (c >> 18));
+            dst[at++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            dst[at++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            dst[at++] = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
+    out.resize(at);
 }
 
 void ValueOf(const PiantaRecord& p, const Field& f, std::string& out)
@@ -95,36 +102,38 @@ void ValueOf(const PiantaRecord& p, const Field& f, std::string& out)
 wxString FromValidUtf8(const std::string& s)
 {
     thread_local std::wstring buf;
-    buf.clear();
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const size_t n = s.size();
+    buf.resize(n); // never more characters than bytes
+    wchar_t* dst = &buf[0];
+    size_t out = 0;
     for (size_t i = 0; i < n;)
     {
         const unsigned char c = p[i];
         if (c < 0x80)
         {
-            buf.push_back(c);
+            dst[out++] = c;
             ++i;
         }
         else if (c < 0xE0)
         {
-            buf.push_back(static_cast<wchar_t>((c & 0x1F) << 6 | (p[i + 1] & 0x3F)));
+            dst[out++] = static_cast<wchar_t>((c & 0x1F) << 6 | (p[i + 1] & 0x3F));
             i += 2;
         }
         else if (c < 0xF0)
         {
-            buf.push_back(static_cast<wchar_t>((c & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 |
-                                               (p[i + 2] & 0x3F)));
+            dst[out++] = static_cast<wchar_t>((c & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 |
+                                              (p[i + 2] & 0x3F));
             i += 3;
         }
         else
         {
-            buf.push_back(static_cast<wchar_t>((c & 0x07) << 18 | (p[i + 1] & 0x3F) << 12 |
-                                               (p[i + 2] & 0x3F) << 6 | (p[i + 3] & 0x3F)));
+            dst[out++] = static_cast<wchar_t>((c & 0x07) << 18 | (p[i + 1] & 0x3F) << 12 |
+                                              (p[i + 2] & 0x3F) << 6 | (p[i + 3] & 0x3F));
             i += 4;
         }
     }
-    return wxString(buf.data(), buf.size());
+    return wxString(dst, out);
 }
 
 // Sets one field from its text; an empty date leaves the new plant's value.
@@ -219,6 +228,13 @@ size_t FirstInvalidUtf8(const std::string& s)
     const size_t n = s.size();
     for (size_t i = 0; i < n;)
     {
+        // Plain ASCII eight bytes at a time.
+        uint64_t eight;
+        if (i + 8 <= n && (std::memcpy(&eight, p + i, 8), (eight & 0x8080808080808080u) == 0))
+        {
+            i += 8;
+            continue;
+        }
         const unsigned char c = p[i];
         size_t len;
         unsigned cp;

@@ -22,7 +22,8 @@ PiantaRecord* Sample(const char* name)
 
 TEST(Csv, QuotingAndParsingRoundTrip)
 {
-    const std::vector<std::string> fields = {"plain", "a,b", "say \"hi\"", "two\r\nlines", "", "x;y"};
+    const std::vector<std::string> fields = {"plain", "a,b", "say \"hi\"", "two\r\nlines", "",
+                                             "x;y", "\"", "\"a\"\"b\""};
     for (char sep : {',', ';'})
     {
         std::string text;
@@ -163,5 +164,26 @@ TEST(Exchange, IsoDates)
         ASSERT_EQ(exchange::ParseIsoDate(c.text, d), c.ok);
         if (c.ok)
             EXPECT_EQ(d, wxDateTime(c.d, wxDateTime::Month(c.m - 1), c.y));
+    }
+}
+
+// Long runs of plain text are checked eight bytes at a time: a bad byte
+// found wherever it falls, and a character across a run's edge accepted.
+TEST(Exchange, FirstByteThatIsNotUtf8)
+{
+    const size_t none = std::string::npos;
+    const struct { std::string text; size_t at; } cases[] = {
+        {"abcdefghij", none},
+        {"abcdefg\xC3\xA9xyz", none},
+        {"0123456789abcdef\xE2\x82\xAC", none},
+        {"abcdefghijklmno\xC3\x28xyz", 15},
+        {"abcdefgh\xFF" "abcdefgh", 8},
+        {"0123456789abcdef\xE2\x82", 16},
+        {"\xED\xA0\x80" "abcdefghij", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(exchange::FirstInvalidUtf8(c.text), c.at);
     }
 }
