@@ -284,9 +284,19 @@ std::string ToCsv(const PianteArrayPtr& plants, char sep)
 void AppendJsonString(const std::string& utf8, std::string& out)
 {
     out.push_back('"');
-    for (const char ch : utf8)
+    const size_t n = utf8.size();
+    for (size_t i = 0; i < n; ++i)
     {
-        const auto c = static_cast<unsigned char>(ch);
+        // A run that needs no escape goes in whole.
+        size_t end = i;
+        while (end < n && static_cast<unsigned char>(utf8[end]) >= 0x20 && utf8[end] != '"' &&
+               utf8[end] != '\\')
+            ++end;
+        out.append(utf8, i, end - i);
+        if (end == n)
+            break;
+        i = end;
+        const auto c = static_cast<unsigned char>(utf8[i]);
         switch (c)
         {
             case '"': out += "\\\""; break;
@@ -294,16 +304,13 @@ void AppendJsonString(const std::string& utf8, std::string& out)
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20)
-                {
-                    static const char hex[] = "0123456789abcdef";
-                    out += "\\u00";
-                    out.push_back(hex[c >> 4]);
-                    out.push_back(hex[c & 0xF]);
-                }
-                else
-                    out.push_back(ch);
+            default: // the other control characters
+            {
+                static const char hex[] = "0123456789abcdef";
+                out += "\\u00";
+                out.push_back(hex[c >> 4]);
+                out.push_back(hex[c & 0xF]);
+            }
         }
     }
     out.push_back('"');

@@ -187,3 +187,15 @@ TEST(Exchange, FirstByteThatIsNotUtf8)
         EXPECT_EQ(exchange::FirstInvalidUtf8(c.text), c.at);
     }
 }
+
+// The escapes of a JSON text, byte for byte, around runs of plain text.
+TEST(Exchange, JsonEscapes)
+{
+    PianteArrayPtr plants;
+    plants.Add(new PiantaRecord);
+    plants[0]->SetNome(wxString::FromUTF8("a\"b\\c\nd\re\tf\x01g “€”"));
+    const std::string json = exchange::ToJson(plants);
+    EXPECT_NE(json.find("\"Nome\": \"a\\\"b\\\\c\\nd\\re\\tf\\u0001g \xE2\x80\x9C\xE2\x82\xAC\xE2\x80\x9D\""),
+              std::string::npos)
+        << json;
+}
