@@ -1,4 +1,4 @@
 # The Debian packages the build needs; sourced by the run and test scripts.
 BUILD_PACKAGES=(g++ make cmake pkg-config gettext libwxgtk3.2-dev nlohmann-json3-dev)
 RUN_PACKAGES=(xauth)
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth locales x11-utils desktop-file-utils appstream clang libclang-rt-14-dev)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth locales x11-utils desktop-file-utils appstream xdotool xclip clang libclang-rt-14-dev)

@@ -10,6 +10,9 @@ source scripts/packages.sh
 bash scripts/deps.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 jobs=$(nproc)
 
+# The acceptance tests run the program in Italian and in English.
+bash scripts/locales.sh it_IT.UTF-8 en_US.UTF-8
+
 echo "== build and test"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"

@@ -116,6 +116,13 @@ const wxDateTime& DateOf(const PiantaRecord& r, Field f)
     return f == DataAcq ? r.DataAcq() : f == DataAgg ? r.DataAgg() : r.DataRinvaso();
 }
 
+PiantaRecord::UnreadDate UnreadOf(Field f)
+{
+    return f == DataAcq   ? PiantaRecord::UnreadDate::Acq
+           : f == DataAgg ? PiantaRecord::UnreadDate::Agg
+                          : PiantaRecord::UnreadDate::Rinvaso;
+}
+
 // Reads little-endian items and never trusts a stored length beyond the
 // bytes that are really there.
 class ByteReader
@@ -263,7 +270,13 @@ private:
             }
             wxDateTime date; // unset unless the text is a date
             if (len > 0 && !Date(text, len, date))
-                m_result.badDates.push_back({index, DateFieldName(f), Cp1252Decode(text, len)});
+            {
+                const wxString unread = Cp1252Decode(text, len);
+                m_result.badDates.push_back({index, DateFieldName(f), unread});
+                SetDate(*record, f, wxDateTime());
+                record->SetUnreadDateText(UnreadOf(f), unread);
+                continue;
+            }
             SetDate(*record, f, date);
         }
         m_result.records.Add(record);
@@ -428,7 +441,8 @@ bool EncodeInPieces(const PianteArrayPtr& records, std::string& bytes,
         // at a time, while it is in the processor's cache.
         size_t most = 0;
         for (const Field f : kVersion3)
-            most += 4 + (IsDate(f) ? kLongestDateText : TextOf(record, f).length());
+            most += 4 + (IsDate(f) ? kLongestDateText + record.UnreadDateText(UnreadOf(f)).length()
+                                   : TextOf(record, f).length());
         size_t used = bytes.size();
         if (used + most > bytes.capacity())
             bytes.reserve(std::max(2 * bytes.capacity(), used + most));
@@ -437,8 +451,13 @@ bool EncodeInPieces(const PianteArrayPtr& records, std::string& bytes,
         for (const Field f : kVersion3)
         {
             char* out = &bytes[used];
-            const size_t n = IsDate(f) ? dates.Write(DateOf(record, f), out + 4, exact)
-                                       : Cp1252Encode(TextOf(record, f), out + 4, exact);
+            size_t n;
+            if (!IsDate(f))
+                n = Cp1252Encode(TextOf(record, f), out + 4, exact);
+            else if (DateOf(record, f).IsValid())
+                n = dates.Write(DateOf(record, f), out + 4, exact);
+            else // a text of the file that was no date goes back as it was
+                n = Cp1252Encode(record.UnreadDateText(UnreadOf(f)), out + 4, exact);
             PutU32(out, static_cast<uint32_t>(n));
             used += 4 + n;
         }

@@ -1,11 +1,13 @@
 #include "fieldrules.h"
 
-int FindChoice(const wxArrayString& choices, const wxString& value)
+int FindChoice(const wxArrayString& choices, const wxString& value,
+               const wxArrayString& stored)
 {
     if (value.empty())
         return wxNOT_FOUND;
     for (size_t i = 0; i < choices.size(); ++i)
-        if (choices[i].CmpNoCase(value) == 0)
+        if (choices[i].CmpNoCase(value) == 0 ||
+            (i < stored.size() && stored[i].CmpNoCase(value) == 0))
             return static_cast<int>(i);
     return wxNOT_FOUND;
 }

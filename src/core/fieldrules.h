@@ -9,8 +9,11 @@
 // controls. Kept free of any window so that the rules can be checked alone.
 
 // Index of the first choice that equals the value regardless of case, or
-// wxNOT_FOUND (the empty value included: no choice is empty).
-int FindChoice(const wxArrayString& choices, const wxString& value);
+// wxNOT_FOUND (the empty value included: no choice is empty). When `stored`
+// is given (the untranslated texts of the same choices, in the same order),
+// a value equal to a choice's stored text matches that choice too.
+int FindChoice(const wxArrayString& choices, const wxString& value,
+               const wxArrayString& stored = wxArrayString());
 
 // The value a choice list gives back: the text of its selected choice, or
 // the empty text when nothing is selected.

@@ -20,6 +20,23 @@ PiantaRecord::PiantaRecord()
     dtDataRinvaso = now;
 }
 
+const wxString& PiantaRecord::UnreadDateText(UnreadDate which) const
+{
+    static const wxString none;
+    return unreadDates ? unreadDates->text[static_cast<int>(which)] : none;
+}
+
+void PiantaRecord::SetUnreadDateText(UnreadDate which, const wxString& text)
+{
+    if (!unreadDates)
+    {
+        if (text.empty())
+            return;
+        unreadDates.reset(new UnreadDates);
+    }
+    unreadDates->text[static_cast<int>(which)] = text;
+}
+
 void PianteArrayPtr::Add(PiantaRecord* record, size_t copies)
 {
     wxCHECK_RET(record, "null record");

@@ -5,6 +5,7 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 // One plant of the catalogue: thirteen texts and three dates.
@@ -28,7 +29,11 @@ public:
     wxString GetVarieta() const { return strVarieta; }
     void SetVarieta(const wxString& v) { strVarieta = v; }
     wxDateTime GetDataAcq() const { return dtDataAcq; }
-    void SetDataAcq(const wxDateTime& v) { dtDataAcq = v; }
+    void SetDataAcq(const wxDateTime& v)
+    {
+        dtDataAcq = v;
+        ForgetUnreadDate(UnreadDate::Acq);
+    }
     wxString GetOsserv() const { return strOsserv; }
     void SetOsserv(const wxString& v) { strOsserv = v; }
     wxString GetSubstrato() const { return strSubstrato; }
@@ -38,13 +43,21 @@ public:
     wxString GetProvenienza() const { return strProvenienza; }
     void SetProvenienza(const wxString& v) { strProvenienza = v; }
     wxDateTime GetDataAgg() const { return dtDataAgg; }
-    void SetDataAgg(const wxDateTime& v) { dtDataAgg = v; }
+    void SetDataAgg(const wxDateTime& v)
+    {
+        dtDataAgg = v;
+        ForgetUnreadDate(UnreadDate::Agg);
+    }
     wxString GetNome() const { return strNome; }
     void SetNome(const wxString& v) { strNome = v; }
     wxString GetPathFoto1() const { return strPathFoto1; }
     void SetPathFoto1(const wxString& v) { strPathFoto1 = v; }
     wxDateTime GetDataRinvaso() const { return dtDataRinvaso; }
-    void SetDataRinvaso(const wxDateTime& v) { dtDataRinvaso = v; }
+    void SetDataRinvaso(const wxDateTime& v)
+    {
+        dtDataRinvaso = v;
+        ForgetUnreadDate(UnreadDate::Rinvaso);
+    }
     wxString GetSpecie() const { return strSpecie; }
     void SetSpecie(const wxString& v) { strSpecie = v; }
     wxString GetSottospecie() const { return strSottospecie; }
@@ -75,7 +88,27 @@ public:
     const wxString& PathFoto3() const { return strPathFoto3; }
     const wxDateTime& DataRinvaso() const { return dtDataRinvaso; }
 
+    // A date text of the file that is not a date: the date stays unset and
+    // the text is kept, so that a save writes it back as it was. Setting
+    // the date drops its text.
+    enum class UnreadDate { Acq, Agg, Rinvaso };
+    const wxString& UnreadDateText(UnreadDate which) const;
+    void SetUnreadDateText(UnreadDate which, const wxString& text);
+
 private:
+    void ForgetUnreadDate(UnreadDate which)
+    {
+        if (unreadDates)
+            unreadDates->text[static_cast<int>(which)].clear();
+    }
+
+    // Rare, so held apart: a record without such texts pays one pointer.
+    struct UnreadDates
+    {
+        wxString text[3];
+    };
+    std::unique_ptr<UnreadDates> unreadDates;
+
     wxString strGenere;
     wxString strVarieta;
     wxDateTime dtDataAcq;

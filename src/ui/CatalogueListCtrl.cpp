@@ -36,10 +36,21 @@ void CatalogueListCtrl::OnDeleteAll(wxListEvent& event)
 
 void CatalogueListCtrl::OnSelectionEvent(wxListEvent& event)
 {
-    if (event.GetEventType() == wxEVT_LIST_ITEM_SELECTED)
-        m_reported.insert(event.GetIndex());
+    const long row = event.GetIndex();
+    const bool selected = event.GetEventType() == wxEVT_LIST_ITEM_SELECTED;
+    if (!m_sending)
+    {
+        // A plain click or an arrow key drops the other rows silently (or
+        // with one event for "all rows"); the window hears of each before
+        // the selection that follows, as a plain list tells it.
+        ReportDeselections(row);
+        if (!selected && row < 0)
+            return;
+    }
+    if (selected)
+        m_reported.insert(row);
     else
-        m_reported.erase(event.GetIndex());
+        m_reported.erase(row);
     event.Skip(); // on to the window
 }
 
@@ -51,27 +62,37 @@ void CatalogueListCtrl::OnUserInput(wxEvent& event)
     CallAfter(&CatalogueListCtrl::ReportSelectionChanges);
 }
 
+void CatalogueListCtrl::Send(wxEventType type, long row)
+{
+    wxListEvent e(type, GetId());
+    e.SetEventObject(this);
+    e.m_itemIndex = row;
+    e.m_item.m_itemId = row;
+    m_sending = true;
+    GetEventHandler()->ProcessEvent(e);
+    m_sending = false;
+}
+
+void CatalogueListCtrl::ReportDeselections(long except)
+{
+    std::vector<long> gone;
+    for (long row : m_reported)
+        if (row != except && !GetItemState(row, wxLIST_STATE_SELECTED))
+            gone.push_back(row);
+    for (long row : gone)
+        Send(wxEVT_LIST_ITEM_DESELECTED, row);
+}
+
 void CatalogueListCtrl::ReportSelectionChanges()
 {
-    std::set<long> now;
+    ReportDeselections(-1);
+    std::vector<long> added;
     for (long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
          row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
-        now.insert(row);
-
-    auto send = [this](wxEventType type, long row) {
-        wxListEvent e(type, GetId());
-        e.SetEventObject(this);
-        e.m_itemIndex = row;
-        e.m_item.m_itemId = row;
-        GetEventHandler()->ProcessEvent(e);
-    };
-    const std::set<long> before = m_reported;
-    for (long row : before)
-        if (!now.count(row))
-            send(wxEVT_LIST_ITEM_DESELECTED, row);
-    for (long row : now)
-        if (!before.count(row))
-            send(wxEVT_LIST_ITEM_SELECTED, row);
+        if (!m_reported.count(row))
+            added.push_back(row);
+    for (long row : added)
+        Send(wxEVT_LIST_ITEM_SELECTED, row);
 }
 
 wxString CatalogueListCtrl::CellText(const PianteArrayPtr& plants, long row, long column)

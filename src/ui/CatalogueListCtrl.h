@@ -4,6 +4,7 @@
 #include <wx/listctrl.h>
 
 #include <set>
+#include <vector>
 
 class PianteArrayPtr;
 
@@ -35,9 +36,13 @@ private:
     void OnSelectionEvent(wxListEvent& event);
     void OnDeleteAll(wxListEvent& event);
     void OnUserInput(wxEvent& event);
+    void Send(wxEventType type, long row);
+    // Tells the window of every reported row that is no longer selected.
+    void ReportDeselections(long except);
 
     const PianteArrayPtr& m_plants;
     std::set<long> m_reported; // rows whose selection the window was told of
+    bool m_sending = false;    // the event on its way is one of ours
 };
 
 #endif

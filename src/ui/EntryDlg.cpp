@@ -24,18 +24,35 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-// A read-only choice list shows a value by selecting its matching choice;
-// with no match it keeps the selection it has.
-void ShowChoice(wxComboBox* list, const wxString& value)
+// The condition grades as a catalogue stores them, whatever the language;
+// the list shows their translations.
+const char* const kGrades[] = {wxTRANSLATE("Ottima"),   wxTRANSLATE("Buona"),
+                               wxTRANSLATE("Discreta"), wxTRANSLATE("Mediocre"),
+                               wxTRANSLATE("Pessima"),  wxTRANSLATE("Deceduta"),
+                               wxTRANSLATE("In semina")};
+
+wxArrayString StoredGrades()
 {
-    const int i = FindChoice(list->GetStrings(), value);
+    wxArrayString grades;
+    for (const char* grade : kGrades)
+        grades.Add(grade);
+    return grades;
+}
+
+// A read-only choice list shows a value by selecting its matching choice;
+// with no match it keeps the selection it has. `stored` holds what the
+// record keeps for each choice when that differs from the text shown.
+void ShowChoice(wxComboBox* list, const wxString& value,
+                const wxArrayString& stored = wxArrayString())
+{
+    const int i = FindChoice(list->GetStrings(), value, stored);
     if (i != wxNOT_FOUND)
         list->SetSelection(i);
 }
 
-wxString ReadChoice(const wxComboBox* list)
+wxString ReadChoice(const wxComboBox* list, const wxArrayString& stored = wxArrayString())
 {
-    return ChoiceValue(list->GetStrings(), list->GetSelection());
+    return ChoiceValue(stored.empty() ? list->GetStrings() : stored, list->GetSelection());
 }
 
 // A picker holds a valid day only: an unset date leaves it as it is.
@@ -207,13 +224,8 @@ void EntryDlg::CreateGUIControls()
     WxSTDimensioni->SetFont(font);
 
     wxArrayString grades;
-    grades.Add(_("Ottima"));
-    grades.Add(_("Buona"));
-    grades.Add(_("Discreta"));
-    grades.Add(_("Mediocre"));
-    grades.Add(_("Pessima"));
-    grades.Add(_("Deceduta"));
-    grades.Add(_("In semina"));
+    for (const char* grade : kGrades)
+        grades.Add(wxGetTranslation(grade));
     WxCBCondizione = new wxComboBox(this, ID_WXCBCONDIZIONE, wxEmptyString, wxPoint(376, 30), fieldSize,
                                     grades, wxCB_READONLY, wxDefaultValidator,
                                     _("WxCBCondizione"));
@@ -349,7 +361,7 @@ bool EntryDlg::TransferDataToWindow()
     ShowDate(c.acquisto, m_datacquisto);
     ShowDate(c.rinvaso, m_dataRinvaso);
     c.osserv->SetValue(m_osserv);
-    ShowChoice(c.condizione, m_condizione);
+    ShowChoice(c.condizione, m_condizione, StoredGrades());
     c.provenienza->SetValue(m_provenienza);
     c.nome->SetValue(m_nomePianta);
     c.substrato->SetValue(m_substrato);
@@ -378,7 +390,7 @@ bool EntryDlg::TransferDataFromWindow()
     m_datacquisto = ReadDate(c.acquisto);
     m_dataRinvaso = ReadDate(c.rinvaso);
     m_osserv = WithLineFeeds(c.osserv->GetValue());
-    m_condizione = ReadChoice(c.condizione);
+    m_condizione = ReadChoice(c.condizione, StoredGrades());
     m_provenienza = c.provenienza->GetValue();
     m_nomePianta = c.nome->GetValue();
     m_substrato = WithLineFeeds(c.substrato->GetValue());
@@ -388,26 +400,33 @@ bool EntryDlg::TransferDataFromWindow()
 void EntryDlg::WxDatePickerAcquistoDateChanged(wxDateEvent& WXUNUSED(event))
 {
     m_datacquisto = ReadDate(WxDatePickerAcquisto);
+    m_acquistoChanged = true;
 }
 
 void EntryDlg::WxDPCDataRinvasoDateChanged(wxDateEvent& WXUNUSED(event))
 {
     m_dataRinvaso = ReadDate(WxDPCDataRinvaso);
+    m_rinvasoChanged = true;
 }
 
 void EntryDlg::wxBtnAggFoto1Click(wxCommandEvent& WXUNUSED(event))
 {
-    AddPhoto(this, WxStcBmpFoto1, mPathFoto1);
+    m_photoChosen[0] |= AddPhoto(this, WxStcBmpFoto1, mPathFoto1);
 }
 
 void EntryDlg::WxBtnAggFoto2Click(wxCommandEvent& WXUNUSED(event))
 {
-    AddPhoto(this, WxStcBmpFoto2, mPathFoto2);
+    m_photoChosen[1] |= AddPhoto(this, WxStcBmpFoto2, mPathFoto2);
 }
 
 void EntryDlg::WxBtnAggFoto3Click(wxCommandEvent& WXUNUSED(event))
 {
-    AddPhoto(this, WxStcBmpFoto3, mPathFoto3);
+    m_photoChosen[2] |= AddPhoto(this, WxStcBmpFoto3, mPathFoto3);
+}
+
+bool EntryDlg::PhotoChosen(int slot) const
+{
+    return slot >= 1 && slot <= 3 && m_photoChosen[slot - 1];
 }
 
 void EntryDlg::IngrandisciFoto(wxString NomeFoto)

@@ -172,6 +172,13 @@ public:
     void WxDatePickerAcquistoDateChanged(wxDateEvent& event);
     void WxDPCDataRinvasoDateChanged(wxDateEvent& event);
 
+    // What the user did in this showing, for a caller that must keep the
+    // values the controls could not show (an unset date, a photo that does
+    // not load). Slots are numbered 1 to 3.
+    bool PhotoChosen(int slot) const;
+    bool DataAcquistoChanged() const { return m_acquistoChanged; }
+    bool DataRinvasoChanged() const { return m_rinvasoChanged; }
+
     // Photo slots: choosing a file for a slot, and the enlarged view.
     void wxBtnAggFoto1Click(wxCommandEvent& event);
     void WxBtnAggFoto2Click(wxCommandEvent& event);
@@ -180,6 +187,11 @@ public:
     void BtnIngrandisci2Click(wxCommandEvent& event);
     void BtnIngrandisci3Click(wxCommandEvent& event);
     void IngrandisciFoto(wxString NomeFoto);
+
+private:
+    bool m_photoChosen[3] = {false, false, false};
+    bool m_acquistoChanged = false;
+    bool m_rinvasoChanged = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -3,13 +3,14 @@
 #include "CatalogueListCtrl.h"
 #include "EntryDlg.h"
 #include "buildinfo.h"
+#include "chosenpath.h"
 #include "sortorder.h"
+#include "translate.h"
 #include "uifont.h"
 
 #include "catalogue.h"
 
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/generic/aboutdlgg.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -179,23 +180,36 @@ void PlantToDialog(const PiantaRecord& p, EntryDlg& dlg)
 }
 
 // Dialog to record; the update instant is the caller's, never the dialog's.
-void DialogToPlant(const EntryDlg& dlg, PiantaRecord& p, const wxDateTime& updated)
+// An edited plant (keepUnshown) keeps what the dialog could not show and the
+// user did not replace: a genus or condition outside the lists, a photo path
+// that does not load, an unset date (with the file's text for it).
+void DialogToPlant(const EntryDlg& dlg, PiantaRecord& p, const wxDateTime& updated,
+                   bool keepUnshown = false)
 {
-    p.SetGenere(dlg.GetmGenere());
+    const wxString genere = dlg.GetmGenere();
+    if (!keepUnshown || !genere.empty())
+        p.SetGenere(genere);
     p.SetVarieta(dlg.GetmVarieta());
     p.SetSpecie(dlg.GetmSpecie());
     p.SetSottospecie(dlg.GetmSottospecie());
     p.SetDimensioni(dlg.GetmDimensioni());
-    p.SetDataAcq(dlg.GetM_datacquisto());
-    p.SetDataRinvaso(dlg.GetM_dataRinvaso());
+    if (!keepUnshown || p.GetDataAcq().IsValid() || dlg.DataAcquistoChanged())
+        p.SetDataAcq(dlg.GetM_datacquisto());
+    if (!keepUnshown || p.GetDataRinvaso().IsValid() || dlg.DataRinvasoChanged())
+        p.SetDataRinvaso(dlg.GetM_dataRinvaso());
     p.SetOsserv(dlg.GetM_osserv());
-    p.SetCondizione(dlg.GetM_condizione());
+    const wxString condizione = dlg.GetM_condizione();
+    if (!keepUnshown || !condizione.empty())
+        p.SetCondizione(condizione);
     p.SetProvenienza(dlg.GetM_provenienza());
     p.SetNome(dlg.GetM_nomePianta());
     p.SetSubstrato(dlg.GetM_substrato());
-    p.SetPathFoto1(dlg.GetmPathFoto1());
-    p.SetPathFoto2(dlg.GetmPathFoto2());
-    p.SetPathFoto3(dlg.GetmPathFoto3());
+    if (!keepUnshown || dlg.PhotoChosen(1))
+        p.SetPathFoto1(dlg.GetmPathFoto1());
+    if (!keepUnshown || dlg.PhotoChosen(2))
+        p.SetPathFoto2(dlg.GetmPathFoto2());
+    if (!keepUnshown || dlg.PhotoChosen(3))
+        p.SetPathFoto3(dlg.GetmPathFoto3());
     p.SetDataAgg(updated);
 }
 
@@ -246,7 +260,7 @@ void LunerbaFrm::WxBModClick(wxCommandEvent& WXUNUSED(event))
     if (dlg.ShowModal() != wxID_OK)
         return;
 
-    DialogToPlant(dlg, *ptrPianta, wxDateTime::Now());
+    DialogToPlant(dlg, *ptrPianta, wxDateTime::Now(), true);
     AggiornaLista();
     modified = true;
 }
@@ -293,31 +307,59 @@ int ShowBox(const wxString& message, const wxString& caption, long style)
     return box.ShowModal();
 }
 
-// The path the user confirmed; GetPath() stays empty under the test hook,
-// while directory and name are the same in real use.
-wxString ChosenPath(const wxFileDialog& dlg)
+// One line a plant, at most 15 of them, then how many more there are.
+wxString PlantLines(const std::vector<wxString>& lines)
 {
-    return wxFileName(dlg.GetDirectory(), dlg.GetFilename()).GetFullPath();
+    const size_t shown = 15;
+    wxString text;
+    for (size_t i = 0; i < lines.size() && i < shown; ++i)
+        text << "\n- " << lines[i];
+    if (lines.size() > shown)
+        text << "\n" << wxString::Format(_("e altre %u"), unsigned(lines.size() - shown));
+    return text;
+}
+
+wxString PlantName(const PianteArrayPtr& plants, size_t i)
+{
+    const wxString name = plants[i]->GetNome();
+    return name.empty() ? wxString::Format(_("pianta n. %u"), unsigned(i + 1)) : name;
 }
 
 // Tells the user once which plants had characters the file cannot hold.
 void TellChangedPlants(const PianteArrayPtr& plants, const std::vector<size_t>& changed)
 {
-    const size_t shown = 15;
-    wxString names;
-    for (size_t i = 0; i < changed.size() && i < shown; ++i)
-    {
-        const wxString name = plants[changed[i]]->GetNome();
-        names << "\n- "
-              << (name.empty() ? wxString::Format(_("pianta n. %u"), unsigned(changed[i] + 1))
-                               : name);
-    }
-    if (changed.size() > shown)
-        names << "\n" << wxString::Format(_("e altre %u"), unsigned(changed.size() - shown));
+    std::vector<wxString> lines;
+    for (size_t i : changed)
+        lines.push_back(PlantName(plants, i));
     ShowBox(_("Alcuni caratteri non si possono scrivere in un file di catalogo e sono stati "
               "salvati come \"?\" nelle schede di queste piante:") +
-                names,
+                PlantLines(lines),
             _("Salvataggio"), wxOK | wxICON_WARNING);
+}
+
+// Tells the user once, after a file is read, which dates of which plants
+// are texts that are no dates: they stay as they are, unset on screen.
+void TellUnreadDates(const PianteArrayPtr& plants, const std::vector<BadDateText>& dates)
+{
+    std::vector<wxString> lines;
+    for (size_t i = 0; i < dates.size();)
+    {
+        wxString line = PlantName(plants, dates[i].record) + ":";
+        const size_t record = dates[i].record;
+        for (const char* sep = " "; i < dates.size() && dates[i].record == record; ++i, sep = ", ")
+        {
+            const wxString& field = dates[i].field;
+            const wxString what = field == "dtDataAcq" ? _("data di acquisto")
+                                  : field == "dtDataAgg" ? _("data dell'ultimo aggiornamento")
+                                                         : _("data di rinvaso");
+            line << sep << what << " \"" << dates[i].text << "\"";
+        }
+        lines.push_back(line);
+    }
+    ShowBox(_U8("Alcune date di queste piante non si possono leggere: restano come sono nel "
+                "file finché non le imposti nella scheda della pianta.") +
+                PlantLines(lines),
+            _("Date illeggibili"), wxOK | wxICON_WARNING);
 }
 
 } // namespace
@@ -340,6 +382,8 @@ bool LunerbaFrm::LoadCollezione(wxString path)
     // Only a file that was read replaces the open catalogue.
     Collezione.Swap(read.records);
     AggiornaLista();
+    if (!read.badDates.empty())
+        TellUnreadDates(Collezione, read.badDates);
     return true;
 }
 

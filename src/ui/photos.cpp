@@ -2,11 +2,11 @@
 
 #include "ImgDlg.h"
 #include "apppath.h"
+#include "chosenpath.h"
 #include "jpegheader.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
 
 namespace {
@@ -83,17 +83,17 @@ wxString ChoosePhotoFile(wxWindow* parent)
                       wxDefaultPosition, wxDefaultSize, wxFileDialogNameStr);
     if (fdlg.ShowModal() != wxID_OK)
         return wxString();
-    // GetPath() of the same dialog, but also filled when a test answers it.
-    return wxFileName(fdlg.GetDirectory(), fdlg.GetFilename()).GetFullPath();
+    return ChosenPath(fdlg);
 }
 
-void AddPhoto(wxWindow* parent, wxStaticBitmap* picture, wxString& path)
+bool AddPhoto(wxWindow* parent, wxStaticBitmap* picture, wxString& path)
 {
     const wxString chosen = ChoosePhotoFile(parent);
     if (chosen.empty())
-        return;
+        return false;
     path = chosen;
     ShowPhoto(picture, path);
+    return true;
 }
 
 wxImage ViewerImage(const wxString& path)

@@ -39,8 +39,8 @@ wxString ChoosePhotoFile(wxWindow* parent);
 wxString PhotoWildcard();
 
 // "Agg. foto": a confirmed choice replaces the slot's path and picture, even
-// when the file turns out not to be an image.
-void AddPhoto(wxWindow* parent, wxStaticBitmap* picture, wxString& path);
+// when the file turns out not to be an image. False when cancelled.
+bool AddPhoto(wxWindow* parent, wxStaticBitmap* picture, wxString& path);
 
 // The image for the viewer: larger than 800x600 in either direction means
 // squeezed to exactly 800x600; otherwise its own size.

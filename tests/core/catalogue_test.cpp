@@ -364,6 +364,32 @@ TEST(Catalogue, UnsetAndUnreadableDates)
     EXPECT_EQ(b.badDates[2].text, " 1/1/1");
 }
 
+// A date text that is no date is written back byte for byte (a Windows-1252
+// letter included) until the date is set; a date set and then unset again
+// is written as the empty text.
+TEST(Catalogue, UnreadableDateTextsAreWrittenBack)
+{
+    const std::string bytes = Header(3) + Strs({"A", "", "", "", "", "", "", "primavera 2009",
+                                                "15/04/09", "\xe8 ieri", "", "", ""}) +
+                              Strs({"", "", ""});
+    CatalogueRead r;
+    ASSERT_EQ(Decode(bytes, r), CatalogueStatus::Ok);
+    ASSERT_EQ(r.records.GetCount(), 1u);
+    PiantaRecord& p = *r.records[0];
+    EXPECT_FALSE(p.GetDataAcq().IsValid());
+    EXPECT_EQ(p.UnreadDateText(PiantaRecord::UnreadDate::Acq), "primavera 2009");
+    EXPECT_EQ(p.UnreadDateText(PiantaRecord::UnreadDate::Agg), "");
+    EXPECT_EQ(Encode(r.records), bytes);
+
+    p.SetDataAcq(Midnight(1, wxDateTime::May, 2010));
+    p.SetDataRinvaso(wxDateTime());
+    const std::string changed = Header(3) + Strs({"A", "", "", "", "", "", "", "01/05/10",
+                                                  "15/04/09", "", "", "", ""}) +
+                                Strs({"", "", ""});
+    EXPECT_EQ(Encode(r.records), changed);
+    EXPECT_EQ(p.UnreadDateText(PiantaRecord::UnreadDate::Acq), "");
+}
+
 TEST(Catalogue, EmptyCatalogueIsTheFourteenByteFile)
 {
     PianteArrayPtr none;

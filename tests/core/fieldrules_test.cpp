@@ -24,6 +24,28 @@ TEST(FieldRules, ChoiceMatchIgnoresCaseAndGivesTheChoicesOwnText)
     EXPECT_EQ(FindChoice(wxArrayString(), ""), wxNOT_FOUND);
 }
 
+// Translated choices: a value matches a choice by its shown text or by the
+// text the catalogue stores for it, in any case.
+TEST(FieldRules, TranslatedChoiceMatchesEitherText)
+{
+    wxArrayString shown, stored;
+    for (const char* c : {"Excellent", "Good", "Fair"})
+        shown.Add(c);
+    for (const char* c : {"Ottima", "Buona", "Discreta"})
+        stored.Add(c);
+    struct Case { const char* value; int index; };
+    const Case cases[] = {
+        {"Buona", 1}, {"buona", 1}, {"Good", 1}, {"GOOD", 1},
+        {"Discreta", 2}, {"Mediocre", wxNOT_FOUND}, {"", wxNOT_FOUND},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(FindChoice(shown, c.value, stored), c.index);
+    }
+    EXPECT_EQ(FindChoice(shown, "Buona"), wxNOT_FOUND);
+}
+
 TEST(FieldRules, PickerKeepsTheDayAtLocalMidnight)
 {
     const wxDateTime day = PickerDay(wxDateTime(5, wxDateTime::Mar, 2009, 14, 30, 12, 345));

@@ -309,8 +309,9 @@ TEST(ModifyCommand, EditsTheSelectedPlant)
     ASSERT_EQ(probe.Collezione().GetCount(), 2u);
     ASSERT_EQ(probe.Collezione()[1], target); // changed in place
     EXPECT_EQ(target->GetNome(), "secondo, rinominato");
-    EXPECT_EQ(target->GetGenere(), ""); // a genus outside the list is dropped, with no error
-    EXPECT_EQ(target->GetCondizione(), "");
+    // A genus or grade the lists do not offer is kept when nothing was picked.
+    EXPECT_EQ(target->GetGenere(), "Dionea acchiappamosche");
+    EXPECT_EQ(target->GetCondizione(), "Splendida");
     EXPECT_EQ(target->GetDataAcq(), wxDateTime(5, wxDateTime::Mar, 2009));
     EXPECT_EQ(target->GetOsserv(), "vecchie\nnote");
     EXPECT_EQ(target->GetPathFoto2(), photos.path[1]);
@@ -446,8 +447,9 @@ TEST(NewCommand, ANewPlantGetsThePlaceholderInEverySlot)
 }
 
 // Slot 1 gets something that does not load; slots 2 and 3 real photos. The
-// plant is still saved, and only the bad slot changes.
-TEST(ModifyCommand, APhotoThatDoesNotLoadComesBackAsThePlaceholder)
+// bad slot shows the placeholder but its path is kept (a drive not mounted,
+// a path written on another system).
+TEST(ModifyCommand, APhotoThatDoesNotLoadIsKept)
 {
     TempFolder dir;
     ASSERT_FALSE(dir.Path().empty());
@@ -498,7 +500,7 @@ TEST(ModifyCommand, APhotoThatDoesNotLoadComesBackAsThePlaceholder)
         wxTEST_DIALOG(SendCommand(frm.get(), 1003, wxEVT_BUTTON),
                       wxExpectModal<EntryDlg>([&](EntryDlg& d) { seen.Take(d); }));
 
-        EXPECT_EQ(plant->GetPathFoto1(), PlaceholderPath());
+        EXPECT_EQ(plant->GetPathFoto1(), row.path);
         EXPECT_EQ(plant->GetPathFoto2(), camera);
         EXPECT_EQ(plant->GetPathFoto3(), pngNamedJpg);
         EXPECT_EQ(plant->GetGenere(), "Drosera");
@@ -511,4 +513,43 @@ TEST(ModifyCommand, APhotoThatDoesNotLoadComesBackAsThePlaceholder)
         EXPECT_EQ(seen.shown[2].GetSize(), wxSize(200, 200));
         EXPECT_NE(log.Take(), "") << "the toolkit tells";
     }
+}
+
+// An unset date (the file's text for it included) and a photo that does not
+// load stay as they are unless the user sets that picker or picks a photo
+// for that slot.
+TEST(ModifyCommand, UnsetDatesAndMissingPhotosChangeOnlyWhenTheUserSetsThem)
+{
+    PhotoFiles photos;
+    auto frm = MakeMainWindow();
+    frm->Show();
+    LunerbaFrmProbe probe(*frm);
+    PiantaRecord* plant = Plant("vecchia", "Drosera");
+    plant->SetDataAcq(wxDateTime());
+    plant->SetUnreadDateText(PiantaRecord::UnreadDate::Acq, "primavera 2009");
+    plant->SetDataRinvaso(wxDateTime());
+    plant->SetPathFoto1("/media/disco/foto1.jpg");
+    plant->SetPathFoto2("C:\\Foto\\foto2.jpg");
+    probe.Collezione().Add(plant);
+    frm->AggiornaLista();
+    Select(probe.List(), 0);
+
+    const wxDateTime picked(1, wxDateTime::Jun, 2011);
+    LogCapture log; // the photos that do not load are reported by the toolkit
+    wxTEST_DIALOG(SendCommand(frm.get(), 1003, wxEVT_BUTTON),
+                  wxExpectModal<EntryDlg>([&](EntryDlg& d) {
+                      d.WxDPCDataRinvaso->SetValue(picked);
+                      wxDateEvent changed(d.WxDPCDataRinvaso, picked, wxEVT_DATE_CHANGED);
+                      d.WxDPCDataRinvaso->GetEventHandler()->ProcessEvent(changed);
+                      wxCommandEvent press(wxEVT_BUTTON, EntryDlg::ID_WXBTNAGGFOTO2);
+                      wxTEST_DIALOG(d.WxBtnAggFoto2Click(press),
+                                    wxExpectModal<wxFileDialog>(photos.path[1]));
+                  }));
+
+    EXPECT_FALSE(plant->GetDataAcq().IsValid());
+    EXPECT_EQ(plant->UnreadDateText(PiantaRecord::UnreadDate::Acq), "primavera 2009");
+    EXPECT_EQ(plant->GetDataRinvaso(), picked);
+    EXPECT_EQ(plant->GetPathFoto1(), "/media/disco/foto1.jpg");
+    EXPECT_EQ(plant->GetPathFoto2(), photos.path[1]);
+    EXPECT_TRUE(probe.modified());
 }

@@ -92,7 +92,7 @@ TEST(Translation, EnglishCatalogueOfTheProgram)
 
     EntryDlg dlg(nullptr, 1, wxEmptyString);
     EXPECT_EQ(dlg.GetTitle(), "Plant Details");
-    EXPECT_EQ(dlg.FindWindow(1003)->GetLabel(), "Variety/Cultivar:");
+    EXPECT_EQ(dlg.FindWindow(1003)->GetLabel(), "Variety/cv.:");
     dlg.Destroy();
 }
 

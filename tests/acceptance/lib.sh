@@ -1,0 +1,195 @@
+# Shared steps of the acceptance tests: they drive the built program as a
+# person does, with real clicks, keys and GTK's own dialogs, on the display
+# that xvfb-run gives them, and check what lands on disk with tarsenio-dat.
+#
+# Usage from a test: source lib.sh BUILD_DIR
+set -euo pipefail
+
+BUILD=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+APP="$BUILD/tarsenio"
+DAT="$BUILD/tarsenio-dat"
+NAME=$(basename "$0" .sh)
+ARTIFACTS="$BUILD/acceptance-artifacts"
+mkdir -p "$ARTIFACTS"
+
+WORK=$(mktemp -d)
+APP_PID=""
+cleanup() {
+  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# A home of its own: no recent files, bookmarks or settings of anyone else.
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_DATA_HOME="$WORK/home/.local/share"
+export XDG_CACHE_HOME="$WORK/home/.cache" XDG_RUNTIME_DIR="$WORK/run"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export GDK_BACKEND=x11 NO_AT_BRIDGE=1 GTK_A11Y=none GSETTINGS_BACKEND=memory
+# Italian unless a test asks for another language (scripts/locales.sh makes
+# the locales).
+export LANG=${TEST_LANG:-it_IT.UTF-8}
+unset LANGUAGE LC_ALL LC_MESSAGES
+
+# Height of the main window's menu bar: its client area starts below it.
+MENU_BAR=27
+
+fail() {
+  echo "FAIL $NAME: $*" >&2
+  command -v import >/dev/null && import -window root "$ARTIFACTS/$NAME.png" 2>/dev/null || true
+  [ -f "$WORK/app.log" ] && sed 's/^/  app: /' "$WORK/app.log" >&2
+  exit 1
+}
+
+# start_app [FILE]: the program, started from the folder $WORK/cwd.
+start_app() {
+  mkdir -p "$WORK/cwd"
+  (cd "$WORK/cwd" && exec "$APP" "$@" >>"$WORK/app.log" 2>&1) &
+  APP_PID=$!
+  MAIN=$(wait_window "Lunerba")
+}
+
+# wait_window TITLE: the id of the visible window with that exact title.
+wait_window() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1 || true)
+    if [ -n "$id" ]; then
+      sleep 0.4 # let it finish drawing and take input
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "no window \"$1\""
+}
+
+wait_gone() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "window \"$1\" did not close"
+}
+
+wait_exit() {
+  for _ in $(seq 100); do
+    kill -0 "$APP_PID" 2>/dev/null || { APP_PID=""; return 0; }
+    sleep 0.1
+  done
+  fail "the program did not end"
+}
+
+# click WINDOW X Y [BUTTON]: at a point of the window's client area. There is
+# no window manager, so a window's client area is the whole X window.
+click() {
+  xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
+  sleep 0.2
+}
+
+double_click() {
+  xdotool mousemove --window "$1" "$2" "$3" click --repeat 2 --delay 80 1
+  sleep 0.2
+}
+
+# main_click X Y: a point of the main window's client area.
+main_click() { click "$MAIN" "$1" $(($2 + MENU_BAR)); }
+
+focus() { xdotool windowfocus --sync "$1"; sleep 0.1; }
+
+# The toolkit reports each photo that does not load in a box of its own
+# once the detail dialog shows; close those boxes.
+dismiss_log_boxes() {
+  local box
+  sleep 0.5
+  for _ in 1 2 3 4; do
+    box=$(xdotool search --onlyvisible --name "(Error|Errore)\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$box" ] || break
+    focus "$box"
+    keys Return
+    sleep 0.4
+  done
+}
+
+keys() { xdotool key --delay 60 "$@"; sleep 0.2; }
+
+type_text() { xdotool type --delay 40 "$1"; sleep 0.2; }
+
+# file_menu N: the N-th entry of the File menu (1 "Apri...", 2 "Salva",
+# 3 "Salva con nome...", 4 "Chiudi").
+file_menu() {
+  focus "$MAIN"
+  keys F10
+  local i
+  for ((i = 0; i < $1; i++)); do keys Down; done
+  keys Return
+}
+
+# choose_file TITLE PATH: types PATH into GTK's own chooser by pasting it
+# (typing races the chooser's completion) and confirms.
+choose_file() {
+  local chooser
+  chooser=$(wait_window "$1")
+  # xclip stays behind to serve the paste: keep it off our output.
+  printf %s "$2" | xclip -selection clipboard >/dev/null 2>&1
+  focus "$chooser"
+  # The open chooser needs its location field; the save chooser has its
+  # name field focused already, where a whole path is accepted too.
+  [ "${3:-}" = open ] && keys ctrl+l
+  keys ctrl+a ctrl+v
+  sleep 0.3
+  keys Return
+  wait_gone "$1"
+}
+
+# Main window controls (client coordinates).
+BTN_NUOVA="53 363"
+BTN_MOD="147 363"
+BTN_CANCELLA="239 363"
+# Row N (from 0) of the list, in main_click coordinates: the list starts at
+# y 44, its header takes about 25 px, and rows are 23 px high.
+ROW_X=60
+row_y() { echo $((79 + $1 * 23)); }
+row_click() { main_click $ROW_X "$(row_y "$1")"; }
+ctrl_row_click() {
+  xdotool keydown ctrl
+  row_click "$1"
+  xdotool keyup ctrl
+}
+
+# Detail dialog controls (client coordinates).
+DLG_NOME="190 42"
+DLG_OK="748 537"
+DLG_AGGFOTO1="204 487"
+
+# A catalogue file written byte by byte: the magic, version 3, then each
+# argument is one record of 16 fields separated by "|", in file order
+# (Nome Genere Specie Sottospecie Varieta Dimensioni Condizione DataAcq
+# DataAgg DataRinvaso Provenienza Substrato Osserv PathFoto1..3).
+le32() {
+  printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))"
+  printf "\\x$(printf %02x $(($1 >> 16 & 255)))\\x$(printf %02x $(($1 >> 24 & 255)))"
+}
+dat_string() {
+  local bytes
+  bytes=$(printf %s "$1" | iconv -f UTF-8 -t CP1252)
+  LC_ALL=C le32 ${#bytes}
+  printf %s "$bytes"
+}
+write_catalogue() {
+  local out=$1 rec field
+  shift
+  {
+    dat_string TRSave
+    le32 3
+    for rec in "$@"; do
+      IFS='|' read -r -a fields <<<"$rec"
+      [ ${#fields[@]} -eq 16 ] || fail "fixture record needs 16 fields: $rec"
+      for field in "${fields[@]}"; do dat_string "$field"; done
+    done
+  } >"$out"
+}
+
+# names FILE: the plant names of a catalogue, one a line, in file order.
+names() { "$DAT" export "$1" --format json | grep -o '"Nome": *"[^"]*"' | sed 's/.*: *"//; s/"$//'; }
+
+pass() { echo "PASS $NAME"; }
