@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build (core and GUI
-# tests, the GUI ones under Xvfb), a minute of fuzzing of the catalogue
-# reader, then the core again under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Any failure, crash or sanitizer report fails
-# the run.
+# tests, the GUI ones under Xvfb), a minute of fuzzing each of the catalogue
+# reader, the CSV import and the JSON import, then the core again under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Any failure, crash or
+# sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -20,19 +20,31 @@ ctest --test-dir build --output-on-failure
 
 echo "== installation"
 bash scripts/check_install.sh build
-echo "== fuzzing the catalogue reader for 60 s (clang, libFuzzer, ASan, UBSan)"
+echo "== fuzzing the catalogue reader, the CSV and the JSON import for 60 s each (clang, libFuzzer, ASan, UBSan)"
 cmake -S . -B build-fuzz -DTARSENIO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" >/dev/null
 cmake --build build-fuzz -j"$jobs"
-# The seeds are copied: libFuzzer adds what it finds to its corpus folder.
-corpus=build-fuzz/corpus
-rm -rf "$corpus" && mkdir -p "$corpus" && cp tests/data/catalogues/*.dat "$corpus"/
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ./build-fuzz/fuzz_catalogue -max_total_time=60 -rss_limit_mb=512 -timeout=10 \
-    -artifact_prefix=build-fuzz/ -print_final_stats=1 "$corpus" 2>build-fuzz/fuzz.log ||
-  { tail -n 60 build-fuzz/fuzz.log; echo "fuzzing found a fault (input saved in build-fuzz/)"; exit 1; }
-grep -E "^(Done|stat::number_of_executed_units)" build-fuzz/fuzz.log || true
+for target in catalogue csv json; do
+  # The seeds are copied: libFuzzer adds what it finds to its corpus folder.
+  # The importers start from the test catalogues as the tool exports them.
+  corpus=build-fuzz/corpus-$target
+  rm -rf "$corpus" && mkdir -p "$corpus"
+  for seed in tests/data/catalogues/*.dat; do
+    if [ "$target" = catalogue ]; then
+      cp "$seed" "$corpus"/
+    else
+      ./build/tarsenio-dat export "$seed" --format "$target" -o "$corpus/$(basename "$seed" .dat).$target" 2>/dev/null
+    fi
+  done
+  log=build-fuzz/fuzz-$target.log
+  echo "-- $target"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    ./build-fuzz/fuzz_$target -max_total_time=60 -rss_limit_mb=512 -timeout=10 \
+      -artifact_prefix=build-fuzz/$target- -print_final_stats=1 "$corpus" 2>"$log" ||
+    { tail -n 60 "$log"; echo "fuzzing $target found a fault (input saved in build-fuzz/)"; exit 1; }
+  grep -E "^(Done|stat::number_of_executed_units)|DONE" "$log" || true
+done
 
 echo "== core under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -DTARSENIO_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=Debug \

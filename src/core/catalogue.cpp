@@ -60,27 +60,6 @@ const char* DateFieldName(Field f)
     return f == DataAcq ? "dtDataAcq" : f == DataAgg ? "dtDataAgg" : "dtDataRinvaso";
 }
 
-void SetText(PiantaRecord& r, Field f, const wxString& s)
-{
-    switch (f)
-    {
-    case Nome: r.SetNome(s); break;
-    case Genere: r.SetGenere(s); break;
-    case Specie: r.SetSpecie(s); break;
-    case Sottospecie: r.SetSottospecie(s); break;
-    case Varieta: r.SetVarieta(s); break;
-    case Dimensioni: r.SetDimensioni(s); break;
-    case Condizione: r.SetCondizione(s); break;
-    case Provenienza: r.SetProvenienza(s); break;
-    case Substrato: r.SetSubstrato(s); break;
-    case Osserv: r.SetOsserv(s); break;
-    case PathFoto1: r.SetPathFoto1(s); break;
-    case PathFoto2: r.SetPathFoto2(s); break;
-    case PathFoto3: r.SetPathFoto3(s); break;
-    default: break;
-    }
-}
-
 void SetDate(PiantaRecord& r, Field f, const wxDateTime& d)
 {
     if (f == DataAcq)
@@ -247,7 +226,9 @@ public:
 private:
     bool One(ByteReader& in)
     {
-        auto* record = m_setsAll ? new PiantaRecord(PiantaRecord::Blank()) : new PiantaRecord;
+        // Without its texts a record keeps a new plant's.
+        auto* record = m_setsAll && !m_result.datesOnly ? new PiantaRecord(PiantaRecord::Blank())
+                                                        : new PiantaRecord;
         const size_t index = m_result.records.GetCount();
         for (size_t i = 0; i < m_layout.count; ++i)
         {
@@ -264,8 +245,12 @@ private:
             }
             if (!IsDate(f))
             {
-                Cp1252DecodeInto(text, len, m_scratch);
-                SetText(*record, f, m_scratch);
+                if (!m_result.datesOnly)
+                {
+                    // Straight into the record: a huge text must not exist twice.
+                    Cp1252DecodeInto(text, len, m_scratch);
+                    record->TakeText(TextOf(*record, f), m_scratch);
+                }
                 continue;
             }
             wxDateTime date; // unset unless the text is a date
@@ -309,7 +294,7 @@ private:
     const bool m_setsAll; // every field is in the file: no defaults needed
     CatalogueRead& m_result;
     std::unordered_map<uint64_t, wxDateTime> m_dates;
-    wxString m_scratch; // keeps its buffer: one allocation per field, not two
+    wxString m_scratch; // takes each field's old value, and gives its buffer to the next
 };
 
 // Checks the magic and the version; the layout of the records when both
@@ -509,6 +494,7 @@ CatalogueWrite WriteCatalogueFile(const wxString& path, const PianteArrayPtr& re
             return EncodeInPieces(records, piece, result.changedRecords, kPiece, put);
         },
         result.error, write);
+    result.readOnly = !result.ok && IsReadOnlyFile(path);
     return result;
 }
 

@@ -38,6 +38,9 @@ struct CatalogueRead
     PianteArrayPtr records;
     bool cutShort = false; // the file ended inside a record, which was dropped
     std::vector<BadDateText> badDates;
+    // Set before reading to skip the texts (the records keep a new plant's):
+    // a check needs only the dates, and a note can be hundreds of MB.
+    bool datesOnly = false;
 };
 
 // Bytes to records. result must be freshly made.
@@ -55,6 +58,7 @@ struct CatalogueWrite
 {
     bool ok = false;
     wxString error; // why the file could not be written
+    bool readOnly = false; // not written because the file is read-only
     std::vector<size_t> changedRecords;
 };
 

@@ -1,5 +1,6 @@
 #include "cp1252.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -65,16 +66,13 @@ unsigned char ByteOf(uint32_t c)
 static_assert(sizeof(wxStringCharType) == sizeof(wchar_t),
               "the conversions work on wide-character strings");
 
-void Cp1252DecodeInto(const char* bytes, size_t n, wxString& out)
+namespace {
+
+// Decodes n bytes into n characters. Only the bytes 0x80..0x9F need the
+// table: a block without any is widened as it is, in a loop the compiler
+// vectorises.
+void DecodeRun(const unsigned char* src, size_t n, wchar_t* dst)
 {
-    // One scratch buffer per thread: a load decodes a million strings.
-    thread_local std::vector<wchar_t> buf;
-    if (buf.size() < n)
-        buf.resize(n);
-    const auto* src = reinterpret_cast<const unsigned char*>(bytes);
-    wchar_t* dst = buf.data();
-    // Only the bytes 0x80..0x9F need the table: a block without any is
-    // widened as it is, in a loop the compiler vectorises.
     const size_t kBlock = 16;
     size_t i = 0;
     for (; i + kBlock <= n; i += kBlock)
@@ -96,10 +94,32 @@ void Cp1252DecodeInto(const char* bytes, size_t n, wxString& out)
     }
     for (; i < n; ++i)
         dst[i] = kChars.of[src[i]];
-    out.assign(dst, n);
-    // A rare huge text must not keep its buffer for the rest of the run.
-    if (buf.size() > (1u << 20))
-        std::vector<wchar_t>().swap(buf);
+}
+
+} // namespace
+
+void Cp1252DecodeInto(const char* bytes, size_t n, wxString& out)
+{
+    // One scratch buffer per thread: a load decodes a million strings. A
+    // long text goes through it a piece at a time, so that it never exists
+    // twice.
+    const size_t piece = 1u << 16;
+    thread_local std::vector<wchar_t> buf(piece);
+    if (n > piece)
+    {
+        out.clear();
+        out.reserve(n);
+    }
+    const auto* src = reinterpret_cast<const unsigned char*>(bytes);
+    for (size_t start = 0; start < n || start == 0; start += piece)
+    {
+        const size_t m = std::min(piece, n - start);
+        DecodeRun(src + start, m, buf.data());
+        if (n > piece)
+            out.append(buf.data(), m);
+        else
+            out.assign(buf.data(), m);
+    }
 }
 
 wxString Cp1252Decode(const char* bytes, size_t n)

@@ -7,7 +7,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <new>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,7 +32,73 @@ bool Fail(wxString& error, const char* what, int err)
     return false;
 }
 
+// The file a chain of symbolic links ends at, whether or not it exists.
+std::string ResolveLinks(std::string path)
+{
+    for (int hops = 0; hops < 40; ++hops)
+    {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string to(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), &to[0], to.size());
+        if (n <= 0 || static_cast<size_t>(n) >= to.size())
+            return path;
+        to.resize(static_cast<size_t>(n));
+        const size_t slash = path.rfind('/');
+        path = to[0] == '/' || slash == std::string::npos ? to : path.substr(0, slash + 1) + to;
+    }
+    return path;
+}
+
+// A file the user may not write, or one with no write permission for
+// anybody: root could write it, but its owner made it read-only on purpose.
+bool IsReadOnly(const std::string& path, const struct stat& st)
+{
+    if (!S_ISREG(st.st_mode))
+        return false;
+    if ((st.st_mode & 0222) == 0)
+        return true;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
+// ".NAME.tmp-", cut short when NAME is so long that the temporary name
+// would not fit the folder's limit on names.
+std::string TemporaryPrefix(const std::string& base)
+{
+    const size_t room = NAME_MAX - std::strlen("..tmp-XXXXXX");
+    return "." + base.substr(0, room) + ".tmp-";
+}
+
+// Temporary files that a killed save of the same file left behind. One
+// younger than an hour may belong to a save still running elsewhere.
+void RemoveStaleTemporaries(const std::string& dir, const std::string& prefix)
+{
+    DIR* d = ::opendir(dir.c_str());
+    if (!d)
+        return;
+    const time_t hourAgo = std::time(nullptr) - 3600;
+    while (const struct dirent* e = ::readdir(d))
+    {
+        const std::string name = e->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        struct stat st;
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && st.st_mtime < hourAgo)
+            ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
 } // namespace
+
+bool IsReadOnlyFile(const wxString& path)
+{
+    const std::string name = ResolveLinks(NativePath(path));
+    struct stat st;
+    return !name.empty() && ::stat(name.c_str(), &st) == 0 && IsReadOnly(name, st);
+}
 
 InputFile::~InputFile()
 {
@@ -137,24 +204,25 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
     if (target.empty())
         return Fail(error, "path", ENOENT);
 
+    // Saving through a symbolic link replaces the file it points to and
+    // keeps the link, also when that file does not exist yet.
+    target = ResolveLinks(target);
+
     struct stat old;
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode))
         return Fail(error, "target", EISDIR);
-    // Saving through a symbolic link replaces the file it points to and
-    // keeps the link.
-    struct stat link;
-    if (exists && ::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+    if (exists && IsReadOnly(target, old))
     {
-        char resolved[PATH_MAX];
-        if (::realpath(target.c_str(), resolved))
-            target = resolved;
+        error = "the file is read-only";
+        return false;
     }
 
     const size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temp = dir + (slash == std::string::npos ? "/." : ".") + base + ".tmp-XXXXXX";
+    const std::string prefix = TemporaryPrefix(base);
+    std::string temp = (slash == std::string::npos ? "./" : dir) + prefix + "XXXXXX";
     const int fd = ::mkstemp(&temp[0]);
     if (fd < 0)
         return Fail(error, "create temporary file", errno);
@@ -218,5 +286,6 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
         ::fsync(dfd);
         ::close(dfd);
     }
+    RemoveStaleTemporaries(dir, prefix);
     return true;
 }

@@ -12,6 +12,10 @@
 bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error,
                    size_t limit = static_cast<size_t>(-1));
 
+// True for an existing file that a save refuses to replace: the user may not
+// write it, or nobody may (a file made read-only on purpose, even for root).
+bool IsReadOnlyFile(const wxString& path);
+
 // A regular file open for reading (a device or a FIFO is refused), closed
 // when the object goes.
 class InputFile
@@ -40,7 +44,9 @@ using WriteFunction = std::function<long(int fd, const void* data, size_t size)>
 // either the old content or the whole new one: a temporary file in the same
 // folder, every write and the close checked, flushed to disk, then renamed
 // over the target with the old file's permissions. On failure the old file
-// is untouched, the temporary file is gone, and error says why.
+// is untouched, the temporary file is gone, and error says why. A read-only
+// file is refused. After a save, temporary files of the same target that
+// are over an hour old (left by a killed save) are removed.
 bool AtomicSave(const wxString& path, const std::string& bytes, wxString& error,
                 const WriteFunction& write = WriteFunction());
 

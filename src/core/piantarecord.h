@@ -95,6 +95,16 @@ public:
     const wxString& UnreadDateText(UnreadDate which) const;
     void SetUnreadDateText(UnreadDate which, const wxString& text);
 
+    // Puts text into one of this record's texts, named by its view above,
+    // without a copy (the setters copy, and a note can be hundreds of MB);
+    // text gets the old value.
+    void TakeText(const wxString& field, wxString& text)
+    {
+        wxASSERT(reinterpret_cast<const char*>(&field) >= reinterpret_cast<const char*>(this) &&
+                 reinterpret_cast<const char*>(&field) < reinterpret_cast<const char*>(this + 1));
+        const_cast<wxString&>(field).swap(text);
+    }
+
 private:
     void ForgetUnreadDate(UnreadDate which)
     {

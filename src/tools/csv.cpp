@@ -9,7 +9,7 @@ namespace {
 
 // The end of the run of characters from `from` that are none of the
 // separator, a quote, CR or LF.
-size_t PlainRunEnd(const std::string& text, size_t from, char sep)
+size_t PlainRunEnd(std::string_view text, size_t from, char sep)
 {
     const size_t n = text.size();
     while (from < n)
@@ -63,7 +63,7 @@ void AppendRow(std::string& out, const std::vector<std::string>& fields, char se
     out += "\r\n";
 }
 
-bool ForEachRow(const std::string& text, char sep, const std::function<bool(const Row&)>& take,
+bool ForEachRow(std::string_view text, char sep, const std::function<bool(const Row&)>& take,
                 std::string& error)
 {
     size_t i = 0;
@@ -166,7 +166,7 @@ bool Parse(const std::string& text, char sep, std::vector<Row>& rows, std::strin
         error);
 }
 
-char DetectSeparator(const std::string& text)
+char DetectSeparator(std::string_view text)
 {
     size_t commas = 0, semicolons = 0;
     bool quoted = false;

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // RFC 4180 tables in UTF-8, with "," or ";" between fields.
@@ -23,7 +24,7 @@ void AppendRow(std::string& out, const std::vector<std::string>& fields, char se
 // Hands each row of a text to `take` in turn; `take` returns false to stop
 // early (not an error). Returns false with a message naming the line on
 // malformed input, as Parse does.
-bool ForEachRow(const std::string& text, char sep, const std::function<bool(const Row&)>& take,
+bool ForEachRow(std::string_view text, char sep, const std::function<bool(const Row&)>& take,
                 std::string& error);
 
 // Splits a whole text into rows. Returns false with a message naming the
@@ -33,7 +34,7 @@ bool Parse(const std::string& text, char sep, std::vector<Row>& rows, std::strin
 
 // The separator of a table, read from its first line: ";" when that line
 // has more semicolons than commas outside quotes, "," otherwise.
-char DetectSeparator(const std::string& text);
+char DetectSeparator(std::string_view text);
 
 } // namespace csv
 

@@ -1,5 +1,6 @@
 #include "exchange.h"
 
+#include "cp1252.h"
 #include "csv.h"
 #include "datetext.h"
 
@@ -98,42 +99,72 @@ void ValueOf(const PiantaRecord& p, const Field& f, std::string& out)
 }
 
 // Text already checked as UTF-8, decoded without the toolkit's general
-// converter (a million texts for a hundred thousand plants).
-wxString FromValidUtf8(const std::string& s)
+// converter (a million texts for a hundred thousand plants), straight into
+// the string that becomes the field: a huge note must not exist twice.
+void FromValidUtf8(const std::string& s, wxString& out)
 {
-    thread_local std::wstring buf;
+    // Through one scratch buffer per thread, a piece at a time.
+    const size_t piece = 1u << 16;
+    thread_local std::vector<wchar_t> buf(piece);
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const size_t n = s.size();
-    buf.resize(n); // never more characters than bytes
-    wchar_t* dst = &buf[0];
-    size_t out = 0;
+    out.clear();
+    if (n > piece)
+    {
+        size_t chars = 0;
+        for (size_t i = 0; i < n; ++i)
+            chars += (p[i] & 0xC0) != 0x80;
+        out.reserve(chars);
+    }
+    size_t used = 0;
     for (size_t i = 0; i < n;)
     {
         const unsigned char c = p[i];
         if (c < 0x80)
         {
-            dst[out++] = c;
+            buf[used] = c;
             ++i;
         }
         else if (c < 0xE0)
         {
-            dst[out++] = static_cast<wchar_t>((c & 0x1F) << 6 | (p[i + 1] & 0x3F));
+            buf[used] = static_cast<wchar_t>((c & 0x1F) << 6 | (p[i + 1] & 0x3F));
             i += 2;
         }
         else if (c < 0xF0)
         {
-            dst[out++] = static_cast<wchar_t>((c & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 |
-                                              (p[i + 2] & 0x3F));
+            buf[used] = static_cast<wchar_t>((c & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 |
+                                             (p[i + 2] & 0x3F));
             i += 3;
         }
         else
         {
-            dst[out++] = static_cast<wchar_t>((c & 0x07) << 18 | (p[i + 1] & 0x3F) << 12 |
-                                              (p[i + 2] & 0x3F) << 6 | (p[i + 3] & 0x3F));
+            buf[used] = static_cast<wchar_t>((c & 0x07) << 18 | (p[i + 1] & 0x3F) << 12 |
+                                             (p[i + 2] & 0x3F) << 6 | (p[i + 3] & 0x3F));
             i += 4;
         }
+        if (++used == piece)
+        {
+            out.append(buf.data(), used);
+            used = 0;
+        }
     }
-    return wxString(dst, out);
+    out.append(buf.data(), used);
+}
+
+// Characters that make a spreadsheet read a cell as a formula.
+bool StartsFormula(char c)
+{
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+// Quotes at the start of a text, then a formula character: the texts that
+// export puts behind one more quote.
+size_t LeadingQuotes(const std::string& s)
+{
+    size_t q = 0;
+    while (q < s.size() && s[q] == '\'')
+        ++q;
+    return q < s.size() && StartsFormula(s[q]) ? q : std::string::npos;
 }
 
 // Sets one field from its text; an empty date leaves the new plant's value.
@@ -146,7 +177,9 @@ bool Assign(PiantaRecord& p, const Field& f, const std::string& value, std::stri
     }
     if (f.kind == Kind::Text)
     {
-        (p.*f.setText)(FromValidUtf8(value));
+        wxString text;
+        FromValidUtf8(value, text);
+        p.TakeText((p.*f.getText)(), text);
         return true;
     }
     if (value.empty())
@@ -169,6 +202,27 @@ const Field* FindField(const std::string& key)
     return nullptr;
 }
 
+std::string NoKnownKey(const std::string& what)
+{
+    std::string keys;
+    for (const Field& f : kFields)
+        keys += std::string(keys.empty() ? "" : ", ") + f.key;
+    return "no " + what + " is one of the plant's (" + keys + ")";
+}
+
+// One line however many there are: a header of a million unknown columns
+// must not print a million lines.
+std::string IgnoringLine(const std::string& what, const std::vector<std::string>& names)
+{
+    const size_t shown = 10;
+    std::string line = "ignoring the unknown " + what + (names.size() > 1 ? "s" : "");
+    for (size_t i = 0; i < names.size() && i < shown; ++i)
+        line += (i ? ", \"" : " \"") + names[i].substr(0, 40) + "\"";
+    if (names.size() > shown)
+        line += " and " + std::to_string(names.size() - shown) + " more";
+    return line;
+}
+
 ImportResult Fail(PianteArrayPtr& plants, std::string message)
 {
     plants.Clear();
@@ -187,6 +241,19 @@ const std::vector<std::string>& Keys()
             k.push_back(f.key);
         return k;
     }();
+    return keys;
+}
+
+std::vector<std::string> UnstorableFields(const PiantaRecord& plant)
+{
+    std::vector<std::string> keys;
+    std::string bytes;
+    for (const Field& f : kFields)
+    {
+        bytes.clear();
+        if (f.kind == Kind::Text && !Cp1252AppendEncoded((plant.*f.getText)(), bytes))
+            keys.push_back(f.key);
+    }
     return keys;
 }
 
@@ -222,7 +289,7 @@ bool ParseIsoDate(const std::string& t, wxDateTime& date)
     return date.IsValid();
 }
 
-size_t FirstInvalidUtf8(const std::string& s)
+size_t FirstInvalidUtf8(std::string_view s)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const size_t n = s.size();
@@ -264,7 +331,7 @@ bool IsValidUtf8(const std::string& s)
     return FirstInvalidUtf8(s) == std::string::npos;
 }
 
-std::string ToCsv(const PianteArrayPtr& plants, char sep)
+std::string ToCsv(const PianteArrayPtr& plants, char sep, bool raw)
 {
     std::string out;
     out.reserve(plants.GetCount() * 256);
@@ -273,7 +340,12 @@ std::string ToCsv(const PianteArrayPtr& plants, char sep)
     for (size_t i = 0; i < plants.GetCount(); ++i)
     {
         for (size_t f = 0; f < kFields.size(); ++f)
+        {
             ValueOf(*plants[i], kFields[f], row[f]);
+            // A spreadsheet must show a formula-like text, not run it.
+            if (!raw && LeadingQuotes(row[f]) != std::string::npos)
+                row[f].insert(0, 1, '\'');
+        }
         csv::AppendRow(out, row, sep);
     }
     return out;
@@ -343,12 +415,14 @@ std::string ToJson(const PianteArrayPtr& plants)
     return out;
 }
 
-ImportResult FromCsv(const std::string& textIn, PianteArrayPtr& plants)
+ImportResult FromCsv(const std::string& textIn, PianteArrayPtr& plants, bool raw)
 {
     plants.Clear();
-    // A byte-order mark, as some spreadsheets write, is not part of the header.
-    const std::string text =
-        textIn.compare(0, 3, "\xEF\xBB\xBF") == 0 ? textIn.substr(3) : textIn;
+    // A byte-order mark, as some spreadsheets write, is not part of the
+    // header; skipped in place, as the text may be hundreds of MB.
+    std::string_view text(textIn);
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
     const size_t bad = FirstInvalidUtf8(text);
     if (bad != std::string::npos)
     {
@@ -359,23 +433,33 @@ ImportResult FromCsv(const std::string& textIn, PianteArrayPtr& plants)
     ImportResult result;
     std::vector<const Field*> columns;
     std::string failure;
+    std::string unquoted;
     bool header = true;
     auto take = [&](const csv::Row& row) {
         if (header)
         {
             header = false;
+            std::vector<std::string> unknown;
             for (const std::string& name : row.fields)
             {
                 const Field* f = FindField(name);
                 if (f && std::find(columns.begin(), columns.end(), f) != columns.end())
                 {
-                    failure = "line 1: the column " + name + " appears twice";
+                    failure = "line " + std::to_string(row.line) + ": the column " + name +
+                              " appears twice";
                     return false;
                 }
                 if (!f)
-                    result.warnings.push_back("ignoring the unknown column \"" + name + "\"");
+                    unknown.push_back(name);
                 columns.push_back(f);
             }
+            if (unknown.size() == columns.size())
+            {
+                failure = "line " + std::to_string(row.line) + ": " + NoKnownKey("column");
+                return false;
+            }
+            if (!unknown.empty())
+                result.warnings.push_back(IgnoringLine("column", unknown));
             return true;
         }
         if (row.fields.size() != columns.size())
@@ -388,8 +472,18 @@ ImportResult FromCsv(const std::string& textIn, PianteArrayPtr& plants)
         auto plant = std::make_unique<PiantaRecord>();
         for (size_t c = 0; c < columns.size(); ++c)
         {
+            if (!columns[c])
+                continue;
+            const std::string* value = &row.fields[c];
+            // The quote that export put before a formula comes off.
+            const size_t quotes = raw ? std::string::npos : LeadingQuotes(*value);
+            if (quotes != std::string::npos && quotes > 0)
+            {
+                unquoted.assign(*value, 1);
+                value = &unquoted;
+            }
             std::string why;
-            if (columns[c] && !Assign(*plant, *columns[c], row.fields[c], why))
+            if (!Assign(*plant, *columns[c], *value, why))
             {
                 failure = "line " + std::to_string(row.line) + ", field " + columns[c]->key +
                           ": " + why;
@@ -422,6 +516,10 @@ public:
 
     std::string error;
 
+    // What an unknown key holds may nest, but not without end: deeper than
+    // this is no table of plants.
+    static const int kMaxSkippedDepth = 64;
+
     bool null() override { return Value(nullptr, "null"); }
     bool boolean(bool) override { return Value(nullptr, "boolean"); }
     bool number_integer(number_integer_t) override { return Value(nullptr, "number"); }
@@ -432,25 +530,39 @@ public:
 
     bool start_object(std::size_t) override
     {
+        if (m_skipping)
+            return Deeper();
         if (m_depth == 0)
             return Stop("the JSON text must be an array of plants");
-        if (m_depth >= 2)
-            return Value(nullptr, "object");
+        if (m_depth == 2)
+            return Container("object");
         m_plant = std::make_unique<PiantaRecord>();
+        m_seen.clear();
+        m_seenUnknown.clear();
         m_depth = 2;
         return true;
     }
 
     bool key(string_t& name) override
     {
+        if (m_skipping)
+            return true;
         m_field = FindField(name);
-        if (!m_field && m_warned.insert(name).second)
-            m_result.warnings.push_back("ignoring the unknown field \"" + name + "\"");
+        const bool repeated =
+            m_field ? !m_seen.insert(m_field).second : !m_seenUnknown.insert(name).second;
+        if (repeated)
+            return Stop(Where() + ": the key " + name + " appears twice");
+        if (!m_field && m_unknownNames.insert(name).second)
+            m_unknown.push_back(name);
         return true;
     }
 
     bool end_object() override
     {
+        if (m_skipping)
+            return Shallower();
+        if (m_seen.empty())
+            return Stop(Where() + ": " + NoKnownKey("key"));
         m_plants.Add(m_plant.release());
         m_depth = 1;
         return true;
@@ -458,16 +570,20 @@ public:
 
     bool start_array(std::size_t) override
     {
+        if (m_skipping)
+            return Deeper();
         if (m_depth == 0)
         {
             m_depth = 1;
             return true;
         }
-        return Value(nullptr, "array");
+        return Container("array");
     }
 
     bool end_array() override
     {
+        if (m_skipping)
+            return Shallower();
         m_depth = 0;
         return true;
     }
@@ -479,6 +595,13 @@ public:
         return false;
     }
 
+    // The warning about unknown keys, once for the whole text.
+    void Finish()
+    {
+        if (!m_unknown.empty())
+            m_result.warnings.push_back(IgnoringLine("field", m_unknown));
+    }
+
 private:
     std::string Where() const { return "record " + std::to_string(m_plants.GetCount() + 1); }
 
@@ -488,9 +611,37 @@ private:
         return false;
     }
 
+    // An object or array where a plant or a field's value belongs: only an
+    // unknown key may hold one, and it is skipped whole.
+    bool Container(const char* kind)
+    {
+        if (m_depth == 1)
+            return Stop(Where() + ": not an object");
+        if (m_field)
+            return Value(nullptr, kind);
+        m_skipping = 1;
+        return true;
+    }
+
+    bool Deeper()
+    {
+        if (++m_skipping > kMaxSkippedDepth)
+            return Stop(Where() + ": an unknown field nests deeper than " +
+                        std::to_string(kMaxSkippedDepth) + " levels");
+        return true;
+    }
+
+    bool Shallower()
+    {
+        --m_skipping;
+        return true;
+    }
+
     // A value at the top, as an element of the array, or as a field.
     bool Value(const std::string* text, const char* kind)
     {
+        if (m_skipping)
+            return true;
         if (m_depth == 0)
             return Stop("the JSON text must be an array of plants");
         if (m_depth == 1)
@@ -516,8 +667,12 @@ private:
     ImportResult& m_result;
     std::unique_ptr<PiantaRecord> m_plant;
     const Field* m_field = nullptr;
-    std::set<std::string> m_warned;
-    int m_depth = 0; // 0 outside, 1 in the array, 2 in a plant
+    std::set<const Field*> m_seen;          // known keys of this plant
+    std::set<std::string> m_seenUnknown;    // unknown keys of this plant
+    std::set<std::string> m_unknownNames;   // every unknown key, for the warning
+    std::vector<std::string> m_unknown;     // the same, in order of appearance
+    int m_depth = 0;    // 0 outside, 1 in the array, 2 in a plant
+    int m_skipping = 0; // levels inside an unknown key's object or array
 };
 
 } // namespace
@@ -527,7 +682,9 @@ ImportResult FromJson(const std::string& text, PianteArrayPtr& plants)
     plants.Clear();
     ImportResult result;
     PlantReader reader(plants, result);
-    if (!nlohmann::json::sax_parse(text, &reader))
+    const bool parsed = nlohmann::json::sax_parse(text, &reader);
+    reader.Finish();
+    if (!parsed)
         return Fail(plants, reader.error.empty() ? "broken JSON" : reader.error);
     result.ok = true;
     return result;

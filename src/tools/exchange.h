@@ -4,6 +4,7 @@
 #include "piantarecord.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The catalogue as open tables: CSV (RFC 4180) and JSON, in UTF-8, with one
@@ -13,19 +14,27 @@ namespace exchange {
 // The sixteen keys, in the order of the columns and of the JSON objects.
 const std::vector<std::string>& Keys();
 
-std::string ToCsv(const PianteArrayPtr& plants, char sep = ',');
+// CSV export puts a quote before each text that a spreadsheet would take for
+// a formula (one that starts, after any quotes, with = + - @ tab or carriage
+// return), and import takes one off such a text, so every text comes back;
+// `raw` writes and reads the texts exactly.
+std::string ToCsv(const PianteArrayPtr& plants, char sep = ',', bool raw = false);
 std::string ToJson(const PianteArrayPtr& plants);
 
 struct ImportResult
 {
     bool ok = false;
     std::string error;                 // names the line or record and the field
-    std::vector<std::string> warnings; // one per unknown column
+    std::vector<std::string> warnings; // one line naming the unknown columns
 };
 
 // Fill `plants` from a table; on error `plants` is left empty.
-ImportResult FromCsv(const std::string& text, PianteArrayPtr& plants);
+ImportResult FromCsv(const std::string& text, PianteArrayPtr& plants, bool raw = false);
 ImportResult FromJson(const std::string& text, PianteArrayPtr& plants);
+
+// The keys of the plant's texts that hold characters a catalogue file cannot
+// (written there as "?").
+std::vector<std::string> UnstorableFields(const PiantaRecord& plant);
 
 // Dates as "YYYY-MM-DD"; an unset date is "".
 std::string IsoDate(const wxDateTime& date);
@@ -34,7 +43,7 @@ bool ParseIsoDate(const std::string& text, wxDateTime& date);
 
 bool IsValidUtf8(const std::string& text);
 // Offset of the first byte that breaks UTF-8, or npos.
-size_t FirstInvalidUtf8(const std::string& text);
+size_t FirstInvalidUtf8(std::string_view text);
 
 } // namespace exchange
 

@@ -6,6 +6,7 @@
 
 #include <wx/init.h>
 
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -14,26 +15,33 @@
 namespace {
 
 const char* const kUsage =
-    "usage: tarsenio-dat export CATALOGUE.dat [--format csv|json] [--separator ';'] [-o OUT]\n"
-    "       tarsenio-dat import IN.csv|IN.json [--format csv|json] -o CATALOGUE.dat\n"
+    "usage: tarsenio-dat export CATALOGUE.dat [--format csv|json] [--separator ';'] [--raw] [-o OUT]\n"
+    "       tarsenio-dat import IN.csv|IN.json [--format csv|json] [--raw] -o CATALOGUE.dat\n"
     "       tarsenio-dat check CATALOGUE.dat\n"
     "       tarsenio-dat COMMAND --help\n";
 
 const char* const kExportHelp =
-    "usage: tarsenio-dat export CATALOGUE.dat [--format csv|json] [--separator ';'] [-o OUT]\n"
+    "usage: tarsenio-dat export CATALOGUE.dat [--format csv|json] [--separator ';'] [--raw] [-o OUT]\n"
     "Writes every plant of the catalogue, in catalogue order, as CSV (the default,\n"
     "RFC 4180 with a header row) or as a JSON array, in UTF-8, to standard output\n"
     "or to OUT. Dates are YYYY-MM-DD; an unset date is empty (CSV) or null (JSON).\n"
     "--separator ';' separates CSV fields with semicolons, as spreadsheets set to\n"
-    "Italian expect.\n";
+    "Italian expect.\n"
+    "In CSV, a text that a spreadsheet would run as a formula (one that begins,\n"
+    "after any quotes ('), with = + - @, a tab or a carriage return) is written\n"
+    "with one more quote in front; import takes it off again. --raw writes every\n"
+    "text exactly as it is.\n";
 
 const char* const kImportHelp =
-    "usage: tarsenio-dat import IN.csv|IN.json [--format csv|json] -o CATALOGUE.dat\n"
+    "usage: tarsenio-dat import IN.csv|IN.json [--format csv|json] [--raw] -o CATALOGUE.dat\n"
     "Builds a catalogue from a CSV or JSON table (format from the file's extension\n"
     "unless --format says). Columns may come in any order; a missing column or an\n"
     "empty date takes what a new plant gets; unknown columns are ignored with a\n"
     "warning. The CSV separator (',' or ';') is found from the header row. On bad\n"
-    "input nothing is written.\n";
+    "input, or a table with none of a plant's columns, nothing is written; nor is\n"
+    "a read-only catalogue replaced. In CSV, one quote (') is taken off a text\n"
+    "that begins with quotes followed by = + - @, a tab or a carriage return, as\n"
+    "export put it there; --raw reads every text exactly as it is.\n";
 
 const char* const kCheckHelp =
     "usage: tarsenio-dat check CATALOGUE.dat\n"
@@ -50,6 +58,7 @@ struct Args
     std::string output;
     std::string format;
     std::string separator;
+    bool raw = false;
     bool help = false;
 };
 
@@ -81,6 +90,8 @@ bool ParseArgs(int argc, char** argv, Args& a, std::string& why)
         };
         if (arg == "--help" || arg == "-h")
             a.help = true;
+        else if (arg == "--raw")
+            a.raw = true;
         else if (arg == "-o" || arg == "--output")
         {
             if (!value(a.output))
@@ -174,14 +185,23 @@ int Export(const Args& a)
     if (json && !a.separator.empty())
         return Usage("--separator is for CSV only");
     const char sep = a.separator.empty() ? ',' : a.separator[0];
+    if (json && a.raw)
+        return Usage("--raw is for CSV only");
     const std::string text =
-        json ? exchange::ToJson(read.records) : exchange::ToCsv(read.records, sep);
+        json ? exchange::ToJson(read.records) : exchange::ToCsv(read.records, sep, a.raw);
+    read.records.Clear(); // a huge catalogue must not be held twice
 
     if (a.output.empty() || a.output == "-")
     {
         std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
         std::cout.flush();
-        return std::cout ? kOk : kBad;
+        if (!std::cout)
+        {
+            std::cerr << "tarsenio-dat: cannot write to standard output: "
+                      << std::strerror(errno) << "\n";
+            return kBad;
+        }
+        return kOk;
     }
     wxString error;
     if (!AtomicSave(wxString::FromUTF8(a.output), text, error))
@@ -220,9 +240,12 @@ int Import(const Args& a)
         return kBad;
     }
     const bool json = a.format.empty() ? EndsWith(a.input, ".json") : a.format == "json";
+    if (json && a.raw)
+        return Usage("--raw is for CSV only");
     PianteArrayPtr plants;
     const exchange::ImportResult r =
-        json ? exchange::FromJson(text, plants) : exchange::FromCsv(text, plants);
+        json ? exchange::FromJson(text, plants) : exchange::FromCsv(text, plants, a.raw);
+    std::string().swap(text); // the catalogue is written without it beside
     for (const std::string& w : r.warnings)
         std::cerr << "tarsenio-dat: warning: " << w << "\n";
     if (!r.ok)
@@ -238,8 +261,9 @@ int Import(const Args& a)
         return kBad;
     }
     for (size_t i : written.changedRecords)
-        std::cerr << "tarsenio-dat: warning: record " << i + 1
-                  << ": characters the catalogue cannot hold were written as \"?\"\n";
+        for (const std::string& key : exchange::UnstorableFields(*plants[i]))
+            std::cerr << "tarsenio-dat: warning: record " << i + 1 << ", field " << key
+                      << ": characters the catalogue cannot hold were written as \"?\"\n";
     return kOk;
 }
 
@@ -252,9 +276,10 @@ int Check(const Args& a)
     }
     if (a.input.empty())
         return Usage("check needs a catalogue file");
-    if (!a.output.empty() || !a.format.empty() || !a.separator.empty())
+    if (!a.output.empty() || !a.format.empty() || !a.separator.empty() || a.raw)
         return Usage("check takes no options");
     CatalogueRead read;
+    read.datesOnly = true;
     if (!Load(a.input, read))
         return kBad;
     std::cout << "version: " << read.version << "\n"

@@ -392,7 +392,8 @@ bool LunerbaFrm::SaveCollezione(wxString path)
     const CatalogueWrite written = WriteCatalogueFile(path, Collezione, writeFile);
     if (!written.ok)
     {
-        ShowBox(_("Impossibile salvare il file"), _("Errore di scrittura"), wxOK);
+        ShowBox(written.readOnly ? _U8("Il file è di sola lettura") : _("Impossibile salvare il file"),
+                _("Errore di scrittura"), wxOK);
         return false;
     }
     modified = false;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -243,4 +245,85 @@ TEST(CatalogueFile, SaveInPiecesWritesTheCatalogueBytes)
     EXPECT_NE(failed.error.Find("write"), wxNOT_FOUND);
     EXPECT_EQ(Slurp(file), expected);
     EXPECT_EQ(dir.Entries(), 1u);
+}
+
+// A link whose target does not exist yet: the save creates the target and
+// the link stays a link.
+TEST(AtomicSave, ThroughADanglingLinkTheTargetIsCreated)
+{
+    TempDir dir;
+    fs::create_directory(dir.path / "dati");
+    const wxString link = dir.File("link.dat");
+    for (const std::string& target : {(dir.path / "dati/vero.dat").string(), std::string("dati/relativo.dat")})
+    {
+        SCOPED_TRACE(target);
+        fs::remove(link.ToStdString());
+        fs::create_symlink(target, link.ToStdString());
+        wxString error;
+        ASSERT_TRUE(AtomicSave(link, "new", error)) << error;
+        EXPECT_TRUE(fs::is_symlink(link.ToStdString()));
+        EXPECT_EQ(Slurp(wxString((dir.path / "dati" / fs::path(target).filename()).string())), "new");
+    }
+}
+
+// A file without write permission is refused, even for root, and kept.
+TEST(AtomicSave, ReadOnlyFileIsRefused)
+{
+    TempDir dir;
+    const wxString file = dir.File("piante.dat");
+    Put(file, "old");
+    ASSERT_EQ(chmod(file.fn_str(), 0444), 0);
+    EXPECT_TRUE(IsReadOnlyFile(file));
+    wxString error;
+    EXPECT_FALSE(AtomicSave(file, "new", error));
+    EXPECT_NE(error.Find("read-only"), wxNOT_FOUND) << error;
+    EXPECT_EQ(Slurp(file), "old");
+    EXPECT_EQ(dir.Entries(), 1u);
+    EXPECT_FALSE(IsReadOnlyFile(dir.File("manca.dat")));
+
+    PianteArrayPtr plants;
+    plants.Add(new PiantaRecord);
+    const CatalogueWrite w = WriteCatalogueFile(file, plants);
+    EXPECT_FALSE(w.ok);
+    EXPECT_TRUE(w.readOnly);
+    EXPECT_EQ(Slurp(file), "old");
+}
+
+// Temporary files that a killed save left behind are removed by the next
+// successful save of the same file once they are an hour old; a younger one
+// may belong to a save still running, and another file's are not ours.
+TEST(AtomicSave, OldLeftoverTemporaryFilesAreRemoved)
+{
+    TempDir dir;
+    const wxString file = dir.File("piante.dat");
+    const std::string oldTemp = (dir.path / ".piante.dat.tmp-AbC123").string();
+    const std::string youngTemp = (dir.path / ".piante.dat.tmp-XyZ789").string();
+    const std::string otherTemp = (dir.path / ".altro.dat.tmp-AbC123").string();
+    for (const std::string& t : {oldTemp, youngTemp, otherTemp})
+        Put(wxString(t), "leftover");
+    const struct timespec twoHoursAgo[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, oldTemp.c_str(), twoHoursAgo, 0), 0);
+    ASSERT_EQ(utimensat(AT_FDCWD, otherTemp.c_str(), twoHoursAgo, 0), 0);
+    wxString error;
+    ASSERT_TRUE(AtomicSave(file, "new", error)) << error;
+    EXPECT_FALSE(fs::exists(oldTemp));
+    EXPECT_TRUE(fs::exists(youngTemp));
+    EXPECT_TRUE(fs::exists(otherTemp));
+}
+
+// The temporary name must fit where the target's name does.
+TEST(AtomicSave, LongestNamesCanBeSaved)
+{
+    TempDir dir;
+    for (size_t length : {200u, 244u, 250u, 255u})
+    {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'p') + ".dat";
+        const wxString file = dir.File(name.c_str());
+        wxString error;
+        ASSERT_TRUE(AtomicSave(file, "one", error)) << error;
+        ASSERT_TRUE(AtomicSave(file, "two", error)) << error;
+        EXPECT_EQ(Slurp(file), "two");
+    }
+    EXPECT_EQ(dir.Entries(), 4u);
 }

@@ -64,6 +64,49 @@ printf 'Nome,Prezzo\nA,12\n' > extra.csv
 expect_status 0 "$tool" import extra.csv -o extra.dat
 grep -q 'Prezzo' err.txt || fail "no warning for an unknown column"
 
+# A table of something else is refused and leaves the catalogue alone.
+cp many.dat keep.dat
+printf 'Data,Descrizione,Importo\r\n2024-01-01,pane,3\r\n2024-01-02,latte,1\r\n' > conti.csv
+expect_status 1 "$tool" import conti.csv -o keep.dat
+grep -q "line 1: no column is one of the plant's" err.txt || fail "foreign table message: $(cat err.txt)"
+cmp -s many.dat keep.dat || fail "a foreign table changed the catalogue"
+printf 'Nome,a,b,c\r\nX,1,2,3\r\n' > extra3.csv
+expect_status 0 "$tool" import extra3.csv -o extra3.dat
+[ "$(wc -l < err.txt)" = 1 ] || fail "unknown columns take one line: $(cat err.txt)"
+
+# Formulas: behind a quote unless --raw, and back as they were either way.
+printf 'Nome,Osserv\r\n=1+1,"@SUM(A1:A2)"\r\n-x,\x27=y\r\n' > formule.csv
+expect_status 0 "$tool" import formule.csv --raw -o formule.dat
+expect_status 0 "$tool" export formule.dat -o f.csv
+grep -q "^'=1+1,.*,'@SUM(A1:A2)," f.csv && grep -q "^'-x,.*,''=y," f.csv || fail "formulas not neutralised: $(cat f.csv)"
+expect_status 0 "$tool" export formule.dat --raw -o fraw.csv
+grep -q "^=1+1,.*,@SUM(A1:A2)," fraw.csv && grep -q "^-x,.*,'=y," fraw.csv || fail "--raw export: $(cat fraw.csv)"
+for pair in "f.csv:" "fraw.csv:--raw"; do
+  expect_status 0 "$tool" import "${pair%%:*}" ${pair#*:} -o back.dat
+  cmp -s formule.dat back.dat || fail "formulas through ${pair%%:*} are not the same file"
+done
+"$tool" export --help | grep -q -- "--raw" || fail "export --help does not name --raw"
+
+# A read-only catalogue or output is not replaced.
+cp one.dat ro.dat && chmod 0444 ro.dat
+expect_status 1 "$tool" import in.csv -o ro.dat
+grep -q "read-only" err.txt || fail "read-only message: $(cat err.txt)"
+cmp -s one.dat ro.dat || fail "a read-only catalogue was replaced"
+: > ro.csv && chmod 0444 ro.csv
+expect_status 1 "$tool" export one.dat -o ro.csv
+[ ! -s ro.csv ] || fail "a read-only export target was replaced"
+
+# A failed write to standard output is reported.
+if [ -w /dev/full ]; then
+  "$tool" export one.dat > /dev/full 2>err.txt && fail "export to a full device succeeded"
+  grep -q "standard output" err.txt || fail "no message for a full device: $(cat err.txt)"
+fi
+
+# A character the catalogue cannot hold is named with its field.
+printf '[{"Nome": "A", "Osserv": "x\\u0000y"}]' > nul.json
+expect_status 0 "$tool" import nul.json -o nul.dat
+grep -q "record 1, field Osserv" err.txt || fail "the field of a replaced character: $(cat err.txt)"
+
 # Usage.
 for cmd in export import check; do expect_status 0 "$tool" "$cmd" --help; done
 expect_status 0 "$tool" --help

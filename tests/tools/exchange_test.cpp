@@ -135,6 +135,14 @@ TEST(Exchange, BadInputIsRefusedWithItsPlace)
         {true, "[{\"Nome\": \"a\"", "broken JSON"},
         {true, "{\"Nome\": \"a\"}", "the JSON text must be an array of plants"},
         {true, "[{\"Nome\": \"\xFF\"}]", "broken JSON"},
+        // Tables that hold none of the plant's keys are not catalogues.
+        {false, "Data,Descrizione,Importo\r\n2024-01-01,pane,3\r\n2024-01-02,latte,1\r\n", "line 1: "},
+        {false, "\r\n\r\nData;Importo\r\n1;2\r\n", "line 3: "},
+        {true, R"([{"Nome":"A"},{"Data":"2024-01-01","Importo":3}])", "record 2: "},
+        {true, R"([{}])", "record 1: "},
+        {true, R"([{"Nome":"A","Nome":"B"}])", "record 1: the key Nome appears twice"},
+        {true, R"([{"Nome":"A","x":1,"x":2}])", "record 1: the key x appears twice"},
+        {false, "\r\nNome,Genere,Nome\r\na,b,c\r\n", "line 2: the column Nome appears twice"},
     };
     for (const Case& c : cases)
     {
@@ -198,4 +206,93 @@ TEST(Exchange, JsonEscapes)
     EXPECT_NE(json.find("\"Nome\": \"a\\\"b\\\\c\\nd\\re\\tf\\u0001g \xE2\x80\x9C\xE2\x82\xAC\xE2\x80\x9D\""),
               std::string::npos)
         << json;
+}
+
+// What an unknown key holds is skipped whole, whatever its shape; known keys
+// inside it never reach the plant.
+TEST(Exchange, JsonUnknownKeysAreSkippedWhole)
+{
+    struct Case { const char* text; const char* nome; const char* genere; };
+    const Case cases[] = {
+        {R"([{"Nome":"A","meta":{"Genere":"HIJACK","Nome":"X"}}])", "A", ""},
+        {R"([{"Nome":"A","x":{}}])", "A", ""},
+        {R"([{"x":{},"Nome":"A"}])", "A", ""},
+        {R"([{"x":[[{"Nome":"X"}],{"y":[1,null,"z"]}],"Genere":"Drosera","Nome":"A"}])", "A", "Drosera"},
+        {R"([{"x":[],"Nome":"A","y":{"Nome":{"Nome":"X"}}}])", "A", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        PianteArrayPtr plants;
+        const exchange::ImportResult r = exchange::FromJson(c.text, plants);
+        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_EQ(plants.GetCount(), 1u);
+        EXPECT_EQ(plants[0]->GetNome(), c.nome);
+        EXPECT_EQ(plants[0]->GetGenere(), c.genere);
+        EXPECT_EQ(r.warnings.size(), 1u);
+    }
+}
+
+// A deep nest inside an unknown key is refused at once, naming the record,
+// and gives no flood of warnings.
+TEST(Exchange, JsonDeepNestingIsRefusedQuickly)
+{
+    const int depth = 100000;
+    const std::string text = R"([{"Nome":"A"},{"Nome":"B","x":)" + std::string(depth, '[') +
+                             std::string(depth, ']') + "}]";
+    PianteArrayPtr plants;
+    const exchange::ImportResult r = exchange::FromJson(text, plants);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error.substr(0, 9), "record 2:") << r.error;
+    EXPECT_LE(r.warnings.size(), 1u);
+    EXPECT_EQ(plants.GetCount(), 0u);
+}
+
+// The unknown columns are named in one warning, however many there are.
+TEST(Exchange, UnknownColumnsMakeOneWarning)
+{
+    std::string header = "Nome";
+    for (int i = 0; i < 100000; ++i)
+        header += ",c" + std::to_string(i);
+    PianteArrayPtr plants;
+    const exchange::ImportResult r = exchange::FromCsv(header + "\r\n", plants);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_NE(r.warnings[0].find("\"c0\""), std::string::npos);
+    EXPECT_LT(r.warnings[0].size(), 1000u);
+}
+
+// Texts a spreadsheet would run as formulas are exported behind a quote,
+// and the quote is taken off again on import, so every text comes back.
+TEST(Exchange, FormulasAreNeutralisedAndComeBack)
+{
+    const char* texts[] = {"=HYPERLINK(\"http://x\",\"y\")", "+1+1", "-2", "@SUM(A1:A2)",
+                           "=cmd|'/c calc'!A0", "\t=1+1", "\r=1", "'=x", "''+1",
+                           "'Rosso Fuoco'", "'", "", "a=b", "=", "''"};
+    PianteArrayPtr plants;
+    for (const char* t : texts)
+    {
+        auto* p = new PiantaRecord;
+        p->SetNome(t);
+        p->SetOsserv(t);
+        plants.Add(p);
+    }
+    const std::string text = exchange::ToCsv(plants);
+    for (const char* bad : {"\r\n=", "\r\n+", "\r\n-", "\r\n@", "\r\n\"\t", "\r\n\"\r", ",=", ",+", ",-", ",@", ",\"="})
+        EXPECT_EQ(text.find(bad), std::string::npos) << bad;
+    EXPECT_NE(text.find("\r\n\"'=HYPERLINK"), std::string::npos);
+    EXPECT_NE(text.find("\r\n''=x,"), std::string::npos);
+    EXPECT_NE(text.find("\r\n'''+1,"), std::string::npos);
+    EXPECT_NE(text.find("\r\n'Rosso Fuoco',"), std::string::npos);
+
+    PianteArrayPtr back;
+    const exchange::ImportResult r = exchange::FromCsv(text, back);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(back.GetCount(), plants.GetCount());
+    for (size_t i = 0; i < back.GetCount(); ++i)
+    {
+        EXPECT_EQ(back[i]->GetNome(), plants[i]->GetNome());
+        EXPECT_EQ(back[i]->GetOsserv(), plants[i]->GetOsserv());
+    }
+    EXPECT_EQ(exchange::ToCsv(back), text);
 }

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -262,6 +263,26 @@ TEST(FileCommands, FailedSaveIsReportedAndKeepsModified)
         EXPECT_EQ(dir.Entries(), 1u);
         EXPECT_TRUE(std::filesystem::is_empty(dir.path / "cartella.dat"));
     }
+}
+
+// A catalogue made read-only is not replaced: the box says why, and the
+// changes stay marked unsaved.
+TEST(FileCommands, ReadOnlyCatalogueIsNotReplaced)
+{
+    TempDir dir;
+    const wxString file = dir.File("piante.dat");
+    WriteCatalogue(file, {"A", "B"});
+    ASSERT_EQ(::chmod(file.fn_str(), 0444), 0);
+    auto frm = MakeMainWindow();
+    LunerbaFrmProbe probe(*frm);
+    Fill(probe.Collezione(), {"C"});
+    frm->SetFileDataPath(file);
+    probe.modified() = true;
+    wxTEST_DIALOG(SendCommand(frm.get(), kSave),
+                  ExpectMessage("Errore di scrittura", wxString::FromUTF8("Il file è di sola lettura"), wxOK));
+    EXPECT_TRUE(probe.modified());
+    EXPECT_EQ(NamesInFile(file), "A,B");
+    EXPECT_EQ(dir.Entries(), 1u);
 }
 
 // A disk that fills up halfway through a save: the old file stays whole.

@@ -9,6 +9,8 @@
 
 #include <wx/translation.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Installs the test catalogue for one language for the length of a test.
@@ -89,6 +91,14 @@ TEST(Translation, EnglishCatalogueOfTheProgram)
     probe.Collezione().Add(BoughtOn(wxDateTime(5, wxDateTime::Mar, 2009)));
     frm->AggiornaLista();
     EXPECT_EQ(probe.List()->GetItemText(0, 6), "05/03/09");
+
+    // A read-only catalogue is refused in English too.
+    TempDir dir;
+    const wxString file = dir.File("piante.dat");
+    ASSERT_TRUE(frm->SaveCollezione(file));
+    ASSERT_EQ(::chmod(file.fn_str(), 0444), 0);
+    wxTEST_DIALOG(frm->SaveCollezione(file),
+                  ExpectMessage("Write error", "The file is read-only", wxOK));
 
     EntryDlg dlg(nullptr, 1, wxEmptyString);
     EXPECT_EQ(dlg.GetTitle(), "Plant Details");

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# A catalogue without write permission, opened, changed and saved with
+# "Salva": the write-failure box appears, the file stays as it was, and the
+# change is still pending when the user closes.
+source "$(dirname "$0")/lib.sh"
+
+cat="$WORK/piante.dat"
+write_catalogue "$cat" \
+  "Alfa|Drosera|capensis||||Buona|15/04/09|15/04/09|15/04/09||||pi.jpg|pi.jpg|pi.jpg" \
+  "Beta|Drosera|binata||||Buona|15/04/09|15/04/09|15/04/09||||pi.jpg|pi.jpg|pi.jpg"
+chmod 0444 "$cat"
+cp -p "$cat" "$WORK/before.dat"
+
+start_app
+file_menu 1
+choose_file "Scegli il file da caricare" "$cat" open
+row_click 0
+main_click $BTN_CANCELLA
+file_menu 2
+box=$(wait_window "Errore di scrittura")
+focus "$box"
+keys Return
+wait_gone "Errore di scrittura"
+# Nothing was saved, so closing asks about the change.
+file_menu 4
+wait_window "Salvataggio" >/dev/null
+
+cmp "$cat" "$WORK/before.dat" || fail "the read-only catalogue was replaced"
+[ "$(stat -c %a "$cat")" = 444 ] || fail "mode changed to $(stat -c %a "$cat")"
+pass
