@@ -11,11 +11,15 @@
 
 #include <wx/init.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -26,7 +30,8 @@ const char* const kSpecies[] = {"capensis", "alata", "purpurea", "moranensis",
 const char* const kConditions[] = {"Ottima", "Buona", "Discreta", "Sufficiente", "Scarsa"};
 
 // Two shapes of plant: "full" (about 400 bytes in the file: three lines of
-// observations, absolute photo paths, provenance and substrate) and "short"
+// observations with accents, a euro and curly quotes, absolute photo paths,
+// provenance and substrate) and "short"
 // (about 150 bytes: one short line, photos by name only), the size the
 // catalogue's speed goal assumes for 100,000 plants (about 15 MB).
 void Fill(PianteArrayPtr& plants, int n, bool full = true)
@@ -54,12 +59,12 @@ void Fill(PianteArrayPtr& plants, int n, bool full = true)
             plants.Add(p);
             continue;
         }
-        p->SetProvenienza(wxString::FromUTF8("Vivaio \"Le Carnivore\", Verona"));
+        p->SetProvenienza(wxString::FromUTF8("Vivaio “Le Carnivore”, Verona"));
         p->SetSubstrato(wxString::FromUTF8("torba e perlite 2:1, acqua di osmosi"));
         p->SetOsserv(wxString::FromUTF8(
             "Fioritura a maggio, semi raccolti a luglio.\n"
             "Foglie più rosse in pieno sole; trappole attive.\n"
-            "Rinvasata dopo il riposo invernale a 5 °C."));
+            "Rinvasata dopo il riposo invernale a 5 °C; pagata 12 € ‘in offerta’."));
         p->SetPathFoto1(wxString::Format("/home/utente/Immagini/piante/%06d_1.jpg", i));
         p->SetPathFoto2(i % 2 ? wxString("pi.jpg") :
                                 wxString::Format("/home/utente/Immagini/piante/%06d_2.jpg", i));
@@ -88,6 +93,9 @@ void BM_EncodeInMemory(benchmark::State& state)
     Fill(plants, static_cast<int>(state.range(0)), state.range(1) != 0);
     std::string bytes;
     std::vector<size_t> changed;
+    // Once untimed, so that the buffer has its room: the timing is the
+    // conversion, not the kernel's first handing out of 40 MB of pages.
+    EncodeCatalogue(plants, bytes, changed);
     for (auto _ : state)
     {
         EncodeCatalogue(plants, bytes, changed);
@@ -112,18 +120,92 @@ void BM_DecodeInMemory(benchmark::State& state)
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The floor of a save: the same bytes written to a new file and flushed to
+// disk with plain system calls.
+double RawWrite(const std::string& path, const std::string& bytes)
+{
+    ::unlink(path.c_str()); // a save also writes a new file
+    const Clock::time_point start = Clock::now();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return 0;
+    for (size_t done = 0; done < bytes.size();)
+    {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    ::fsync(fd);
+    ::close(fd);
+    return Since(start);
+}
+
+// The floor of a load: the file's bytes read into a buffer that is ready.
+double RawRead(const std::string& path, std::vector<char>& buffer)
+{
+    const Clock::time_point start = Clock::now();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    struct stat st;
+    ::fstat(fd, &st);
+    if (buffer.size() < static_cast<size_t>(st.st_size) + 1)
+        buffer.resize(static_cast<size_t>(st.st_size) + 1);
+    size_t done = 0;
+    for (;;)
+    {
+        const ssize_t n = ::read(fd, buffer.data() + done, buffer.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return Since(start);
+}
+
+// Beside the time of the command: the plain system calls on the same bytes
+// in the same iteration (raw_ms) and the ratio between the two (x_raw), so
+// that a noisy machine slows both alike.
+void ReportAgainstRaw(benchmark::State& state, double own, double raw, size_t bytes)
+{
+    const double n = static_cast<double>(state.iterations());
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["raw_ms"] = raw / n * 1e3;
+    state.counters["x_raw"] = raw > 0 ? own / raw : 0;
+}
+
 void BM_SaveFile(benchmark::State& state)
 {
     PianteArrayPtr plants;
     Fill(plants, static_cast<int>(state.range(0)), state.range(1) != 0);
     const wxString path = TempPath();
+    const std::string rawPath = std::string(path.fn_str()) + ".raw";
+    std::string bytes;
+    std::vector<size_t> changed;
+    EncodeCatalogue(plants, bytes, changed);
+    double own = 0, raw = 0;
     for (auto _ : state)
     {
+        const Clock::time_point start = Clock::now();
         const CatalogueWrite w = WriteCatalogueFile(path, plants);
+        own += Since(start);
         if (!w.ok)
             state.SkipWithError(w.error.utf8_str());
+        state.PauseTiming();
+        raw += RawWrite(rawPath, bytes);
+        state.ResumeTiming();
     }
+    ReportAgainstRaw(state, own, raw, bytes.size());
     std::remove(path.fn_str());
+    std::remove(rawPath.c_str());
 }
 
 void BM_LoadFile(benchmark::State& state)
@@ -135,16 +217,24 @@ void BM_LoadFile(benchmark::State& state)
         if (!WriteCatalogueFile(path, plants).ok)
             state.SkipWithError("cannot write the file");
     }
+    std::vector<char> buffer;
+    double own = 0, raw = 0;
     for (auto _ : state)
     {
         auto read = std::make_unique<CatalogueRead>();
+        const Clock::time_point start = Clock::now();
         ReadCatalogueFile(path, *read);
+        own += Since(start);
         if (read->records.GetCount() != static_cast<size_t>(state.range(0)))
             state.SkipWithError("wrong record count");
         state.PauseTiming();
-        read.reset();
+        read.reset(); // freeing the records is not part of a load
+        raw += RawRead(std::string(path.fn_str()), buffer);
         state.ResumeTiming();
     }
+    struct stat st;
+    ReportAgainstRaw(state, own, raw,
+                     ::stat(path.fn_str(), &st) == 0 ? static_cast<size_t>(st.st_size) : 0);
     std::remove(path.fn_str());
 }
 

@@ -3,6 +3,7 @@
 #include "cp1252.h"
 #include "datetext.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -20,6 +21,8 @@ enum Field
     DataAcq, DataAgg, DataRinvaso, Provenienza, Substrato, Osserv,
     PathFoto1, PathFoto2, PathFoto3,
 };
+
+const size_t kFieldCount = PathFoto3 + 1;
 
 const Field kVersion3[] = {Nome, Genere, Specie, Sottospecie, Varieta, Dimensioni,
                            Condizione, DataAcq, DataAgg, DataRinvaso, Provenienza,
@@ -110,6 +113,7 @@ public:
     }
 
     bool AtEnd() const { return m_left == 0; }
+    size_t Left() const { return m_left; }
 
     bool U32(uint32_t& v)
     {
@@ -150,24 +154,152 @@ private:
     size_t m_left;
 };
 
-void AppendU32(std::string& out, uint32_t v)
+void PutU32(char* out, uint32_t v)
 {
-    const char b[4] = {char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF),
-                       char(v >> 24 & 0xFF)};
-    out.append(b, 4);
+    out[0] = char(v & 0xFF);
+    out[1] = char(v >> 8 & 0xFF);
+    out[2] = char(v >> 16 & 0xFF);
+    out[3] = char(v >> 24 & 0xFF);
 }
 
-void PatchU32(std::string& out, size_t at, uint32_t v)
+// "dd/mm/yyyy"
+const size_t kLongestDateText = 10;
+
+// The file text of each distinct date, made once: a catalogue repeats few
+// dates many times, and each local-time conversion costs the C library a
+// look at the time zone file.
+class DateTexts
 {
-    out[at] = char(v & 0xFF);
-    out[at + 1] = char(v >> 8 & 0xFF);
-    out[at + 2] = char(v >> 16 & 0xFF);
-    out[at + 3] = char(v >> 24 & 0xFF);
-}
+public:
+    // Writes the text of date at out (room for kLongestDateText); returns
+    // its length. Clears exact for a date the text cannot hold.
+    size_t Write(const wxDateTime& date, char* out, bool& exact)
+    {
+        if (!date.IsValid())
+            return 0;
+        const wxLongLong_t key = date.GetValue().GetValue();
+        auto known = m_texts.find(key);
+        if (known == m_texts.end())
+        {
+            Text t;
+            std::string s;
+            t.ok = AppendFileDateText(date, s);
+            t.len = static_cast<unsigned char>(s.size());
+            std::memcpy(t.bytes, s.data(), s.size());
+            known = m_texts.emplace(key, t).first;
+        }
+        exact &= known->second.ok;
+        std::memcpy(out, known->second.bytes, known->second.len);
+        return known->second.len;
+    }
 
-} // namespace
+private:
+    struct Text
+    {
+        char bytes[kLongestDateText];
+        unsigned char len;
+        bool ok;
+    };
+    std::unordered_map<wxLongLong_t, Text> m_texts;
+};
 
-void DecodeCatalogue(const char* data, size_t size, CatalogueRead& result)
+// Adds records to a read, piece by piece of a file or all at once.
+class RecordDecoder
+{
+public:
+    RecordDecoder(Layout layout, CatalogueRead& result)
+        : m_layout(layout), m_setsAll(layout.count == kFieldCount), m_result(result)
+    {
+    }
+
+    // Decodes the records that lie whole at the start of data; returns the
+    // bytes they take. What follows is the start of an unfinished record.
+    size_t Decode(const char* data, size_t size)
+    {
+        ByteReader in(data, size);
+        size_t used = 0;
+        while (!in.AtEnd() && One(in))
+            used = size - in.Left();
+        return used;
+    }
+
+private:
+    bool One(ByteReader& in)
+    {
+        // Without its texts a record keeps a new plant's.
+        auto* record = m_setsAll && !m_result.datesOnly ? new PiantaRecord(PiantaRecord::Blank())
+                                                        : new PiantaRecord;
+        const size_t index = m_result.records.GetCount();
+        for (size_t i = 0; i < m_layout.count; ++i)
+        {
+            const Field f = m_layout.fields[i];
+            const char* text;
+            size_t len;
+            if (!in.Text(text, len))
+            {
+                delete record;
+                // The dates of an unfinished record are not the file's to report.
+                while (!m_result.badDates.empty() && m_result.badDates.back().record == index)
+                    m_result.badDates.pop_back();
+                return false;
+            }
+            if (!IsDate(f))
+            {
+                if (!m_result.datesOnly)
+                {
+                    // Straight into the record: a huge text must not exist twice.
+                    Cp1252DecodeInto(text, len, m_scratch);
+                    record->TakeText(TextOf(*record, f), m_scratch);
+                }
+                continue;
+            }
+            wxDateTime date; // unset unless the text is a date
+            if (len > 0 && !Date(text, len, date))
+            {
+                const wxString unread = Cp1252Decode(text, len);
+                m_result.badDates.push_back({index, DateFieldName(f), unread});
+                SetDate(*record, f, wxDateTime());
+                record->SetUnreadDateText(UnreadOf(f), unread);
+                continue;
+            }
+            SetDate(*record, f, date);
+        }
+        m_result.records.Add(record);
+        return true;
+    }
+
+    // A catalogue repeats few dates many times; each distinct text is
+    // turned into a local date once. The usual texts ("dd/mm/yy") are keyed
+    // by their eight bytes; a text holds no zero byte, so zero padding
+    // keeps shorter ones apart.
+    bool Date(const char* text, size_t len, wxDateTime& date)
+    {
+        if (len > sizeof(uint64_t))
+            return ParseFileDate(Cp1252Decode(text, len), date);
+        uint64_t key = 0;
+        std::memcpy(&key, text, len);
+        const auto known = m_dates.find(key);
+        if (known != m_dates.end())
+        {
+            date = known->second;
+            return true;
+        }
+        if (!ParseFileDate(Cp1252Decode(text, len), date))
+            return false;
+        m_dates.emplace(key, date);
+        return true;
+    }
+
+    const Layout m_layout;
+    const bool m_setsAll; // every field is in the file: no defaults needed
+    CatalogueRead& m_result;
+    std::unordered_map<uint64_t, wxDateTime> m_dates;
+    wxString m_scratch; // takes each field's old value, and gives its buffer to the next
+};
+
+// Checks the magic and the version; the layout of the records when both
+// are good, and the offset where they start.
+Layout DecodeHeader(const char* data, size_t size, CatalogueRead& result, size_t& recordsAt)
 {
     ByteReader in(data, size);
     const char* text;
@@ -175,154 +307,193 @@ void DecodeCatalogue(const char* data, size_t size, CatalogueRead& result)
     if (!in.Text(text, len) || len != kMagicLen || std::memcmp(text, kMagic, kMagicLen) != 0)
     {
         result.status = CatalogueStatus::NotCatalogue;
-        return;
+        return {nullptr, 0};
     }
     uint32_t raw;
     if (!in.U32(raw))
     {
         result.status = CatalogueStatus::BadVersion;
-        return;
+        return {nullptr, 0};
     }
     result.version = static_cast<int32_t>(raw);
     const Layout layout = LayoutOf(result.version);
-    if (!layout.fields)
-    {
-        result.status = CatalogueStatus::BadVersion;
-        return;
-    }
-    result.status = CatalogueStatus::Ok;
-
-    // A catalogue repeats few dates many times; each distinct text is
-    // turned into a local date once.
-    // No record is shorter than its length fields: room for the most the
-    // file can hold, so the list never regrows (each regrowth frees a large
-    // block, and glibc then sweeps every small free block it holds).
-    result.records.Entries().reserve(size / (4 * layout.count));
-    std::unordered_map<std::string, wxDateTime> dates;
-    wxString scratch; // takes each field's old value, and gives its buffer to the next
-    while (!in.AtEnd())
-    {
-        auto* record = new PiantaRecord;
-        bool complete = true;
-        for (size_t i = 0; i < layout.count && complete; ++i)
-        {
-            const Field f = layout.fields[i];
-            complete = in.Text(text, len);
-            if (!complete)
-                break;
-            if (!IsDate(f))
-            {
-                if (!result.datesOnly)
-                {
-                    // Straight into the record: a huge text must not exist twice.
-                    Cp1252DecodeInto(text, len, scratch);
-                    record->TakeText(TextOf(*record, f), scratch);
-                }
-                continue;
-            }
-            wxDateTime date; // unset unless the text is a date
-            if (len > 0)
-            {
-                std::string key(text, len);
-                auto hit = dates.find(key);
-                if (hit != dates.end())
-                    date = hit->second;
-                else if (ParseFileDate(Cp1252Decode(text, len), date))
-                    dates.emplace(std::move(key), date);
-                else
-                {
-                    const wxString unread = Cp1252Decode(text, len);
-                    result.badDates.push_back({result.records.GetCount(), DateFieldName(f),
-                                               unread});
-                    SetDate(*record, f, wxDateTime());
-                    record->SetUnreadDateText(UnreadOf(f), unread);
-                    continue;
-                }
-            }
-            SetDate(*record, f, date);
-        }
-        if (!complete)
-        {
-            delete record;
-            result.cutShort = true;
-            // The dates of the dropped record are not the file's to report.
-            while (!result.badDates.empty() &&
-                   result.badDates.back().record == result.records.GetCount())
-                result.badDates.pop_back();
-            break;
-        }
-        result.records.Add(record);
-    }
+    result.status = layout.fields ? CatalogueStatus::Ok : CatalogueStatus::BadVersion;
+    recordsAt = size - in.Left();
+    return layout;
 }
 
-void ReadCatalogueFile(const wxString& path, CatalogueRead& result)
+// No record is shorter than its length fields: room for the most a file of
+// this size can hold, so the list never regrows (each regrowth frees a
+// large block, and glibc then sweeps every small free block it holds).
+void ReserveRecords(CatalogueRead& result, size_t fileSize, const Layout& layout)
 {
-    std::string bytes;
-    // The magic and the version first: a large file of another kind chosen
-    // by mistake is refused without reading it into memory.
-    if (!ReadWholeFile(path, bytes, result.ioError, kHeaderSize))
+    result.records.Entries().reserve(fileSize / (4 * layout.count));
+}
+
+} // namespace
+
+void DecodeCatalogue(const char* data, size_t size, CatalogueRead& result)
+{
+    size_t at = 0;
+    const Layout layout = DecodeHeader(data, size, result, at);
+    if (!layout.fields)
+        return;
+    ReserveRecords(result, size, layout);
+    RecordDecoder decoder(layout, result);
+    at += decoder.Decode(data + at, size - at);
+    result.cutShort = at < size;
+}
+
+void ReadCatalogueFile(const wxString& path, CatalogueRead& result, size_t pieceSize)
+{
+    InputFile file;
+    if (!file.Open(path, result.ioError))
     {
         result.status = CatalogueStatus::NotCatalogue;
         return;
     }
-    {
-        CatalogueRead head;
-        DecodeCatalogue(bytes.data(), bytes.size(), head);
-        if (head.status != CatalogueStatus::Ok)
+    // The file goes through one small buffer rather than into memory whole:
+    // the records alone are five times the file, and the bytes stay in the
+    // processor's cache between the read and the decoding.
+    std::string piece(std::max(pieceSize, kHeaderSize), '\0');
+    size_t have = 0;
+    bool atEnd = false;
+    auto fill = [&]() {
+        while (have < piece.size() && !atEnd)
         {
-            result.status = head.status;
-            result.version = head.version;
-            return;
+            size_t got = 0;
+            if (!file.Read(&piece[have], piece.size() - have, got, result.ioError))
+                return false;
+            atEnd = got == 0;
+            have += got;
+        }
+        return true;
+    };
+    auto fail = [&]() {
+        result.records.Clear();
+        result.badDates.clear();
+        result.cutShort = false;
+        result.status = CatalogueStatus::NotCatalogue;
+    };
+    if (!fill())
+        return fail();
+
+    // The magic and the version first: a large file of another kind chosen
+    // by mistake is refused without reading on.
+    size_t at = 0;
+    const Layout layout = DecodeHeader(piece.data(), std::min(have, kHeaderSize), result, at);
+    if (!layout.fields)
+        return;
+    ReserveRecords(result, file.Size(), layout);
+    RecordDecoder decoder(layout, result);
+    for (;;)
+    {
+        at += decoder.Decode(piece.data() + at, have - at);
+        if (atEnd)
+            break;
+        // The unfinished record goes to the front; one larger than the
+        // buffer makes it grow.
+        std::memmove(&piece[0], piece.data() + at, have - at);
+        have -= at;
+        at = 0;
+        if (have == piece.size())
+            piece.resize(piece.size() * 2);
+        if (!fill())
+            return fail();
+    }
+    result.cutShort = at < have;
+}
+
+namespace {
+
+// The records lie all over the heap: while one is encoded, the processor
+// is asked for the one after the next (measured: a tenth off the encoding).
+void Prefetch(const PianteArrayPtr& records, size_t r)
+{
+    if (r + 2 >= records.GetCount())
+        return;
+    const char* next = reinterpret_cast<const char*>(records[r + 2]);
+    for (size_t line = 0; line < sizeof(PiantaRecord); line += 64)
+        __builtin_prefetch(next + line);
+}
+
+// Encodes the records into bytes; whenever bytes holds `piece` or more,
+// hands them to put and starts again from an empty buffer. Returns false
+// when put does.
+bool EncodeInPieces(const PianteArrayPtr& records, std::string& bytes,
+                    std::vector<size_t>& changedRecords, size_t piece, const ByteSink& put)
+{
+    changedRecords.clear();
+    bytes.resize(kHeaderSize);
+    PutU32(&bytes[0], kMagicLen);
+    std::memcpy(&bytes[4], kMagic, kMagicLen);
+    PutU32(&bytes[4 + kMagicLen], static_cast<uint32_t>(kWrittenVersion));
+    DateTexts dates;
+    for (size_t r = 0; r < records.GetCount(); ++r)
+    {
+        const PiantaRecord& record = *records[r];
+        Prefetch(records, r);
+        // Every character is one byte: the room a record needs is known up
+        // to its dates, so its texts go straight to their place. One record
+        // at a time, while it is in the processor's cache.
+        size_t most = 0;
+        for (const Field f : kVersion3)
+            most += 4 + (IsDate(f) ? kLongestDateText + record.UnreadDateText(UnreadOf(f)).length()
+                                   : TextOf(record, f).length());
+        size_t used = bytes.size();
+        if (used + most > bytes.capacity())
+            bytes.reserve(std::max(2 * bytes.capacity(), used + most));
+        bytes.resize(used + most);
+        bool exact = true;
+        for (const Field f : kVersion3)
+        {
+            char* out = &bytes[used];
+            size_t n;
+            if (!IsDate(f))
+                n = Cp1252Encode(TextOf(record, f), out + 4, exact);
+            else if (DateOf(record, f).IsValid())
+                n = dates.Write(DateOf(record, f), out + 4, exact);
+            else // a text of the file that was no date goes back as it was
+                n = Cp1252Encode(record.UnreadDateText(UnreadOf(f)), out + 4, exact);
+            PutU32(out, static_cast<uint32_t>(n));
+            used += 4 + n;
+        }
+        bytes.resize(used);
+        if (!exact)
+            changedRecords.push_back(r);
+        if (used >= piece)
+        {
+            if (!put(bytes.data(), used))
+                return false;
+            bytes.clear();
         }
     }
-    if (!ReadWholeFile(path, bytes, result.ioError))
-    {
-        result.status = CatalogueStatus::NotCatalogue;
-        return;
-    }
-    DecodeCatalogue(bytes.data(), bytes.size(), result);
+    return !put || put(bytes.data(), bytes.size());
 }
+
+} // namespace
 
 void EncodeCatalogue(const PianteArrayPtr& records, std::string& bytes,
                      std::vector<size_t>& changedRecords)
 {
-    bytes.clear();
-    changedRecords.clear();
-    AppendU32(bytes, kMagicLen);
-    bytes.append(kMagic, kMagicLen);
-    AppendU32(bytes, static_cast<uint32_t>(kWrittenVersion));
-    for (size_t r = 0; r < records.GetCount(); ++r)
-    {
-        const PiantaRecord& record = *records[r];
-        bool exact = true;
-        for (const Field f : kVersion3)
-        {
-            const size_t at = bytes.size();
-            AppendU32(bytes, 0);
-            if (IsDate(f))
-            {
-                const wxDateTime& date = DateOf(record, f);
-                if (date.IsValid())
-                    exact &= AppendFileDateText(date, bytes);
-                else
-                    exact &= Cp1252AppendEncoded(record.UnreadDateText(UnreadOf(f)), bytes);
-            }
-            else
-                exact &= Cp1252AppendEncoded(TextOf(record, f), bytes);
-            PatchU32(bytes, at, static_cast<uint32_t>(bytes.size() - at - 4));
-        }
-        if (!exact)
-            changedRecords.push_back(r);
-    }
+    EncodeInPieces(records, bytes, changedRecords, std::string::npos, ByteSink());
 }
 
 CatalogueWrite WriteCatalogueFile(const wxString& path, const PianteArrayPtr& records,
                                   const WriteFunction& write)
 {
     CatalogueWrite result;
-    std::string bytes;
-    EncodeCatalogue(records, bytes, result.changedRecords);
-    result.ok = AtomicSave(path, bytes, result.error, write);
+    // Written as it is made, a megabyte at a time: no copy of the whole
+    // file in memory, and each piece goes out while it is in the cache.
+    const size_t kPiece = 1 << 20;
+    std::string piece;
+    piece.reserve(2 * kPiece);
+    result.ok = AtomicSave(
+        path,
+        [&](const ByteSink& put) {
+            return EncodeInPieces(records, piece, result.changedRecords, kPiece, put);
+        },
+        result.error, write);
     result.readOnly = !result.ok && IsReadOnlyFile(path);
     return result;
 }

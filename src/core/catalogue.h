@@ -45,7 +45,9 @@ struct CatalogueRead
 
 // Bytes to records. result must be freshly made.
 void DecodeCatalogue(const char* data, size_t size, CatalogueRead& result);
-void ReadCatalogueFile(const wxString& path, CatalogueRead& result);
+// Reads the file piece by piece; pieceSize only sets the buffer's size.
+void ReadCatalogueFile(const wxString& path, CatalogueRead& result,
+                       size_t pieceSize = 256 * 1024);
 
 // Records to the bytes of a version-3 file. changedRecords lists the records
 // whose texts lost characters Windows-1252 cannot hold (written as "?").

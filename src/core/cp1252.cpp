@@ -14,22 +14,89 @@ const wchar_t kHigh[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-// -1 when the character has no byte.
-int ByteOf(wchar_t c)
+// The character of each byte.
+const struct CharTable
 {
-    // A zero byte would end the text on reading.
-    if ((c > 0 && c < 0x80) || (c >= 0xA0 && c <= 0xFF))
-        return static_cast<int>(c);
+    wchar_t of[256];
+} kChars = [] {
+    CharTable t{};
+    for (int b = 0; b < 256; ++b)
+        t.of[b] = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : static_cast<wchar_t>(b);
+    return t;
+}();
+
+// Every character the code page holds lies below U+0300 or in
+// U+2000..U+212F: the byte of each there, 0 where the code page has none.
+// A zero byte would end the text on reading, so U+0000 has none either.
+const uint32_t kPunctuation = 0x2000;
+struct ByteTables
+{
+    unsigned char latin[0x300] = {};
+    unsigned char punctuation[0x130] = {};
+};
+
+const ByteTables kBytes = [] {
+    ByteTables t;
+    for (int c = 1; c < 0x100; ++c)
+        t.latin[c] = (c < 0x80 || c >= 0xA0) ? static_cast<unsigned char>(c) : 0;
     for (int i = 0; i < 32; ++i)
-        if (kHigh[i] == c)
-            return 0x80 + i;
-    return -1;
+    {
+        const auto c = static_cast<uint32_t>(kHigh[i]);
+        const auto b = static_cast<unsigned char>(0x80 + i);
+        if (c < 0x300)
+            t.latin[c] = b;
+        else
+            t.punctuation[c - kPunctuation] = b;
+    }
+    return t;
+}();
+
+// 0 when the character has no byte.
+unsigned char ByteOf(uint32_t c)
+{
+    if (c < sizeof kBytes.latin)
+        return kBytes.latin[c];
+    if (c - kPunctuation < sizeof kBytes.punctuation)
+        return kBytes.punctuation[c - kPunctuation];
+    return 0;
 }
 
 } // namespace
 
 static_assert(sizeof(wxStringCharType) == sizeof(wchar_t),
               "the conversions work on wide-character strings");
+
+namespace {
+
+// Decodes n bytes into n characters. Only the bytes 0x80..0x9F need the
+// table: a block without any is widened as it is, in a loop the compiler
+// vectorises.
+void DecodeRun(const unsigned char* src, size_t n, wchar_t* dst)
+{
+    const size_t kBlock = 16;
+    size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock)
+    {
+        unsigned char least = 0xFF; // of the bytes moved so that 0x80..0x9F come first
+        for (size_t k = 0; k < kBlock; ++k)
+        {
+            const unsigned char moved = src[i + k] ^ 0x80;
+            least = moved < least ? moved : least;
+        }
+        if (least >= 0x20)
+        {
+            for (size_t k = 0; k < kBlock; ++k)
+                dst[i + k] = static_cast<wchar_t>(src[i + k]);
+            continue;
+        }
+        for (size_t k = 0; k < kBlock; ++k)
+            dst[i + k] = kChars.of[src[i + k]];
+    }
+    for (; i < n; ++i)
+        dst[i] = kChars.of[src[i]];
+}
+
+} // namespace
 
 void Cp1252DecodeInto(const char* bytes, size_t n, wxString& out)
 {
@@ -43,14 +110,11 @@ void Cp1252DecodeInto(const char* bytes, size_t n, wxString& out)
         out.clear();
         out.reserve(n);
     }
+    const auto* src = reinterpret_cast<const unsigned char*>(bytes);
     for (size_t start = 0; start < n || start == 0; start += piece)
     {
         const size_t m = std::min(piece, n - start);
-        for (size_t i = 0; i < m; ++i)
-        {
-            const unsigned char b = static_cast<unsigned char>(bytes[start + i]);
-            buf[i] = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : static_cast<wchar_t>(b);
-        }
+        DecodeRun(src + start, m, buf.data());
         if (n > piece)
             out.append(buf.data(), m);
         else
@@ -65,33 +129,52 @@ wxString Cp1252Decode(const char* bytes, size_t n)
     return s;
 }
 
-bool Cp1252AppendEncoded(const wxString& text, std::string& out)
+size_t Cp1252Encode(const wxString& text, char* dst, bool& exact)
 {
     const size_t n = text.length();
-    const size_t start = out.size();
-    out.resize(start + n);
-    char* dst = &out[start];
     const wxStringCharType* src = text.wx_str();
-
-    // Most texts are plain ASCII (no zero): two simple loops the compiler
-    // can vectorise.
-    bool ascii = true;
-    for (size_t i = 0; i < n; ++i)
-        ascii &= static_cast<uint32_t>(src[i]) - 1u < 0x7Fu;
-    if (ascii)
+    // Texts are mostly plain ASCII with here and there an accent or a
+    // euro: blocks of ASCII (no zero) go through two simple loops the
+    // compiler vectorises, and only a block with another character goes
+    // character by character.
+    const size_t kBlock = 16;
+    size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock)
     {
-        for (size_t i = 0; i < n; ++i)
-            dst[i] = static_cast<char>(src[i]);
-        return true;
+        uint32_t any = 0, least = 0xFFFFFFFFu;
+        for (size_t k = 0; k < kBlock; ++k)
+        {
+            const auto c = static_cast<uint32_t>(src[i + k]);
+            any |= c;
+            least = c < least ? c : least;
+        }
+        if (any < 0x80 && least > 0)
+        {
+            for (size_t k = 0; k < kBlock; ++k)
+                dst[i + k] = static_cast<char>(src[i + k]);
+            continue;
+        }
+        for (size_t k = 0; k < kBlock; ++k)
+        {
+            const unsigned char b = ByteOf(static_cast<uint32_t>(src[i + k]));
+            exact &= b != 0;
+            dst[i + k] = b ? static_cast<char>(b) : '?';
+        }
     }
+    for (; i < n; ++i)
+    {
+        const unsigned char b = ByteOf(static_cast<uint32_t>(src[i]));
+        exact &= b != 0;
+        dst[i] = b ? static_cast<char>(b) : '?';
+    }
+    return n;
+}
 
+bool Cp1252AppendEncoded(const wxString& text, std::string& out)
+{
+    const size_t start = out.size();
+    out.resize(start + text.length());
     bool exact = true;
-    for (size_t i = 0; i < n; ++i)
-    {
-        const int b = ByteOf(static_cast<wchar_t>(src[i]));
-        if (b < 0)
-            exact = false;
-        dst[i] = b < 0 ? '?' : static_cast<char>(b);
-    }
+    Cp1252Encode(text, &out[start], exact);
     return exact;
 }

@@ -18,5 +18,8 @@ void Cp1252DecodeInto(const char* bytes, size_t n, wxString& out);
 // Appends the Windows-1252 bytes of text to out. A character the code page
 // cannot hold is written as '?'; returns false when that happened.
 bool Cp1252AppendEncoded(const wxString& text, std::string& out);
+// The same into dst, which has room for text.length() bytes: one byte per
+// character. Clears exact when a character became '?'; returns the count.
+size_t Cp1252Encode(const wxString& text, char* dst, bool& exact);
 
 #endif

@@ -100,40 +100,61 @@ bool IsReadOnlyFile(const wxString& path)
     return !name.empty() && ::stat(name.c_str(), &st) == 0 && IsReadOnly(name, st);
 }
 
-bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error, size_t limit)
+InputFile::~InputFile()
 {
-    bytes.clear();
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool InputFile::Open(const wxString& path, wxString& error)
+{
     const std::string name = NativePath(path);
     if (name.empty())
         return Fail(error, "open", ENOENT);
     // Non-blocking only so that a FIFO cannot hang the open; it is refused
     // below anyway.
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    m_fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (m_fd < 0)
         return Fail(error, "open", errno);
     struct stat st;
-    if (::fstat(fd, &st) != 0)
-    {
-        const int err = errno;
-        ::close(fd);
-        return Fail(error, "stat", err);
-    }
+    if (::fstat(m_fd, &st) != 0)
+        return Fail(error, "stat", errno);
     // Only regular files: a device such as /dev/zero would never end.
     if (!S_ISREG(st.st_mode))
-    {
-        ::close(fd);
         return Fail(error, "open", S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    m_size = static_cast<size_t>(st.st_size);
+    return true;
+}
+
+bool InputFile::Read(char* data, size_t n, size_t& got, wxString& error)
+{
+    for (;;)
+    {
+        const ssize_t r = ::read(m_fd, data, n);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return Fail(error, "read", errno);
+        got = static_cast<size_t>(r);
+        return true;
     }
+}
+
+bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error, size_t limit)
+{
+    bytes.clear();
+    InputFile file;
+    if (!file.Open(path, error))
+        return false;
     // One byte more than the size, so that the read that finds the end
     // needs no second buffer; the loop still reads to the end rather than
     // trust the size, since files can grow while we read.
     try
     {
-        bytes.resize(std::min(static_cast<size_t>(st.st_size), limit) + 1);
+        bytes.resize(std::min(file.Size(), limit) + 1);
     }
     catch (const std::bad_alloc&)
     {
-        ::close(fd);
         bytes.clear();
         return Fail(error, "read", ENOMEM);
     }
@@ -150,32 +171,33 @@ bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error, si
             }
             catch (const std::bad_alloc&)
             {
-                ::close(fd);
                 bytes.clear();
                 return Fail(error, "read", ENOMEM);
             }
         }
-        const ssize_t got =
-            ::read(fd, &bytes[used], std::min(bytes.size() - used, limit - used));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
+        size_t got = 0;
+        if (!file.Read(&bytes[used], std::min(bytes.size() - used, limit - used), got, error))
         {
-            const int err = errno;
-            ::close(fd);
             bytes.clear();
-            return Fail(error, "read", err);
+            return false;
         }
         if (got == 0)
             break;
-        used += static_cast<size_t>(got);
+        used += got;
     }
-    ::close(fd);
     bytes.resize(used);
     return true;
 }
 
 bool AtomicSave(const wxString& path, const std::string& bytes, wxString& error,
+                const WriteFunction& write)
+{
+    return AtomicSave(
+        path, [&bytes](const ByteSink& put) { return put(bytes.data(), bytes.size()); }, error,
+        write);
+}
+
+bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& error,
                 const WriteFunction& write)
 {
     std::string target = NativePath(path);
@@ -230,20 +252,25 @@ bool AtomicSave(const wxString& path, const std::string& bytes, wxString& error,
     if (::fchmod(fd, mode) != 0)
         return abandon("chmod", errno);
 
-    const char* data = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0)
-    {
-        const long n = write ? write(fd, data, left) : ::write(fd, data, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return abandon("write", errno);
-        if (n == 0)
-            return abandon("write", ENOSPC);
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
+    int writeError = 0;
+    const ByteSink put = [&](const char* data, size_t left) {
+        while (left > 0)
+        {
+            const long n = write ? write(fd, data, left) : ::write(fd, data, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+            {
+                writeError = n < 0 ? errno : ENOSPC;
+                return false;
+            }
+            data += n;
+            left -= static_cast<size_t>(n);
+        }
+        return true;
+    };
+    if (!content(put))
+        return abandon("write", writeError ? writeError : EIO);
     if (::fsync(fd) != 0)
         return abandon("fsync", errno);
     open = false;

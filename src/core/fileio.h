@@ -16,6 +16,27 @@ bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error,
 // write it, or nobody may (a file made read-only on purpose, even for root).
 bool IsReadOnlyFile(const wxString& path);
 
+// A regular file open for reading (a device or a FIFO is refused), closed
+// when the object goes.
+class InputFile
+{
+public:
+    InputFile() = default;
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    bool Open(const wxString& path, wxString& error);
+    // The size when it was opened; the file may grow or shrink since.
+    size_t Size() const { return m_size; }
+    // Reads up to n bytes; got is 0 at the end of the file.
+    bool Read(char* data, size_t n, size_t& got, wxString& error);
+
+private:
+    int m_fd = -1;
+    size_t m_size = 0;
+};
+
 // Writes like ::write(fd, data, size); tests pass one that fails halfway.
 using WriteFunction = std::function<long(int fd, const void* data, size_t size)>;
 
@@ -27,6 +48,13 @@ using WriteFunction = std::function<long(int fd, const void* data, size_t size)>
 // file is refused. After a save, temporary files of the same target that
 // are over an hour old (left by a killed save) are removed.
 bool AtomicSave(const wxString& path, const std::string& bytes, wxString& error,
+                const WriteFunction& write = WriteFunction());
+
+// The same with content made while it is written: content hands its bytes
+// to put piece by piece, and stops when put returns false.
+using ByteSink = std::function<bool(const char* data, size_t size)>;
+using ContentWriter = std::function<bool(const ByteSink& put)>;
+bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& error,
                 const WriteFunction& write = WriteFunction());
 
 #endif

@@ -13,6 +13,12 @@ class PiantaRecord
 {
 public:
     PiantaRecord();
+    // Empty texts and unset dates, for a reader that sets every field: it
+    // spares a load a hundred thousand default texts made only to be replaced.
+    struct Blank
+    {
+    };
+    explicit PiantaRecord(Blank) {}
     ~PiantaRecord() = default;
 
     PiantaRecord(const PiantaRecord&) = delete;

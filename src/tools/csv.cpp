@@ -1,17 +1,30 @@
 #include "csv.h"
 
+#include <cstring>
 #include <functional>
 
 namespace csv {
 
 namespace {
 
+// The end of the run of characters from `from` that are none of the
+// separator, a quote, CR or LF.
+size_t PlainRunEnd(std::string_view text, size_t from, char sep)
+{
+    const size_t n = text.size();
+    while (from < n)
+    {
+        const char c = text[from];
+        if (c == sep || c == '"' || c == '\r' || c == '\n')
+            break;
+        ++from;
+    }
+    return from;
+}
+
 bool NeedsQuotes(const std::string& field, char sep)
 {
-    for (const char c : field)
-        if (c == '"' || c == '\r' || c == '\n' || c == sep)
-            return true;
-    return false;
+    return PlainRunEnd(field, 0, sep) != field.size();
 }
 
 void AppendField(std::string& out, const std::string& field, char sep)
@@ -22,12 +35,11 @@ void AppendField(std::string& out, const std::string& field, char sep)
         return;
     }
     out.push_back('"');
-    for (const char c : field)
-    {
-        if (c == '"')
-            out.push_back('"');
-        out.push_back(c);
-    }
+    // The text between quotes goes in whole; each quote is doubled.
+    size_t from = 0;
+    for (size_t quote; (quote = field.find('"', from)) != std::string::npos; from = quote + 1)
+        out.append(field, from, quote + 1 - from).push_back('"');
+    out.append(field, from, std::string::npos);
     out.push_back('"');
 }
 
@@ -80,20 +92,26 @@ bool ForEachRow(std::string_view text, char sep, const std::function<bool(const 
                         error = "line " + std::to_string(openedOn) + ": a quoted field is not closed";
                         return false;
                     }
-                    const char c = text[i++];
-                    if (c == '"')
-                    {
-                        if (i < n && text[i] == '"')
-                        {
-                            field += '"';
-                            ++i;
-                            continue;
-                        }
-                        break;
-                    }
-                    if (c == '\n')
+                    // Up to the next quote in one piece, counting its lines.
+                    const size_t quote = text.find('"', i);
+                    const size_t end = quote == std::string::npos ? n : quote;
+                    for (const char* nl = text.data() + i;
+                         (nl = static_cast<const char*>(
+                              std::memchr(nl, '\n', static_cast<size_t>(text.data() + end - nl))));
+                         ++nl)
                         ++line;
-                    field += c;
+                    field.append(text, i, end - i);
+                    i = end;
+                    if (i >= n)
+                        continue; // reported above
+                    ++i;
+                    if (i < n && text[i] == '"')
+                    {
+                        field += '"';
+                        ++i;
+                        continue;
+                    }
+                    break;
                 }
                 if (i < n && text[i] != sep && text[i] != '\r' && text[i] != '\n')
                 {
@@ -103,14 +121,13 @@ bool ForEachRow(std::string_view text, char sep, const std::function<bool(const 
             }
             else
             {
-                while (i < n && text[i] != sep && text[i] != '\r' && text[i] != '\n')
+                const size_t end = PlainRunEnd(text, i, sep);
+                field.append(text, i, end - i);
+                i = end;
+                if (i < n && text[i] == '"')
                 {
-                    if (text[i] == '"')
-                    {
-                        error = "line " + std::to_string(line) + ": a quote inside an unquoted field";
-                        return false;
-                    }
-                    field += text[i++];
+                    error = "line " + std::to_string(line) + ": a quote inside an unquoted field";
+                    return false;
                 }
             }
             ++count;

@@ -53,33 +53,40 @@ const std::array<Field, 16> kFields = {{
 #undef DATE_FIELD
 
 // Appends a text as UTF-8; a hundred thousand plants make over a million
-// texts, so this stays clear of the toolkit's general converters.
+// texts, so this stays clear of the toolkit's general converters and
+// writes through a pointer into room made once.
 void AppendUtf8(const wxString& s, std::string& out)
 {
-    for (wxString::const_iterator it = s.begin(); it != s.end(); ++it)
+    const size_t n = s.length();
+    const wxStringCharType* src = s.wx_str();
+    size_t at = out.size();
+    out.resize(at + 4 * n);
+    char* dst = &out[0];
+    for (size_t i = 0; i < n; ++i)
     {
-        const auto c = static_cast<uint32_t>((*it).GetValue());
+        const auto c = static_cast<uint32_t>(src[i]);
         if (c < 0x80)
-            out.push_back(static_cast<char>(c));
+            dst[at++] = static_cast<char>(c);
         else if (c < 0x800)
         {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            dst[at++] = static_cast<char>(0xC0 | (c >> 6));
+            dst[at++] = static_cast<char>(0x80 | (c & 0x3F));
         }
         else if (c < 0x10000)
         {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            dst[at++] = static_cast<char>(0xE0 | (c >> 12));
+            dst[at++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            dst[at++] = static_cast<char>(0x80 | (c & 0x3F));
         }
         else
         {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            dst[at++] = static_cast<char>(0xF0 | (c >> 18));
+            dst[at++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            dst[at++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            dst[at++] = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
+    out.resize(at);
 }
 
 void ValueOf(const PiantaRecord& p, const Field& f, std::string& out)
@@ -288,6 +295,13 @@ size_t FirstInvalidUtf8(std::string_view s)
     const size_t n = s.size();
     for (size_t i = 0; i < n;)
     {
+        // Plain ASCII eight bytes at a time.
+        uint64_t eight;
+        if (i + 8 <= n && (std::memcpy(&eight, p + i, 8), (eight & 0x8080808080808080u) == 0))
+        {
+            i += 8;
+            continue;
+        }
         const unsigned char c = p[i];
         size_t len;
         unsigned cp;
@@ -342,9 +356,19 @@ std::string ToCsv(const PianteArrayPtr& plants, char sep, bool raw)
 void AppendJsonString(const std::string& utf8, std::string& out)
 {
     out.push_back('"');
-    for (const char ch : utf8)
+    const size_t n = utf8.size();
+    for (size_t i = 0; i < n; ++i)
     {
-        const auto c = static_cast<unsigned char>(ch);
+        // A run that needs no escape goes in whole.
+        size_t end = i;
+        while (end < n && static_cast<unsigned char>(utf8[end]) >= 0x20 && utf8[end] != '"' &&
+               utf8[end] != '\\')
+            ++end;
+        out.append(utf8, i, end - i);
+        if (end == n)
+            break;
+        i = end;
+        const auto c = static_cast<unsigned char>(utf8[i]);
         switch (c)
         {
             case '"': out += "\\\""; break;
@@ -352,16 +376,13 @@ void AppendJsonString(const std::string& utf8, std::string& out)
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20)
-                {
-                    static const char hex[] = "0123456789abcdef";
-                    out += "\\u00";
-                    out.push_back(hex[c >> 4]);
-                    out.push_back(hex[c & 0xF]);
-                }
-                else
-                    out.push_back(ch);
+            default: // the other control characters
+            {
+                static const char hex[] = "0123456789abcdef";
+                out += "\\u00";
+                out.push_back(hex[c >> 4]);
+                out.push_back(hex[c & 0xF]);
+            }
         }
     }
     out.push_back('"');

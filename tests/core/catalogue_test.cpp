@@ -281,6 +281,12 @@ TEST(Catalogue, TextsAndTheirBytes)
         {"ok ✓", "ok ?", false},
         {"日本 x", "?? x", false},
         {"\xC2\x80", "?", false}, // U+0080: a control character, not the euro
+        // Longer texts go by blocks: other characters on either side of a
+        // block's edge, and in the last, shorter piece.
+        {"0123456789abcdeà“0123456789abcd”€ ok", "0123456789abcde\xE0\x93" "0123456789abcd\x94\x80 ok",
+         true},
+        {"0123456789abcdef0123456789abcdef✓", "0123456789abcdef0123456789abcdef?", false},
+        {"0123456789abcde✓0123456789abcdef", "0123456789abcde?0123456789abcdef", false},
     };
     for (const Row& row : rows)
     {

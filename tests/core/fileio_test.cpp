@@ -1,6 +1,7 @@
 #include "catalogue.h"
 #include "fileio.h"
 #include "../tempdir.h"
+#include "filebytes.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,96 @@ TEST(CatalogueFile, WriteReadAndFailures)
     wxString why;
     ASSERT_TRUE(ReadWholeFile(file, head, why, 14)) << why;
     EXPECT_EQ(head, Slurp(file).substr(0, 14));
+}
+
+// A file is read through a small buffer: records that cross its edges, one
+// longer than the whole buffer, a bad date and a cut last record read as
+// they do from the bytes in memory.
+TEST(CatalogueFile, ReadPieceByPieceAsInMemory)
+{
+    const std::string longText(300, 'x');
+    const std::string file =
+        Header(3) +
+        Strs({"D1", "Drosera", "", "", "", "", "Buona", "05/03/09", "1/1/01", "", "", "", "note",
+              "pi.jpg", "pi.jpg", "pi.jpg"}) +
+        Strs({"D2", "Nepenthes", "", "", "", "", "", "31/02/09", "", "", "", "", longText, "", "",
+              ""}) +
+        Strs({"D3", "\x80\x93", "", "", "", "", "", "", "", "15/04/2009", "", "", "", "", "",
+              ""});
+    TempDir dir;
+    const wxString path = dir.File("piante.dat");
+    for (size_t cut : {file.size(), file.size() - 3, size_t(120), size_t(14), size_t(9)})
+    {
+        const std::string bytes = file.substr(0, cut);
+        Put(path, bytes);
+        CatalogueRead expected;
+        DecodeCatalogue(bytes.data(), bytes.size(), expected);
+        for (size_t piece : {size_t(1), size_t(17), size_t(64), size_t(4096)})
+        {
+            SCOPED_TRACE(testing::Message() << "cut " << cut << ", piece " << piece);
+            CatalogueRead r;
+            ReadCatalogueFile(path, r, piece);
+            ASSERT_EQ(r.status, expected.status);
+            EXPECT_EQ(r.version, expected.version);
+            EXPECT_EQ(r.cutShort, expected.cutShort);
+            ASSERT_EQ(r.records.GetCount(), expected.records.GetCount());
+            ASSERT_EQ(r.badDates.size(), expected.badDates.size());
+            for (size_t i = 0; i < r.badDates.size(); ++i)
+            {
+                EXPECT_EQ(r.badDates[i].record, expected.badDates[i].record);
+                EXPECT_EQ(r.badDates[i].text, expected.badDates[i].text);
+            }
+            std::string got, want;
+            std::vector<size_t> changed;
+            EncodeCatalogue(r.records, got, changed);
+            EncodeCatalogue(expected.records, want, changed);
+            EXPECT_EQ(got, want);
+        }
+    }
+}
+
+// A large catalogue is written in pieces as it is encoded: the file holds
+// exactly the catalogue's bytes, and a disk that fills up partway leaves the
+// old file.
+TEST(CatalogueFile, SaveInPiecesWritesTheCatalogueBytes)
+{
+    PianteArrayPtr plants;
+    for (int i = 0; i < 6000; ++i)
+    {
+        plants.Add(new PiantaRecord);
+        plants[i]->SetNome(wxString::Format("Pianta %d", i));
+        plants[i]->SetOsserv(wxString(wxUniChar(0x20AC), 200 + i % 300) + wxString::FromUTF8(" ✓"));
+    }
+    std::string expected;
+    std::vector<size_t> changed;
+    EncodeCatalogue(plants, expected, changed);
+    ASSERT_GT(expected.size(), 2u << 20);
+    ASSERT_EQ(changed.size(), plants.GetCount());
+
+    TempDir dir;
+    const wxString file = dir.File("piante.dat");
+    const CatalogueWrite w = WriteCatalogueFile(file, plants);
+    ASSERT_TRUE(w.ok) << w.error;
+    EXPECT_EQ(Slurp(file), expected);
+    EXPECT_EQ(w.changedRecords, changed);
+
+    size_t written = 0;
+    auto fillsUp = [&](int fd, const void* data, size_t size) -> long {
+        if (written >= expected.size() / 2)
+        {
+            errno = ENOSPC;
+            return -1;
+        }
+        const long n = ::write(fd, data, size);
+        written += static_cast<size_t>(n);
+        return n;
+    };
+    plants[0]->SetNome("changed");
+    const CatalogueWrite failed = WriteCatalogueFile(file, plants, fillsUp);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_NE(failed.error.Find("write"), wxNOT_FOUND);
+    EXPECT_EQ(Slurp(file), expected);
+    EXPECT_EQ(dir.Entries(), 1u);
 }
 
 // A link whose target does not exist yet: the save creates the target and

@@ -22,7 +22,8 @@ PiantaRecord* Sample(const char* name)
 
 TEST(Csv, QuotingAndParsingRoundTrip)
 {
-    const std::vector<std::string> fields = {"plain", "a,b", "say \"hi\"", "two\r\nlines", "", "x;y"};
+    const std::vector<std::string> fields = {"plain", "a,b", "say \"hi\"", "two\r\nlines", "",
+                                             "x;y", "\"", "\"a\"\"b\""};
     for (char sep : {',', ';'})
     {
         std::string text;
@@ -172,6 +173,39 @@ TEST(Exchange, IsoDates)
         if (c.ok)
             EXPECT_EQ(d, wxDateTime(c.d, wxDateTime::Month(c.m - 1), c.y));
     }
+}
+
+// Long runs of plain text are checked eight bytes at a time: a bad byte
+// found wherever it falls, and a character across a run's edge accepted.
+TEST(Exchange, FirstByteThatIsNotUtf8)
+{
+    const size_t none = std::string::npos;
+    const struct { std::string text; size_t at; } cases[] = {
+        {"abcdefghij", none},
+        {"abcdefg\xC3\xA9xyz", none},
+        {"0123456789abcdef\xE2\x82\xAC", none},
+        {"abcdefghijklmno\xC3\x28xyz", 15},
+        {"abcdefgh\xFF" "abcdefgh", 8},
+        {"0123456789abcdef\xE2\x82", 16},
+        {"\xED\xA0\x80" "abcdefghij", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(exchange::FirstInvalidUtf8(c.text), c.at);
+    }
+}
+
+// The escapes of a JSON text, byte for byte, around runs of plain text.
+TEST(Exchange, JsonEscapes)
+{
+    PianteArrayPtr plants;
+    plants.Add(new PiantaRecord);
+    plants[0]->SetNome(wxString::FromUTF8("a\"b\\c\nd\re\tf\x01g “€”"));
+    const std::string json = exchange::ToJson(plants);
+    EXPECT_NE(json.find("\"Nome\": \"a\\\"b\\\\c\\nd\\re\\tf\\u0001g \xE2\x80\x9C\xE2\x82\xAC\xE2\x80\x9D\""),
+              std::string::npos)
+        << json;
 }
 
 // What an unknown key holds is skipped whole, whatever its shape; known keys
