@@ -3,16 +3,7 @@
 # and JSON, refusal of bad input without touching the output.
 set -u
 tool=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-cd "$dir"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_status() { # expected, then the command
-  local want=$1; shift
-  "$@" >out.txt 2>err.txt; local got=$?
-  [ "$got" = "$want" ] || fail "$* exited $got, expected $want: $(cat err.txt)"
-}
+source "$(dirname "$0")/clilib.sh"
 
 # The 142-byte catalogue of one plant (D1, Drosera capensis, 15/04/09).
 s() { printf "$(printf '\\%03o' ${#1} 0 0 0)%s" "$1"; }

@@ -5,16 +5,7 @@
 set -u
 tool=$1
 fixtures=$2
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-cd "$dir"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_status() { # expected, then the command
-  local want=$1; shift
-  "$@" >out.txt 2>err.txt; local got=$?
-  [ "$got" = "$want" ] || fail "$* exited $got, expected $want: $(cat err.txt)"
-}
+source "$(dirname "$0")/clilib.sh"
 
 mkdir -p photos/Drosere photos/Nepenthes photos/a photos/b
 touch photos/Drosere/capensis.jpg photos/Nepenthes/ALATA.JPG photos/a/dup.jpg photos/b/dup.jpg photos/sarracenia.jpg
