@@ -70,12 +70,27 @@ void AppendIsoDate(const wxDateTime& date, std::string& out)
 {
     if (!date.IsValid())
         return;
+    // A catalogue repeats few instants many times, and each local-time
+    // lookup asks the C library for the time zone again.
+    thread_local std::unordered_map<long long, std::string> made;
+    const long long key = date.GetValue().GetValue();
+    const auto found = made.find(key);
+    if (found != made.end())
+    {
+        out += found->second;
+        return;
+    }
     const wxDateTime::Tm tm = date.GetTm(wxDateTime::Local);
-    AppendDigits(out, tm.year, 4);
-    out.push_back('-');
-    AppendDigits(out, tm.mon + 1, 2);
-    out.push_back('-');
-    AppendDigits(out, tm.mday, 2);
+    std::string text;
+    AppendDigits(text, tm.year, 4);
+    text.push_back('-');
+    AppendDigits(text, tm.mon + 1, 2);
+    text.push_back('-');
+    AppendDigits(text, tm.mday, 2);
+    if (made.size() > 100000)
+        made.clear();
+    out += text;
+    made.emplace(key, std::move(text));
 }
 
 wxString FileDateText(const wxDateTime& date)
