@@ -203,13 +203,24 @@ private:
     std::unordered_map<wxLongLong_t, Text> m_texts;
 };
 
-// Adds records to a read, piece by piece of a file or all at once.
+// Adds records to a read, or hands them to a visitor, piece by piece of a
+// file or all at once.
 class RecordDecoder
 {
 public:
-    RecordDecoder(Layout layout, CatalogueRead& result)
-        : m_layout(layout), m_setsAll(layout.count == kFieldCount), m_result(result)
+    RecordDecoder(Layout layout, CatalogueRead& result, const RecordVisitor* visit = nullptr)
+        : m_layout(layout), m_setsAll(layout.count == kFieldCount), m_result(result),
+          m_visit(visit)
     {
+        if (m_setsAll)
+            return;
+        // The texts an older version lacks are a new plant's.
+        const PiantaRecord plant;
+        for (size_t f = 0; f < kFieldCount; ++f)
+            if (!IsDate(Field(f)))
+                Cp1252AppendEncoded(TextOf(plant, Field(f)), m_defaults[f]);
+        for (size_t f = 0; f < kFieldCount; ++f)
+            m_record.fields[f] = m_defaults[f];
     }
 
     // Decodes the records that lie whole at the start of data; returns the
@@ -218,54 +229,70 @@ public:
     {
         ByteReader in(data, size);
         size_t used = 0;
-        while (!in.AtEnd() && One(in))
+        while (!m_stopped && !in.AtEnd() && One(in))
             used = size - in.Left();
         return used;
     }
 
+    // The visitor asked to stop.
+    bool Stopped() const { return m_stopped; }
+
 private:
     bool One(ByteReader& in)
     {
-        // Without its texts a record keeps a new plant's.
-        auto* record = m_setsAll && !m_result.datesOnly ? new PiantaRecord(PiantaRecord::Blank())
-                                                        : new PiantaRecord;
-        const size_t index = m_result.records.GetCount();
+        // The whole record is found before anything is made of it.
         for (size_t i = 0; i < m_layout.count; ++i)
         {
-            const Field f = m_layout.fields[i];
             const char* text;
             size_t len;
             if (!in.Text(text, len))
-            {
-                delete record;
-                // The dates of an unfinished record are not the file's to report.
-                while (!m_result.badDates.empty() && m_result.badDates.back().record == index)
-                    m_result.badDates.pop_back();
                 return false;
-            }
-            if (!IsDate(f))
-            {
-                if (!m_result.datesOnly)
-                {
-                    // Straight into the record: a huge text must not exist twice.
-                    Cp1252DecodeInto(text, len, m_scratch);
-                    record->TakeText(TextOf(*record, f), m_scratch);
-                }
-                continue;
-            }
-            wxDateTime date; // unset unless the text is a date
-            if (len > 0 && !Date(text, len, date))
-            {
-                const wxString unread = Cp1252Decode(text, len);
-                m_result.badDates.push_back({index, DateFieldName(f), unread});
-                SetDate(*record, f, wxDateTime());
-                record->SetUnreadDateText(UnreadOf(f), unread);
-                continue;
-            }
-            SetDate(*record, f, date);
+            m_record.fields[m_layout.fields[i]] = std::string_view(text, len);
         }
+        if (m_visit)
+        {
+            for (size_t d = 0; d < 3; ++d)
+                m_record.dates[d] = ReadDate(Field(DataAcq + d));
+            ++m_count;
+            m_stopped = !(*m_visit)(m_record);
+            return true;
+        }
+        // Without its texts a record keeps a new plant's.
+        auto* record = m_setsAll && !m_result.datesOnly ? new PiantaRecord(PiantaRecord::Blank())
+                                                        : new PiantaRecord;
+        for (size_t i = 0; i < m_layout.count; ++i)
+        {
+            const Field f = m_layout.fields[i];
+            const std::string_view text = m_record.fields[f];
+            if (IsDate(f))
+            {
+                const wxDateTime date = ReadDate(f);
+                SetDate(*record, f, date);
+                if (!text.empty() && !date.IsValid())
+                    record->SetUnreadDateText(UnreadOf(f), m_result.badDates.back().text);
+            }
+            else if (!m_result.datesOnly)
+            {
+                // Straight into the record: a huge text must not exist twice.
+                Cp1252DecodeInto(text.data(), text.size(), m_scratch);
+                record->TakeText(TextOf(*record, f), m_scratch);
+            }
+        }
+        ++m_count;
         m_result.records.Add(record);
         return true;
+    }
+
+    // The date of a field of the record just found; an unset one for an
+    // empty text, and for a text that is no date, which is reported.
+    wxDateTime ReadDate(Field f)
+    {
+        const std::string_view text = m_record.fields[f];
+        wxDateTime date;
+        if (!text.empty() && !Date(text.data(), text.size(), date))
+            m_result.badDates.push_back(
+                {m_count, DateFieldName(f), Cp1252Decode(text.data(), text.size())});
+        return date;
     }
 
     // A catalogue repeats few dates many times; each distinct text is
@@ -293,6 +320,11 @@ private:
     const Layout m_layout;
     const bool m_setsAll; // every field is in the file: no defaults needed
     CatalogueRead& m_result;
+    const RecordVisitor* m_visit;
+    bool m_stopped = false;
+    size_t m_count = 0; // records found so far
+    FileRecord m_record;
+    std::string m_defaults[kFieldCount];
     std::unordered_map<uint64_t, wxDateTime> m_dates;
     wxString m_scratch; // takes each field's old value, and gives its buffer to the next
 };
@@ -344,7 +376,10 @@ void DecodeCatalogue(const char* data, size_t size, CatalogueRead& result)
     result.cutShort = at < size;
 }
 
-void ReadCatalogueFile(const wxString& path, CatalogueRead& result, size_t pieceSize)
+namespace {
+
+void ReadFile(const wxString& path, CatalogueRead& result, size_t pieceSize,
+              const RecordVisitor* visit)
 {
     InputFile file;
     if (!file.Open(path, result.ioError))
@@ -384,11 +419,14 @@ void ReadCatalogueFile(const wxString& path, CatalogueRead& result, size_t piece
     const Layout layout = DecodeHeader(piece.data(), std::min(have, kHeaderSize), result, at);
     if (!layout.fields)
         return;
-    ReserveRecords(result, file.Size(), layout);
-    RecordDecoder decoder(layout, result);
+    if (!visit)
+        ReserveRecords(result, file.Size(), layout);
+    RecordDecoder decoder(layout, result, visit);
     for (;;)
     {
         at += decoder.Decode(piece.data() + at, have - at);
+        if (decoder.Stopped())
+            return;
         if (atEnd)
             break;
         // The unfinished record goes to the front; one larger than the
@@ -402,6 +440,19 @@ void ReadCatalogueFile(const wxString& path, CatalogueRead& result, size_t piece
             return fail();
     }
     result.cutShort = at < have;
+}
+
+} // namespace
+
+void ReadCatalogueFile(const wxString& path, CatalogueRead& result, size_t pieceSize)
+{
+    ReadFile(path, result, pieceSize, nullptr);
+}
+
+void VisitCatalogueFile(const wxString& path, CatalogueRead& result, const RecordVisitor& visit,
+                        size_t pieceSize)
+{
+    ReadFile(path, result, pieceSize, &visit);
 }
 
 namespace {

@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The catalogue file: "TRSave", a version, then records of length-prefixed
@@ -48,6 +50,25 @@ void DecodeCatalogue(const char* data, size_t size, CatalogueRead& result);
 // Reads the file piece by piece; pieceSize only sets the buffer's size.
 void ReadCatalogueFile(const wxString& path, CatalogueRead& result,
                        size_t pieceSize = 256 * 1024);
+
+// One record as the file holds it, valid only while it is handed over: a
+// catalogue can be read through without making plants, so that a huge one
+// never exists as records.
+struct FileRecord
+{
+    // Each field's Windows-1252 bytes in the order of a version-3 record,
+    // Nome to PathFoto3; a text an older version lacks holds a new plant's.
+    // The dates' entries hold the file's own texts.
+    std::string_view fields[16];
+    // DataAcq, DataAgg, DataRinvaso; unset when the text is empty or no date.
+    wxDateTime dates[3];
+};
+using RecordVisitor = std::function<bool(const FileRecord& record)>;
+
+// Reads like ReadCatalogueFile, but hands each record to visit instead of
+// keeping it; visit returns false to stop. result gets all but the records.
+void VisitCatalogueFile(const wxString& path, CatalogueRead& result, const RecordVisitor& visit,
+                        size_t pieceSize = 256 * 1024);
 
 // Records to the bytes of a version-3 file. changedRecords lists the records
 // whose texts lost characters Windows-1252 cannot hold (written as "?").

@@ -122,6 +122,11 @@ void Cp1252DecodeInto(const char* bytes, size_t n, wxString& out)
     }
 }
 
+wchar_t Cp1252Char(unsigned char byte)
+{
+    return kChars.of[byte];
+}
+
 wxString Cp1252Decode(const char* bytes, size_t n)
 {
     wxString s;

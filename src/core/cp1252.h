@@ -15,6 +15,9 @@ wxString Cp1252Decode(const char* bytes, size_t n);
 // The same into an existing string, reusing its buffer.
 void Cp1252DecodeInto(const char* bytes, size_t n, wxString& out);
 
+// The character of one byte.
+wchar_t Cp1252Char(unsigned char byte);
+
 // Appends the Windows-1252 bytes of text to out. A character the code page
 // cannot hold is written as '?'; returns false when that happened.
 bool Cp1252AppendEncoded(const wxString& text, std::string& out);

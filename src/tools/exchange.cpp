@@ -1,5 +1,6 @@
 #include "exchange.h"
 
+#include "catalogue.h"
 #include "cp1252.h"
 #include "csv.h"
 #include "datetext.h"
@@ -51,52 +52,6 @@ const std::array<Field, 16> kFields = {{
 
 #undef TEXT_FIELD
 #undef DATE_FIELD
-
-// Appends a text as UTF-8; a hundred thousand plants make over a million
-// texts, so this stays clear of the toolkit's general converters and
-// writes through a pointer into room made once.
-void AppendUtf8(const wxString& s, std::string& out)
-{
-    const size_t n = s.length();
-    const wxStringCharType* src = s.wx_str();
-    size_t at = out.size();
-    out.resize(at + 4 * n);
-    char* dst = &out[0];
-    for (size_t i = 0; i < n; ++i)
-    {
-        const auto c = static_cast<uint32_t>(src[i]);
-        if (c < 0x80)
-            dst[at++] = static_cast<char>(c);
-        else if (c < 0x800)
-        {
-            dst[at++] = static_cast<char>(0xC0 | (c >> 6));
-            dst[at++] = static_cast<char>(0x80 | (c & 0x3F));
-        }
-        else if (c < 0x10000)
-        {
-            dst[at++] = static_cast<char>(0xE0 | (c >> 12));
-            dst[at++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            dst[at++] = static_cast<char>(0x80 | (c & 0x3F));
-        }
-        else
-        {
-            dst[at++] = static_cast<char>(0xF0 | (c >> 18));
-            dst[at++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            dst[at++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            dst[at++] = static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    out.resize(at);
-}
-
-void ValueOf(const PiantaRecord& p, const Field& f, std::string& out)
-{
-    out.clear();
-    if (f.kind == Kind::Text)
-        AppendUtf8((p.*f.getText)(), out);
-    else
-        AppendIsoDate((p.*f.getDate)(), out);
-}
 
 // Text already checked as UTF-8, decoded without the toolkit's general
 // converter (a million texts for a hundred thousand plants), straight into
@@ -331,88 +286,258 @@ bool IsValidUtf8(const std::string& s)
     return FirstInvalidUtf8(s) == std::string::npos;
 }
 
-std::string ToCsv(const PianteArrayPtr& plants, char sep, bool raw)
+namespace {
+
+// The character a text of the table holds: a record's texts are UTF-32, a
+// file's are Windows-1252.
+inline uint32_t CodePoint(wchar_t c) { return static_cast<uint32_t>(c); }
+inline uint32_t CodePoint(unsigned char b) { return static_cast<uint32_t>(Cp1252Char(b)); }
+
+// Writes a table a plant at a time, straight from the texts as they are
+// held to UTF-8 with its quoting or escapes, and hands the bytes on a piece
+// at a time when it has somewhere to put them: a table of a hundred
+// thousand plants, or one huge note, is never held whole.
+class TableWriter
+{
+public:
+    TableWriter(bool json, char sep, bool raw, std::string& out, const ByteSink& put)
+        : m_json(json), m_sep(sep), m_raw(raw), m_out(out), m_put(put)
+    {
+        if (m_json)
+            m_out += "[";
+        else
+            csv::AppendRow(m_out, Keys(), m_sep);
+    }
+
+    template <class Char>
+    void Text(const Char* text, size_t n)
+    {
+        if (m_json)
+        {
+            Key();
+            m_out.push_back('"');
+            Append(text, n, false);
+            m_out.push_back('"');
+        }
+        else
+        {
+            Separator();
+            // A spreadsheet must show a formula-like text, not run it.
+            size_t q = 0;
+            while (q < n && text[q] == '\'')
+                ++q;
+            const bool formula =
+                !m_raw && q < n && text[q] < 0x80 && StartsFormula(static_cast<char>(text[q]));
+            bool quoted = false;
+            for (size_t i = 0; i < n && !quoted; ++i)
+                quoted = text[i] == Char(m_sep) || text[i] == '"' || text[i] == '\r' ||
+                         text[i] == '\n';
+            if (quoted)
+                m_out.push_back('"');
+            if (formula)
+                m_out.push_back('\'');
+            Append(text, n, quoted);
+            if (quoted)
+                m_out.push_back('"');
+        }
+        Next();
+    }
+
+    void Date(const wxDateTime& date)
+    {
+        m_date.clear();
+        AppendIsoDate(date, m_date);
+        if (m_json && m_date.empty())
+        {
+            Key();
+            m_out += "null";
+            Next();
+            return;
+        }
+        Text(reinterpret_cast<const unsigned char*>(m_date.data()), m_date.size());
+    }
+
+    // Whatever is left goes to put; false when put failed, now or before.
+    bool Finish()
+    {
+        if (m_json)
+            m_out += m_plants ? "\n]\n" : "]\n";
+        return !m_put || (m_ok && m_put(m_out.data(), m_out.size()));
+    }
+
+    bool Ok() const { return m_ok; }
+
+private:
+    void Key()
+    {
+        if (m_field == 0)
+            m_out += m_plants ? ",\n  {" : "\n  {";
+        else
+            m_out += ", ";
+        m_out.push_back('"');
+        m_out += kFields[m_field].key;
+        m_out += "\": ";
+    }
+
+    void Separator()
+    {
+        if (m_field)
+            m_out.push_back(m_sep);
+    }
+
+    void Next()
+    {
+        if (++m_field < kFields.size())
+            return;
+        m_field = 0;
+        ++m_plants;
+        m_out += m_json ? "}" : "\r\n";
+        Flush();
+    }
+
+    void Flush()
+    {
+        const size_t kPiece = 1 << 20;
+        if (!m_put || m_out.size() < kPiece)
+            return;
+        m_ok = m_ok && m_put(m_out.data(), m_out.size());
+        m_out.clear();
+    }
+
+    // The text in UTF-8, with each quote doubled in a quoted CSV field and
+    // JSON's escapes; a long one a slice at a time, so that the output
+    // never holds it whole.
+    template <class Char>
+    void Append(const Char* text, size_t n, bool doubleQuotes)
+    {
+        const size_t kSlice = 1 << 16;
+        for (size_t from = 0; from < n; from += kSlice)
+        {
+            const size_t end = std::min(n, from + kSlice);
+            size_t at = m_out.size();
+            m_out.resize(at + 6 * (end - from)); // "\u001f" is the longest
+            char* dst = &m_out[0];
+            for (size_t i = from; i < end; ++i)
+            {
+                const uint32_t c = CodePoint(text[i]);
+                if (c < 0x80)
+                {
+                    if (m_json && (c < 0x20 || c == '"' || c == '\\'))
+                    {
+                        at = Escape(c, dst, at);
+                        continue;
+                    }
+                    if (c == '"' && doubleQuotes)
+                        dst[at++] = '"';
+                    dst[at++] = static_cast<char>(c);
+                }
+                else if (c < 0x800)
+                {
+                    dst[at++] = static_cast<char>(0xC0 | (c >> 6));
+                    dst[at++] = static_cast<char>(0x80 | (c & 0x3F));
+                }
+                else if (c < 0x10000)
+                {
+                    dst[at++] = static_cast<char>(0xE0 | (c >> 12));
+                    dst[at++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                    dst[at++] = static_cast<char>(0x80 | (c & 0x3F));
+                }
+                else
+                {
+                    dst[at++] = static_cast<char>(0xF0 | (c >> 18));
+                    dst[at++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+                    dst[at++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                    dst[at++] = static_cast<char>(0x80 | (c & 0x3F));
+                }
+            }
+            m_out.resize(at);
+            Flush();
+        }
+    }
+
+    static size_t Escape(uint32_t c, char* dst, size_t at)
+    {
+        const char* named = c == '"' ? "\\\"" : c == '\\' ? "\\\\" : c == '\n' ? "\\n"
+                            : c == '\r' ? "\\r" : c == '\t' ? "\\t" : nullptr;
+        if (named)
+        {
+            dst[at++] = named[0];
+            dst[at++] = named[1];
+            return at;
+        }
+        static const char hex[] = "0123456789abcdef";
+        std::memcpy(dst + at, "\\u00", 4);
+        dst[at + 4] = hex[c >> 4];
+        dst[at + 5] = hex[c & 0xF];
+        return at + 6;
+    }
+
+    const bool m_json;
+    const char m_sep;
+    const bool m_raw;
+    std::string& m_out;
+    const ByteSink& m_put;
+    bool m_ok = true;
+    std::string m_date;
+    size_t m_field = 0;  // of the plant being written
+    size_t m_plants = 0; // written whole
+};
+
+std::string ToTable(const PianteArrayPtr& plants, bool json, char sep, bool raw)
 {
     std::string out;
-    out.reserve(plants.GetCount() * 256);
-    csv::AppendRow(out, Keys(), sep);
-    std::vector<std::string> row(kFields.size());
+    out.reserve(plants.GetCount() * (json ? 512 : 256));
+    const ByteSink none;
+    TableWriter table(json, sep, raw, out, none);
     for (size_t i = 0; i < plants.GetCount(); ++i)
-    {
-        for (size_t f = 0; f < kFields.size(); ++f)
+        for (const Field& f : kFields)
         {
-            ValueOf(*plants[i], kFields[f], row[f]);
-            // A spreadsheet must show a formula-like text, not run it.
-            if (!raw && LeadingQuotes(row[f]) != std::string::npos)
-                row[f].insert(0, 1, '\'');
+            if (f.kind == Kind::Date)
+                table.Date(((*plants[i]).*f.getDate)());
+            else
+            {
+                const wxString& text = ((*plants[i]).*f.getText)();
+                table.Text(text.wx_str(), text.length());
+            }
         }
-        csv::AppendRow(out, row, sep);
-    }
+    table.Finish();
     return out;
 }
 
-// One plant per line: a JSON array that a person can still read and diff.
-// Written by hand, as the library's writer is several times slower here.
-void AppendJsonString(const std::string& utf8, std::string& out)
+} // namespace
+
+std::string ToCsv(const PianteArrayPtr& plants, char sep, bool raw)
 {
-    out.push_back('"');
-    const size_t n = utf8.size();
-    for (size_t i = 0; i < n; ++i)
-    {
-        // A run that needs no escape goes in whole.
-        size_t end = i;
-        while (end < n && static_cast<unsigned char>(utf8[end]) >= 0x20 && utf8[end] != '"' &&
-               utf8[end] != '\\')
-            ++end;
-        out.append(utf8, i, end - i);
-        if (end == n)
-            break;
-        i = end;
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        switch (c)
-        {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default: // the other control characters
-            {
-                static const char hex[] = "0123456789abcdef";
-                out += "\\u00";
-                out.push_back(hex[c >> 4]);
-                out.push_back(hex[c & 0xF]);
-            }
-        }
-    }
-    out.push_back('"');
+    return ToTable(plants, false, sep, raw);
 }
 
 std::string ToJson(const PianteArrayPtr& plants)
 {
-    std::string out = "[";
-    out.reserve(plants.GetCount() * 512);
-    std::string value;
-    for (size_t i = 0; i < plants.GetCount(); ++i)
-    {
-        out += i ? ",\n  {" : "\n  {";
+    return ToTable(plants, true, ',', false);
+}
+
+bool ExportCatalogueFile(const wxString& path, CatalogueRead& read, bool json, char sep, bool raw,
+                         const ByteSink& put)
+{
+    std::string out;
+    out.reserve(2 << 20);
+    TableWriter table(json, sep, raw, out, put);
+    VisitCatalogueFile(path, read, [&](const FileRecord& record) {
+        size_t date = 0;
         for (size_t f = 0; f < kFields.size(); ++f)
         {
-            if (f)
-                out += ", ";
-            out.push_back('"');
-            out += kFields[f].key;
-            out += "\": ";
-            ValueOf(*plants[i], kFields[f], value);
-            if (kFields[f].kind == Kind::Date && value.empty())
-                out += "null";
+            if (kFields[f].kind == Kind::Date)
+                table.Date(record.dates[date++]);
             else
-                AppendJsonString(value, out);
+                table.Text(reinterpret_cast<const unsigned char*>(record.fields[f].data()),
+                           record.fields[f].size());
         }
-        out.push_back('}');
-    }
-    out += plants.GetCount() ? "\n]\n" : "]\n";
-    return out;
+        return table.Ok();
+    });
+    // Nothing of a file that is no catalogue, or could not be read, goes out.
+    if (read.status != CatalogueStatus::Ok)
+        return table.Ok();
+    return table.Finish();
 }
 
 ImportResult FromCsv(const std::string& textIn, PianteArrayPtr& plants, bool raw)

@@ -1,6 +1,7 @@
 #ifndef TARSENIO_EXCHANGE_H
 #define TARSENIO_EXCHANGE_H
 
+#include "catalogue.h"
 #include "piantarecord.h"
 
 #include <string>
@@ -20,6 +21,13 @@ const std::vector<std::string>& Keys();
 // `raw` writes and reads the texts exactly.
 std::string ToCsv(const PianteArrayPtr& plants, char sep = ',', bool raw = false);
 std::string ToJson(const PianteArrayPtr& plants);
+
+// The same tables made as the catalogue file at path is read, without
+// making its plants, and handed to put a piece at a time. read gets what
+// ReadCatalogueFile gives but the records; nothing goes to put unless the
+// file is a catalogue. Returns false when put failed.
+bool ExportCatalogueFile(const wxString& path, CatalogueRead& read, bool json, char sep,
+                         bool raw, const ByteSink& put);
 
 struct ImportResult
 {

@@ -142,10 +142,9 @@ std::string Str(const wxString& s)
     return std::string(s.utf8_str());
 }
 
-// A readable catalogue, or a message on standard error.
-bool Load(const std::string& path, CatalogueRead& read)
+// True for a readable catalogue; otherwise says why on standard error.
+bool Readable(const std::string& path, const CatalogueRead& read)
 {
-    ReadCatalogueFile(wxString::FromUTF8(path), read);
     switch (read.status)
     {
         case CatalogueStatus::Ok:
@@ -159,6 +158,13 @@ bool Load(const std::string& path, CatalogueRead& read)
             return false;
     }
     return false;
+}
+
+// A readable catalogue, or a message on standard error.
+bool Load(const std::string& path, CatalogueRead& read)
+{
+    ReadCatalogueFile(wxString::FromUTF8(path), read);
+    return Readable(path, read);
 }
 
 // "dtDataAcq" as the user knows it from the tables: "DataAcq".
@@ -176,44 +182,67 @@ int Export(const Args& a)
     }
     if (a.input.empty())
         return Usage("export needs a catalogue file");
-    CatalogueRead read;
-    if (!Load(a.input, read))
-        return kBad;
-    if (read.cutShort)
-        std::cerr << "tarsenio-dat: warning: the last record was cut short and is left out\n";
-    for (const BadDateText& b : read.badDates)
-        std::cerr << "tarsenio-dat: warning: record " << b.record + 1 << ", field "
-                  << FieldKey(b.field) << ": \"" << Str(b.text) << "\" is not a date\n";
-
     const bool json = a.format == "json";
     if (json && !a.separator.empty())
         return Usage("--separator is for CSV only");
     const char sep = a.separator.empty() ? ',' : a.separator[0];
     if (json && a.raw)
         return Usage("--raw is for CSV only");
-    const std::string text =
-        json ? exchange::ToJson(read.records) : exchange::ToCsv(read.records, sep, a.raw);
-    read.records.Clear(); // a huge catalogue must not be held twice
 
-    if (a.output.empty() || a.output == "-")
+    // The table is made as the catalogue is read, and goes out a piece at a
+    // time: no plant is made, so a huge catalogue costs little memory.
+    const wxString input = wxString::FromUTF8(a.input);
+    CatalogueRead read;
+    const bool toStdout = a.output.empty() || a.output == "-";
+    bool written;
+    wxString error;
+    int writeError = 0;
+    if (toStdout)
     {
-        std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-        std::cout.flush();
-        if (!std::cout)
+        auto put = [&writeError](const char* data, size_t size) {
+            if (!std::cout.write(data, static_cast<std::streamsize>(size)))
+                writeError = errno;
+            return writeError == 0;
+        };
+        written = exchange::ExportCatalogueFile(input, read, json, sep, a.raw, put);
+        if (written && !std::cout.flush())
         {
-            std::cerr << "tarsenio-dat: cannot write to standard output: "
-                      << std::strerror(errno) << "\n";
+            writeError = errno;
+            written = false;
+        }
+    }
+    else
+    {
+        bool tried = false;
+        written = AtomicSave(
+            wxString::FromUTF8(a.output),
+            [&](const ByteSink& put) {
+                tried = true;
+                return exchange::ExportCatalogueFile(input, read, json, sep, a.raw, put) &&
+                       read.status == CatalogueStatus::Ok;
+            },
+            error);
+        if (!tried)
+        {
+            std::cerr << "tarsenio-dat: " << a.output << ": " << Str(error) << "\n";
             return kBad;
         }
-        return kOk;
     }
-    wxString error;
-    if (!AtomicSave(wxString::FromUTF8(a.output), text, error))
-    {
-        std::cerr << "tarsenio-dat: " << a.output << ": " << Str(error) << "\n";
+    if (!Readable(a.input, read))
         return kBad;
-    }
-    return kOk;
+    if (read.cutShort)
+        std::cerr << "tarsenio-dat: warning: the last record was cut short and is left out\n";
+    for (const BadDateText& b : read.badDates)
+        std::cerr << "tarsenio-dat: warning: record " << b.record + 1 << ", field "
+                  << FieldKey(b.field) << ": \"" << Str(b.text) << "\" is not a date\n";
+    if (written)
+        return kOk;
+    if (toStdout)
+        std::cerr << "tarsenio-dat: cannot write to standard output: "
+                  << std::strerror(writeError) << "\n";
+    else
+        std::cerr << "tarsenio-dat: " << a.output << ": " << Str(error) << "\n";
+    return kBad;
 }
 
 bool EndsWith(const std::string& s, const std::string& tail)

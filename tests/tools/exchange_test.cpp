@@ -1,6 +1,8 @@
 #include "csv.h"
 #include "exchange.h"
 
+#include "tempdir.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -295,4 +297,108 @@ TEST(Exchange, FormulasAreNeutralisedAndComeBack)
         EXPECT_EQ(back[i]->GetOsserv(), plants[i]->GetOsserv());
     }
     EXPECT_EQ(exchange::ToCsv(back), text);
+}
+
+// The tool exports as it reads the file, without plants: the tables must be
+// the very bytes the plants give, with every option, for every version, odd
+// byte and bad date, and the read must report the same.
+TEST(Exchange, ExportAsReadGivesThePlantsTables)
+{
+    TempDir dir;
+    PianteArrayPtr plants;
+    plants.Add(Sample("Dionaea \u20ac \u2018x\u2019"));
+    for (const char* text : {"=1+1", "'=x", "''+1", "'Rosso Fuoco'", "\tcalc", "-3", "@SUM(A1)",
+                             "a;b", "\"q\"", "x\\y\u0001"})
+    {
+        plants.Add(Sample(text));
+        plants[plants.GetCount() - 1]->SetSpecie(wxString::FromUTF8(text));
+    }
+    plants[0]->SetDataAgg(wxDateTime()); // an unset date: "" or null
+    ASSERT_TRUE(WriteCatalogueFile(dir.File("formulas.dat"), plants).ok);
+
+    std::vector<wxString> files = {dir.File("formulas.dat")};
+    for (const char* name : {"worked-example.dat", "empty.dat", "version1.dat", "version2.dat",
+                             "odd-bytes-and-dates.dat"})
+        files.push_back(wxString(TEST_CATALOGUES_DIR "/") + name);
+    struct Options { bool json; char sep; bool raw; };
+    for (const wxString& file : files)
+        for (const Options o : {Options{false, ',', false}, Options{false, ';', false},
+                                Options{false, ',', true}, Options{true, ',', false}})
+        {
+            SCOPED_TRACE(std::string(file.utf8_str()) + (o.json ? " json" : " csv") + o.sep +
+                         (o.raw ? " raw" : ""));
+            CatalogueRead loaded;
+            ReadCatalogueFile(file, loaded);
+            ASSERT_EQ(loaded.status, CatalogueStatus::Ok);
+            const std::string expected = o.json ? exchange::ToJson(loaded.records)
+                                                : exchange::ToCsv(loaded.records, o.sep, o.raw);
+            CatalogueRead read;
+            std::string got;
+            size_t pieces = 0;
+            EXPECT_TRUE(exchange::ExportCatalogueFile(file, read, o.json, o.sep, o.raw,
+                                                      [&](const char* data, size_t size) {
+                                                          got.append(data, size);
+                                                          ++pieces;
+                                                          return true;
+                                                      }));
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(pieces, 1u);
+            EXPECT_EQ(read.status, CatalogueStatus::Ok);
+            EXPECT_EQ(read.version, loaded.version);
+            EXPECT_EQ(read.cutShort, loaded.cutShort);
+            EXPECT_EQ(read.records.GetCount(), 0u);
+            ASSERT_EQ(read.badDates.size(), loaded.badDates.size());
+            for (size_t i = 0; i < read.badDates.size(); ++i)
+            {
+                EXPECT_EQ(read.badDates[i].record, loaded.badDates[i].record);
+                EXPECT_EQ(read.badDates[i].field, loaded.badDates[i].field);
+                EXPECT_EQ(read.badDates[i].text, loaded.badDates[i].text);
+            }
+        }
+}
+
+// A big table goes out a megabyte at a time; a failed write stops the
+// reading; a file that is no catalogue gives nothing.
+TEST(Exchange, ExportAsReadInPieces)
+{
+    TempDir dir;
+    PianteArrayPtr plants;
+    for (int i = 0; i < 3000; ++i)
+    {
+        plants.Add(Sample("Sarracenia"));
+        plants[i]->SetOsserv(wxString(wxUniChar(0x00E8), 600)); // two bytes each in UTF-8
+    }
+    const wxString file = dir.File("big.dat");
+    ASSERT_TRUE(WriteCatalogueFile(file, plants).ok);
+    const std::string expected = exchange::ToCsv(plants);
+    ASSERT_GT(expected.size(), 3u << 20);
+
+    std::string got;
+    std::vector<size_t> sizes;
+    CatalogueRead read;
+    EXPECT_TRUE(exchange::ExportCatalogueFile(file, read, false, ',', false,
+                                              [&](const char* data, size_t size) {
+                                                  got.append(data, size);
+                                                  sizes.push_back(size);
+                                                  return true;
+                                              }));
+    EXPECT_EQ(got, expected);
+    ASSERT_GE(sizes.size(), 3u);
+    for (size_t i = 0; i + 1 < sizes.size(); ++i)
+        EXPECT_LT(sizes[i], 2u << 20);
+
+    size_t calls = 0;
+    CatalogueRead failed;
+    EXPECT_FALSE(exchange::ExportCatalogueFile(file, failed, true, ',', false,
+                                               [&](const char*, size_t) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2u); // one refused piece ends it
+
+    wxString error;
+    ASSERT_TRUE(AtomicSave(dir.File("not.dat"), std::string("Nome,Genere\r\nA,B\r\n"), error));
+    CatalogueRead notCatalogue;
+    bool put = false;
+    EXPECT_TRUE(exchange::ExportCatalogueFile(dir.File("not.dat"), notCatalogue, false, ',', false,
+                                              [&](const char*, size_t) { return put = true; }));
+    EXPECT_EQ(notCatalogue.status, CatalogueStatus::NotCatalogue);
+    EXPECT_FALSE(put);
 }
