@@ -251,20 +251,34 @@ BENCHMARK(BM_DecodeInMemory) SIZES;
 BENCHMARK(BM_SaveFile) SIZES;
 BENCHMARK(BM_LoadFile) SIZES;
 
-// tarsenio-dat's work without the file system: export is the catalogue's
-// bytes to a table, import a table to the catalogue's bytes.
+// tarsenio-dat's work, as the command does it: export is a catalogue file
+// (in the page cache) to a table, import a table to the catalogue's bytes,
+// each made as it is read, with no plants, and handed on a megabyte at a
+// time.
 // Arguments: number of plants, format (0 CSV, 1 JSON).
 void BM_Export(benchmark::State& state)
 {
-    const std::string bytes = Bytes(static_cast<int>(state.range(0)), true);
+    const wxString path = TempPath();
+    {
+        PianteArrayPtr plants;
+        Fill(plants, static_cast<int>(state.range(0)));
+        if (!WriteCatalogueFile(path, plants).ok)
+            state.SkipWithError("cannot write the file");
+    }
+    size_t bytes = 0;
     for (auto _ : state)
     {
         CatalogueRead read;
-        DecodeCatalogue(bytes.data(), bytes.size(), read);
-        const std::string table =
-            state.range(1) ? exchange::ToJson(read.records) : exchange::ToCsv(read.records);
-        benchmark::DoNotOptimize(table.data());
+        bytes = 0;
+        exchange::ExportCatalogueFile(path, read, state.range(1) != 0, ',', false,
+                                      [&bytes](const char* data, size_t size) {
+                                          benchmark::DoNotOptimize(data);
+                                          bytes += size;
+                                          return true;
+                                      });
     }
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    std::remove(path.fn_str());
 }
 
 void BM_Import(benchmark::State& state)
@@ -278,15 +292,15 @@ void BM_Import(benchmark::State& state)
     state.counters["MB"] = static_cast<double>(table.size()) / 1e6;
     for (auto _ : state)
     {
-        PianteArrayPtr plants;
-        const exchange::ImportResult r =
-            state.range(1) ? exchange::FromJson(table, plants) : exchange::FromCsv(table, plants);
+        size_t bytes = 0;
+        const exchange::ImportResult r = exchange::ImportToCatalogue(
+            table, state.range(1) != 0, false, [&bytes](const char* data, size_t size) {
+                benchmark::DoNotOptimize(data);
+                bytes += size;
+                return true;
+            });
         if (!r.ok)
             state.SkipWithError(r.error.c_str());
-        std::string bytes;
-        std::vector<size_t> changed;
-        EncodeCatalogue(plants, bytes, changed);
-        benchmark::DoNotOptimize(bytes.data());
     }
 }
 

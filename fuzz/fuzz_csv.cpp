@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the CSV import. Besides crashes, leaks and
 // undefined behaviour, it checks that every table it accepts comes back
 // through an export and a second import as the same catalogue file, with
-// the formula quotes and without them (--raw).
+// the formula quotes and without them (--raw), and that the import straight
+// into a catalogue file agrees with the import into plants.
 #include "roundtrip.h"
 
 #include <wx/init.h>
@@ -15,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const bool raw : {false, true})
     {
         PianteArrayPtr plants;
-        if (!exchange::FromCsv(text, plants, raw).ok)
+        const exchange::ImportResult r = exchange::FromCsv(text, plants, raw);
+        CheckStraightImport(text, false, raw, r, plants);
+        if (!r.ok)
             continue;
         for (const char sep : {',', ';'})
             CheckRoundTrip(

@@ -2,6 +2,7 @@
 // undefined behaviour, it checks every text it accepts two ways: an export
 // and a second import give the same catalogue file, and the plants hold
 // what the JSON library's own document parse of the text says they hold.
+// The import straight into a catalogue file must agree with both.
 #include "roundtrip.h"
 
 #include <nlohmann/json.hpp>
@@ -67,7 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static wxInitializer wx;
     const std::string text(reinterpret_cast<const char*>(data), size);
     PianteArrayPtr plants;
-    if (!exchange::FromJson(text, plants).ok)
+    const exchange::ImportResult r = exchange::FromJson(text, plants);
+    CheckStraightImport(text, true, false, r, plants);
+    if (!r.ok)
         return 0;
     CheckRoundTrip(
         plants, [](const PianteArrayPtr& p) { return exchange::ToJson(p); },

@@ -30,4 +30,21 @@ inline void CheckRoundTrip(const PianteArrayPtr& plants,
         std::abort();
 }
 
+// The tool's import straight into a catalogue file must agree with the
+// import into plants: the same verdict and message, and the same bytes.
+inline void CheckStraightImport(const std::string& text, bool json, bool raw,
+                                const exchange::ImportResult& viaPlants,
+                                const PianteArrayPtr& plants)
+{
+    std::string bytes;
+    const exchange::ImportResult r =
+        exchange::ImportToCatalogue(text, json, raw, [&bytes](const char* data, size_t size) {
+            bytes.append(data, size);
+            return true;
+        });
+    if (r.ok != viaPlants.ok || r.error != viaPlants.error ||
+        (r.ok && bytes != CatalogueBytes(plants)))
+        std::abort();
+}
+
 #endif

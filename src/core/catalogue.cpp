@@ -468,6 +468,17 @@ void Prefetch(const PianteArrayPtr& records, size_t r)
         __builtin_prefetch(next + line);
 }
 
+// The magic and the version that start a written file.
+void PutHeader(std::string& bytes)
+{
+    bytes.resize(kHeaderSize);
+    PutU32(&bytes[0], kMagicLen);
+    std::memcpy(&bytes[4], kMagic, kMagicLen);
+    PutU32(&bytes[4 + kMagicLen], static_cast<uint32_t>(kWrittenVersion));
+}
+
+const size_t kWritePiece = 1 << 20;
+
 // Encodes the records into bytes; whenever bytes holds `piece` or more,
 // hands them to put and starts again from an empty buffer. Returns false
 // when put does.
@@ -475,10 +486,7 @@ bool EncodeInPieces(const PianteArrayPtr& records, std::string& bytes,
                     std::vector<size_t>& changedRecords, size_t piece, const ByteSink& put)
 {
     changedRecords.clear();
-    bytes.resize(kHeaderSize);
-    PutU32(&bytes[0], kMagicLen);
-    std::memcpy(&bytes[4], kMagic, kMagicLen);
-    PutU32(&bytes[4 + kMagicLen], static_cast<uint32_t>(kWrittenVersion));
+    PutHeader(bytes);
     DateTexts dates;
     for (size_t r = 0; r < records.GetCount(); ++r)
     {
@@ -536,17 +544,70 @@ CatalogueWrite WriteCatalogueFile(const wxString& path, const PianteArrayPtr& re
     CatalogueWrite result;
     // Written as it is made, a megabyte at a time: no copy of the whole
     // file in memory, and each piece goes out while it is in the cache.
-    const size_t kPiece = 1 << 20;
     std::string piece;
-    piece.reserve(2 * kPiece);
+    piece.reserve(2 * kWritePiece);
     result.ok = AtomicSave(
         path,
         [&](const ByteSink& put) {
-            return EncodeInPieces(records, piece, result.changedRecords, kPiece, put);
+            return EncodeInPieces(records, piece, result.changedRecords, kWritePiece, put);
         },
         result.error, write);
     result.readOnly = !result.ok && IsReadOnlyFile(path);
     return result;
+}
+
+struct CatalogueEncoder::Impl
+{
+    const ByteSink& put;
+    std::string bytes;
+    DateTexts dates;
+    bool ok = true;
+
+    bool Flush()
+    {
+        ok = ok && put(bytes.data(), bytes.size());
+        bytes.clear();
+        return ok;
+    }
+};
+
+CatalogueEncoder::CatalogueEncoder(const ByteSink& put) : m(new Impl{put, {}, {}})
+{
+    m->bytes.reserve(2 * kWritePiece);
+    PutHeader(m->bytes);
+}
+
+CatalogueEncoder::~CatalogueEncoder() = default;
+
+bool CatalogueEncoder::Add(const FileRecord& record)
+{
+    std::string& bytes = m->bytes;
+    for (const Field f : kVersion3)
+    {
+        const size_t at = bytes.size();
+        if (IsDate(f))
+        {
+            bytes.resize(at + 4 + kLongestDateText);
+            bool exact = true;
+            const size_t n = m->dates.Write(record.dates[f - DataAcq], &bytes[at + 4], exact);
+            PutU32(&bytes[at], static_cast<uint32_t>(n));
+            bytes.resize(at + 4 + n);
+            continue;
+        }
+        const std::string_view text = record.fields[f];
+        bytes.resize(at + 4);
+        PutU32(&bytes[at], static_cast<uint32_t>(text.size()));
+        if (text.size() < kWritePiece)
+            bytes.append(text);
+        else if (m->Flush())
+            m->ok = m->put(text.data(), text.size()); // a huge text goes out as it is
+    }
+    return bytes.size() < kWritePiece ? m->ok : m->Flush();
+}
+
+bool CatalogueEncoder::Finish()
+{
+    return m->Flush();
 }
 
 wxString CompleteCatalogueName(const wxString& path)

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,28 @@ using RecordVisitor = std::function<bool(const FileRecord& record)>;
 // keeping it; visit returns false to stop. result gets all but the records.
 void VisitCatalogueFile(const wxString& path, CatalogueRead& result, const RecordVisitor& visit,
                         size_t pieceSize = 256 * 1024);
+
+// Writes the bytes of a version-3 file a record at a time, for records that
+// are not plants (a table imported straight into a file). The bytes go to
+// put a megabyte at a time, and a huge text goes on its own, never copied.
+class CatalogueEncoder
+{
+public:
+    explicit CatalogueEncoder(const ByteSink& put);
+    ~CatalogueEncoder();
+    CatalogueEncoder(const CatalogueEncoder&) = delete;
+    CatalogueEncoder& operator=(const CatalogueEncoder&) = delete;
+
+    // The record's texts, which must hold no zero byte, and its dates (the
+    // dates' texts are not used). False once put has failed.
+    bool Add(const FileRecord& record);
+    // Hands over what is left; false when put failed, now or before.
+    bool Finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
 
 // Records to the bytes of a version-3 file. changedRecords lists the records
 // whose texts lost characters Windows-1252 cannot hold (written as "?").

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -181,5 +182,57 @@ bool Cp1252AppendEncoded(const wxString& text, std::string& out)
     out.resize(start + text.length());
     bool exact = true;
     Cp1252Encode(text, &out[start], exact);
+    return exact;
+}
+
+namespace {
+
+// Writes the code-page bytes of n bytes of valid UTF-8 at dst, which may be
+// the text itself: no byte is written ahead of the bytes it comes from.
+size_t FromUtf8(const char* utf8, size_t n, char* dst, bool& exact)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    size_t at = 0;
+    for (size_t i = 0; i < n;)
+    {
+        // Plain ASCII without a zero byte, eight bytes at a time.
+        uint64_t eight;
+        if (i + 8 <= n)
+        {
+            std::memcpy(&eight, p + i, 8);
+            const uint64_t zero = (eight - 0x0101010101010101u) & ~eight & 0x8080808080808080u;
+            if ((eight & 0x8080808080808080u) == 0 && zero == 0)
+            {
+                std::memcpy(dst + at, &eight, 8);
+                at += 8;
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char c = p[i];
+        uint32_t cp;
+        if (c < 0x80)
+            cp = c, i += 1;
+        else if (c < 0xE0)
+            cp = (c & 0x1Fu) << 6 | (p[i + 1] & 0x3Fu), i += 2;
+        else if (c < 0xF0)
+            cp = (c & 0x0Fu) << 12 | (p[i + 1] & 0x3Fu) << 6 | (p[i + 2] & 0x3Fu), i += 3;
+        else
+            cp = (c & 0x07u) << 18 | (p[i + 1] & 0x3Fu) << 12 | (p[i + 2] & 0x3Fu) << 6 |
+                 (p[i + 3] & 0x3Fu),
+            i += 4;
+        const unsigned char b = ByteOf(cp);
+        exact &= b != 0;
+        dst[at++] = b ? static_cast<char>(b) : '?';
+    }
+    return at;
+}
+
+} // namespace
+
+bool Cp1252FromUtf8InPlace(std::string& text)
+{
+    bool exact = true;
+    text.resize(FromUtf8(text.data(), text.size(), &text[0], exact));
     return exact;
 }

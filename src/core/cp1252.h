@@ -25,4 +25,9 @@ bool Cp1252AppendEncoded(const wxString& text, std::string& out);
 // character. Clears exact when a character became '?'; returns the count.
 size_t Cp1252Encode(const wxString& text, char* dst, bool& exact);
 
+// Turns valid UTF-8 text into its Windows-1252 bytes in place (never more
+// bytes than the UTF-8 has), with no wide string in between; as above, '?'
+// for a character the code page lacks, and false when that happened.
+bool Cp1252FromUtf8InPlace(std::string& text);
+
 #endif

@@ -63,7 +63,7 @@ void AppendRow(std::string& out, const std::vector<std::string>& fields, char se
     out += "\r\n";
 }
 
-bool ForEachRow(std::string_view text, char sep, const std::function<bool(const Row&)>& take,
+bool ForEachRow(std::string_view text, char sep, const std::function<bool(Row&)>& take,
                 std::string& error)
 {
     size_t i = 0;
@@ -159,7 +159,7 @@ bool Parse(const std::string& text, char sep, std::vector<Row>& rows, std::strin
     rows.clear();
     return ForEachRow(
         text, sep,
-        [&rows](const Row& row) {
+        [&rows](Row& row) {
             rows.push_back(row);
             return true;
         },

@@ -21,10 +21,10 @@ std::string Quote(const std::string& field, char sep);
 // Appends one row ending in CRLF.
 void AppendRow(std::string& out, const std::vector<std::string>& fields, char sep);
 
-// Hands each row of a text to `take` in turn; `take` returns false to stop
-// early (not an error). Returns false with a message naming the line on
-// malformed input, as Parse does.
-bool ForEachRow(std::string_view text, char sep, const std::function<bool(const Row&)>& take,
+// Hands each row of a text to `take` in turn, which may take its fields;
+// `take` returns false to stop early (not an error). Returns false with a
+// message naming the line on malformed input, as Parse does.
+bool ForEachRow(std::string_view text, char sep, const std::function<bool(Row&)>& take,
                 std::string& error);
 
 // Splits a whole text into rows. Returns false with a message naming the

@@ -53,6 +53,9 @@ const std::array<Field, 16> kFields = {{
 #undef TEXT_FIELD
 #undef DATE_FIELD
 
+// DataAcq; DataAgg and DataRinvaso follow, as in a catalogue file's record.
+const size_t kFirstDate = 7;
+
 // Text already checked as UTF-8, decoded without the toolkit's general
 // converter (a million texts for a hundred thousand plants), straight into
 // the string that becomes the field: a huge note must not exist twice.
@@ -122,8 +125,111 @@ size_t LeadingQuotes(const std::string& s)
     return q < s.size() && StartsFormula(s[q]) ? q : std::string::npos;
 }
 
+// Where an import puts what it reads: plants, or the records of a
+// catalogue file.
+class PlantSink
+{
+public:
+    virtual ~PlantSink() = default;
+    // A new plant, with a new plant's values until a field is set.
+    virtual void Begin() = 0;
+    // Valid UTF-8, which the sink may take.
+    virtual void Text(const Field& f, std::string& utf8) = 0;
+    virtual void Date(const Field& f, const wxDateTime& date) = 0;
+    // The plant is whole; false when it could not be written.
+    virtual bool End() = 0;
+    // The plants ended so far.
+    virtual size_t Count() const = 0;
+};
+
+// Builds plants.
+class PlantsSink : public PlantSink
+{
+public:
+    explicit PlantsSink(PianteArrayPtr& plants) : m_plants(plants) {}
+    void Begin() override { m_plant = std::make_unique<PiantaRecord>(); }
+    void Text(const Field& f, std::string& utf8) override
+    {
+        FromValidUtf8(utf8, m_text);
+        m_plant->TakeText(((*m_plant).*f.getText)(), m_text);
+    }
+    void Date(const Field& f, const wxDateTime& date) override { ((*m_plant).*f.setDate)(date); }
+    bool End() override
+    {
+        m_plants.Add(m_plant.release());
+        return true;
+    }
+    size_t Count() const override { return m_plants.GetCount(); }
+
+private:
+    PianteArrayPtr& m_plants;
+    std::unique_ptr<PiantaRecord> m_plant;
+    wxString m_text;
+};
+
+// Makes the records of a catalogue file, with no plant in between: a huge
+// text exists once as the table's UTF-8 and once in the code page.
+class RecordsSink : public PlantSink
+{
+public:
+    RecordsSink(const ByteSink& put, ImportResult& result) : m_encoder(put), m_result(result)
+    {
+        const PiantaRecord plant;
+        for (size_t f = 0; f < kFields.size(); ++f)
+        {
+            if (kFields[f].kind == Kind::Text)
+                Cp1252AppendEncoded((plant.*kFields[f].getText)(), m_defaults[f]);
+            else
+                m_defaultDates[m_dates++] = (plant.*kFields[f].getDate)();
+        }
+    }
+
+    void Begin() override
+    {
+        for (size_t f = 0; f < kFields.size(); ++f)
+            m_record.fields[f] = m_defaults[f];
+        for (size_t d = 0; d < 3; ++d)
+            m_record.dates[d] = m_defaultDates[d];
+    }
+
+    void Text(const Field& f, std::string& utf8) override
+    {
+        // Made over in place and taken: a huge note is not copied.
+        const size_t i = static_cast<size_t>(&f - kFields.data());
+        if (!Cp1252FromUtf8InPlace(utf8))
+            m_result.unstorable.emplace_back(m_count, f.key);
+        m_texts[i].swap(utf8);
+        m_record.fields[i] = m_texts[i];
+    }
+
+    void Date(const Field& f, const wxDateTime& date) override
+    {
+        m_record.dates[&f - &kFields[kFirstDate]] = date;
+    }
+
+    bool End() override
+    {
+        ++m_count;
+        return m_encoder.Add(m_record);
+    }
+
+    size_t Count() const override { return m_count; }
+
+    bool Finish() { return m_encoder.Finish(); }
+
+private:
+    CatalogueEncoder m_encoder;
+    ImportResult& m_result;
+    FileRecord m_record;
+    std::string m_texts[16];
+    std::string m_defaults[16];
+    wxDateTime m_defaultDates[3];
+    size_t m_dates = 0;
+    size_t m_count = 0;
+};
+
 // Sets one field from its text; an empty date leaves the new plant's value.
-bool Assign(PiantaRecord& p, const Field& f, const std::string& value, std::string& why)
+bool Assign(PlantSink& sink, const Field& f, std::string& value, std::string& why)
 {
     if (!IsValidUtf8(value))
     {
@@ -132,9 +238,7 @@ bool Assign(PiantaRecord& p, const Field& f, const std::string& value, std::stri
     }
     if (f.kind == Kind::Text)
     {
-        wxString text;
-        FromValidUtf8(value, text);
-        p.TakeText((p.*f.getText)(), text);
+        sink.Text(f, value);
         return true;
     }
     if (value.empty())
@@ -145,7 +249,7 @@ bool Assign(PiantaRecord& p, const Field& f, const std::string& value, std::stri
         why = "\"" + value + "\" is not a date in the form YYYY-MM-DD";
         return false;
     }
-    (p.*f.setDate)(d);
+    sink.Date(f, d);
     return true;
 }
 
@@ -178,9 +282,8 @@ std::string IgnoringLine(const std::string& what, const std::vector<std::string>
     return line;
 }
 
-ImportResult Fail(PianteArrayPtr& plants, std::string message)
+ImportResult Fail(std::string message)
 {
-    plants.Clear();
     ImportResult r;
     r.error = std::move(message);
     return r;
@@ -523,11 +626,10 @@ bool ExportCatalogueFile(const wxString& path, CatalogueRead& read, bool json, c
     out.reserve(2 << 20);
     TableWriter table(json, sep, raw, out, put);
     VisitCatalogueFile(path, read, [&](const FileRecord& record) {
-        size_t date = 0;
         for (size_t f = 0; f < kFields.size(); ++f)
         {
             if (kFields[f].kind == Kind::Date)
-                table.Date(record.dates[date++]);
+                table.Date(record.dates[f - kFirstDate]);
             else
                 table.Text(reinterpret_cast<const unsigned char*>(record.fields[f].data()),
                            record.fields[f].size());
@@ -540,9 +642,10 @@ bool ExportCatalogueFile(const wxString& path, CatalogueRead& read, bool json, c
     return table.Finish();
 }
 
-ImportResult FromCsv(const std::string& textIn, PianteArrayPtr& plants, bool raw)
+namespace {
+
+ImportResult ImportCsv(const std::string& textIn, PlantSink& sink, bool raw)
 {
-    plants.Clear();
     // A byte-order mark, as some spreadsheets write, is not part of the
     // header; skipped in place, as the text may be hundreds of MB.
     std::string_view text(textIn);
@@ -552,15 +655,16 @@ ImportResult FromCsv(const std::string& textIn, PianteArrayPtr& plants, bool raw
     if (bad != std::string::npos)
     {
         const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(bad), '\n');
-        return Fail(plants, "line " + std::to_string(line) + ": text that is not UTF-8");
+        return Fail("line " + std::to_string(line) + ": text that is not UTF-8");
     }
     const char sep = csv::DetectSeparator(text);
     ImportResult result;
     std::vector<const Field*> columns;
     std::string failure;
+    bool stopped = false; // the sink could not take a plant
     std::string unquoted;
     bool header = true;
-    auto take = [&](const csv::Row& row) {
+    auto take = [&](csv::Row& row) {
         if (header)
         {
             header = false;
@@ -594,12 +698,12 @@ ImportResult FromCsv(const std::string& textIn, PianteArrayPtr& plants, bool raw
                       std::to_string(columns.size());
             return false;
         }
-        auto plant = std::make_unique<PiantaRecord>();
+        sink.Begin();
         for (size_t c = 0; c < columns.size(); ++c)
         {
             if (!columns[c])
                 continue;
-            const std::string* value = &row.fields[c];
+            std::string* value = &row.fields[c];
             // The quote that export put before a formula comes off.
             const size_t quotes = raw ? std::string::npos : LeadingQuotes(*value);
             if (quotes != std::string::npos && quotes > 0)
@@ -608,26 +712,29 @@ ImportResult FromCsv(const std::string& textIn, PianteArrayPtr& plants, bool raw
                 value = &unquoted;
             }
             std::string why;
-            if (!Assign(*plant, *columns[c], *value, why))
+            if (!Assign(sink, *columns[c], *value, why))
             {
                 failure = "line " + std::to_string(row.line) + ", field " + columns[c]->key +
                           ": " + why;
                 return false;
             }
         }
-        plants.Add(plant.release());
-        return true;
+        return (stopped = !sink.End()) == false;
     };
     std::string error;
     if (!csv::ForEachRow(text, sep, take, error))
-        return Fail(plants, error);
+        return Fail(error);
     if (!failure.empty())
-        return Fail(plants, failure);
+        return Fail(failure);
+    if (stopped)
+        return Fail("");
     if (header)
-        return Fail(plants, "line 1: no header row");
+        return Fail("line 1: no header row");
     result.ok = true;
     return result;
 }
+
+} // namespace
 
 namespace {
 
@@ -637,9 +744,10 @@ namespace {
 class PlantReader : public nlohmann::json_sax<nlohmann::json>
 {
 public:
-    PlantReader(PianteArrayPtr& plants, ImportResult& result) : m_plants(plants), m_result(result) {}
+    PlantReader(PlantSink& sink, ImportResult& result) : m_sink(sink), m_result(result) {}
 
     std::string error;
+    bool stopped = false; // the sink could not take a plant
 
     // What an unknown key holds may nest, but not without end: deeper than
     // this is no table of plants.
@@ -661,7 +769,7 @@ public:
             return Stop("the JSON text must be an array of plants");
         if (m_depth == 2)
             return Container("object");
-        m_plant = std::make_unique<PiantaRecord>();
+        m_sink.Begin();
         m_seen.clear();
         m_seenUnknown.clear();
         m_depth = 2;
@@ -688,9 +796,9 @@ public:
             return Shallower();
         if (m_seen.empty())
             return Stop(Where() + ": " + NoKnownKey("key"));
-        m_plants.Add(m_plant.release());
         m_depth = 1;
-        return true;
+        stopped = !m_sink.End();
+        return !stopped;
     }
 
     bool start_array(std::size_t) override
@@ -728,7 +836,7 @@ public:
     }
 
 private:
-    std::string Where() const { return "record " + std::to_string(m_plants.GetCount() + 1); }
+    std::string Where() const { return "record " + std::to_string(m_sink.Count() + 1); }
 
     bool Stop(std::string why)
     {
@@ -763,7 +871,7 @@ private:
     }
 
     // A value at the top, as an element of the array, or as a field.
-    bool Value(const std::string* text, const char* kind)
+    bool Value(std::string* text, const char* kind)
     {
         if (m_skipping)
             return true;
@@ -783,14 +891,13 @@ private:
                         kind);
         }
         std::string why;
-        if (!Assign(*m_plant, f, *text, why))
+        if (!Assign(m_sink, f, *text, why))
             return Stop(Where() + ", field " + f.key + ": " + why);
         return true;
     }
 
-    PianteArrayPtr& m_plants;
+    PlantSink& m_sink;
     ImportResult& m_result;
-    std::unique_ptr<PiantaRecord> m_plant;
     const Field* m_field = nullptr;
     std::set<const Field*> m_seen;          // known keys of this plant
     std::set<std::string> m_seenUnknown;    // unknown keys of this plant
@@ -802,17 +909,53 @@ private:
 
 } // namespace
 
+namespace {
+
+ImportResult ImportJson(const std::string& text, PlantSink& sink)
+{
+    ImportResult result;
+    PlantReader reader(sink, result);
+    const bool parsed = nlohmann::json::sax_parse(text, &reader);
+    reader.Finish();
+    if (reader.stopped)
+        return Fail("");
+    if (!parsed)
+        return Fail(reader.error.empty() ? "broken JSON" : reader.error);
+    result.ok = true;
+    return result;
+}
+
+} // namespace
+
+ImportResult ImportToCatalogue(const std::string& text, bool json, bool raw, const ByteSink& put)
+{
+    ImportResult result;
+    RecordsSink sink(put, result);
+    ImportResult r = json ? ImportJson(text, sink) : ImportCsv(text, sink, raw);
+    if (r.ok && !sink.Finish())
+        r = Fail("");
+    r.unstorable = r.ok ? std::move(result.unstorable) : decltype(result.unstorable)();
+    return r;
+}
+
+ImportResult FromCsv(const std::string& text, PianteArrayPtr& plants, bool raw)
+{
+    plants.Clear();
+    PlantsSink sink(plants);
+    ImportResult r = ImportCsv(text, sink, raw);
+    if (!r.ok)
+        plants.Clear();
+    return r;
+}
+
 ImportResult FromJson(const std::string& text, PianteArrayPtr& plants)
 {
     plants.Clear();
-    ImportResult result;
-    PlantReader reader(plants, result);
-    const bool parsed = nlohmann::json::sax_parse(text, &reader);
-    reader.Finish();
-    if (!parsed)
-        return Fail(plants, reader.error.empty() ? "broken JSON" : reader.error);
-    result.ok = true;
-    return result;
+    PlantsSink sink(plants);
+    ImportResult r = ImportJson(text, sink);
+    if (!r.ok)
+        plants.Clear();
+    return r;
 }
 
 } // namespace exchange

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The catalogue as open tables: CSV (RFC 4180) and JSON, in UTF-8, with one
@@ -34,11 +35,20 @@ struct ImportResult
     bool ok = false;
     std::string error;                 // names the line or record and the field
     std::vector<std::string> warnings; // one line naming the unknown columns
+    // From ImportToCatalogue: the texts written with "?" for characters a
+    // catalogue cannot hold, as (record from 0, key).
+    std::vector<std::pair<size_t, std::string>> unstorable;
 };
 
 // Fill `plants` from a table; on error `plants` is left empty.
 ImportResult FromCsv(const std::string& text, PianteArrayPtr& plants, bool raw = false);
 ImportResult FromJson(const std::string& text, PianteArrayPtr& plants);
+
+// A table straight into the bytes of a catalogue file, handed to put a
+// piece at a time, without making plants: the same checks and the same
+// bytes as importing plants and writing them. On failure of put, ok is
+// false and error empty.
+ImportResult ImportToCatalogue(const std::string& text, bool json, bool raw, const ByteSink& put);
 
 // The keys of the plant's texts that hold characters a catalogue file cannot
 // (written there as "?").

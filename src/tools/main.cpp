@@ -275,28 +275,33 @@ int Import(const Args& a)
     const bool json = a.format.empty() ? EndsWith(a.input, ".json") : a.format == "json";
     if (json && a.raw)
         return Usage("--raw is for CSV only");
-    PianteArrayPtr plants;
-    const exchange::ImportResult r =
-        json ? exchange::FromJson(text, plants) : exchange::FromCsv(text, plants, a.raw);
-    std::string().swap(text); // the catalogue is written without it beside
+    // The catalogue is written as the table is read: no plant is made, so a
+    // huge table costs little more than its text.
+    exchange::ImportResult r;
+    bool tried = false;
+    const bool saved = AtomicSave(
+        wxString::FromUTF8(a.output),
+        [&](const ByteSink& put) {
+            tried = true;
+            r = exchange::ImportToCatalogue(text, json, a.raw, put);
+            return r.ok;
+        },
+        error);
     for (const std::string& w : r.warnings)
         std::cerr << "tarsenio-dat: warning: " << w << "\n";
-    if (!r.ok)
+    if (tried && !r.ok && !r.error.empty())
     {
         std::cerr << "tarsenio-dat: " << a.input << ": " << r.error << "\n";
         return kBad;
     }
-
-    const CatalogueWrite written = WriteCatalogueFile(wxString::FromUTF8(a.output), plants);
-    if (!written.ok)
+    if (!saved)
     {
-        std::cerr << "tarsenio-dat: " << a.output << ": " << Str(written.error) << "\n";
+        std::cerr << "tarsenio-dat: " << a.output << ": " << Str(error) << "\n";
         return kBad;
     }
-    for (size_t i : written.changedRecords)
-        for (const std::string& key : exchange::UnstorableFields(*plants[i]))
-            std::cerr << "tarsenio-dat: warning: record " << i + 1 << ", field " << key
-                      << ": characters the catalogue cannot hold were written as \"?\"\n";
+    for (const auto& [record, key] : r.unstorable)
+        std::cerr << "tarsenio-dat: warning: record " << record + 1 << ", field " << key
+                  << ": characters the catalogue cannot hold were written as \"?\"\n";
     return kOk;
 }
 

@@ -297,10 +297,19 @@ TEST(Catalogue, TextsAndTheirBytes)
         EXPECT_EQ(bytes, row.bytes);
         if (row.exact)
             EXPECT_EQ(Cp1252Decode(bytes.data(), bytes.size()), text);
+        // Straight from UTF-8, as an import does: the same bytes.
+        std::string inPlace = row.utf8;
+        EXPECT_EQ(Cp1252FromUtf8InPlace(inPlace), row.exact);
+        EXPECT_EQ(inPlace, row.bytes);
     }
     std::string zero;
     EXPECT_FALSE(Cp1252AppendEncoded(wxString(L"a\0b", 3), zero));
     EXPECT_EQ(zero, "a?b");
+    // A zero byte ends a text on reading: never written, also inside a run
+    // of plain ASCII.
+    std::string zeroInRun("abcdefgh01\0" "3456789", 18);
+    EXPECT_FALSE(Cp1252FromUtf8InPlace(zeroInRun));
+    EXPECT_EQ(zeroInRun, "abcdefgh01?3456789");
 }
 
 // Only the plants that lost characters are reported, and the rest of their

@@ -155,6 +155,10 @@ TEST(Exchange, BadInputIsRefusedWithItsPlace)
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error.substr(0, c.error.size()), c.error);
         EXPECT_EQ(plants.GetCount(), 0u);
+        const exchange::ImportResult straight = exchange::ImportToCatalogue(
+            c.text, c.json, false, [](const char*, size_t) { return true; });
+        EXPECT_FALSE(straight.ok);
+        EXPECT_EQ(straight.error, r.error);
     }
 }
 
@@ -401,4 +405,63 @@ TEST(Exchange, ExportAsReadInPieces)
                                               [&](const char*, size_t) { return put = true; }));
     EXPECT_EQ(notCatalogue.status, CatalogueStatus::NotCatalogue);
     EXPECT_FALSE(put);
+}
+
+// The tool imports straight into the catalogue's bytes, without plants: the
+// same bytes as the plants give, the same texts named for a "?", and a
+// failed write stops it.
+TEST(Exchange, ImportStraightToTheCatalogue)
+{
+    PianteArrayPtr sample;
+    sample.Add(Sample("Dionaea \u20ac \u2018x\u2019"));
+    sample.Add(Sample("=1+1"));
+    sample[1]->SetDataRinvaso(wxDateTime());
+    sample.Add(Sample("huge"));
+    sample[2]->SetOsserv(wxString('x', 2u << 20)); // bigger than a piece of output
+    const struct { bool json; bool raw; std::string text; } cases[] = {
+        {false, false, exchange::ToCsv(sample)},
+        {false, false, exchange::ToCsv(sample, ';')},
+        {false, true, exchange::ToCsv(sample, ',', true)},
+        {true, false, exchange::ToJson(sample)},
+        {false, false, "Nome,Genere\r\nA \xCE\xA9 \xE2\x82\xAC,Drosera\r\nB,\xF0\x9F\x8C\xB1\r\n"},
+        {true, false, R"([{"Nome":"A\u0000B","Osserv":"\u03a9","x":{"Nome":1}},{"DataAcq":null,"Nome":"C"}])"},
+        {false, false, "Nome\r\n"},
+        {true, false, "[]"},
+    };
+    size_t named = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text.substr(0, 200));
+        PianteArrayPtr plants;
+        const exchange::ImportResult viaPlants =
+            c.json ? exchange::FromJson(c.text, plants) : exchange::FromCsv(c.text, plants, c.raw);
+        ASSERT_TRUE(viaPlants.ok) << viaPlants.error;
+        std::string expected;
+        std::vector<size_t> changed;
+        EncodeCatalogue(plants, expected, changed);
+        std::vector<std::pair<size_t, std::string>> unstorable;
+        for (size_t i : changed)
+            for (const std::string& key : exchange::UnstorableFields(*plants[i]))
+                unstorable.emplace_back(i, key);
+
+        std::string got;
+        const exchange::ImportResult r =
+            exchange::ImportToCatalogue(c.text, c.json, c.raw, [&](const char* data, size_t size) {
+                got.append(data, size);
+                return true;
+            });
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(r.warnings, viaPlants.warnings);
+        EXPECT_EQ(r.unstorable, unstorable);
+        named += r.unstorable.size();
+    }
+    EXPECT_EQ(named, 4u); // Ω and 🌱, NUL and Ω
+
+    size_t calls = 0;
+    const exchange::ImportResult stopped = exchange::ImportToCatalogue(
+        exchange::ToCsv(sample), false, false, [&](const char*, size_t) { return ++calls < 2; });
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_EQ(stopped.error, "");
+    EXPECT_EQ(calls, 2u);
 }
