@@ -573,7 +573,6 @@ struct CatalogueEncoder::Impl
 
 CatalogueEncoder::CatalogueEncoder(const ByteSink& put) : m(new Impl{put, {}, {}})
 {
-    m->bytes.reserve(2 * kWritePiece);
     PutHeader(m->bytes);
 }
 

@@ -253,11 +253,18 @@ bool Assign(PlantSink& sink, const Field& f, std::string& value, std::string& wh
     return true;
 }
 
-const Field* FindField(const std::string& key)
+const Field* FindField(std::string_view key)
 {
-    for (const Field& f : kFields)
-        if (key == f.key)
-            return &f;
+    // Lengths first: a million keys are looked up in a big import.
+    static const auto keys = [] {
+        std::array<std::string_view, kFields.size()> k;
+        for (size_t i = 0; i < k.size(); ++i)
+            k[i] = kFields[i].key;
+        return k;
+    }();
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (key == keys[i])
+            return &kFields[i];
     return nullptr;
 }
 
@@ -623,7 +630,6 @@ bool ExportCatalogueFile(const wxString& path, CatalogueRead& read, bool json, c
                          const ByteSink& put)
 {
     std::string out;
-    out.reserve(2 << 20);
     TableWriter table(json, sep, raw, out, put);
     VisitCatalogueFile(path, read, [&](const FileRecord& record) {
         for (size_t f = 0; f < kFields.size(); ++f)
@@ -770,7 +776,7 @@ public:
         if (m_depth == 2)
             return Container("object");
         m_sink.Begin();
-        m_seen.clear();
+        m_seen = 0;
         m_seenUnknown.clear();
         m_depth = 2;
         return true;
@@ -782,7 +788,7 @@ public:
             return true;
         m_field = FindField(name);
         const bool repeated =
-            m_field ? !m_seen.insert(m_field).second : !m_seenUnknown.insert(name).second;
+            m_field ? !See(*m_field) : !m_seenUnknown.insert(name).second;
         if (repeated)
             return Stop(Where() + ": the key " + name + " appears twice");
         if (!m_field && m_unknownNames.insert(name).second)
@@ -794,7 +800,7 @@ public:
     {
         if (m_skipping)
             return Shallower();
-        if (m_seen.empty())
+        if (m_seen == 0)
             return Stop(Where() + ": " + NoKnownKey("key"));
         m_depth = 1;
         stopped = !m_sink.End();
@@ -837,6 +843,15 @@ public:
 
 private:
     std::string Where() const { return "record " + std::to_string(m_sink.Count() + 1); }
+
+    // False when the plant has had this key already.
+    bool See(const Field& f)
+    {
+        const uint32_t bit = 1u << (&f - kFields.data());
+        const bool first = (m_seen & bit) == 0;
+        m_seen |= bit;
+        return first;
+    }
 
     bool Stop(std::string why)
     {
@@ -899,7 +914,7 @@ private:
     PlantSink& m_sink;
     ImportResult& m_result;
     const Field* m_field = nullptr;
-    std::set<const Field*> m_seen;          // known keys of this plant
+    uint32_t m_seen = 0;                    // known keys of this plant, a bit each
     std::set<std::string> m_seenUnknown;    // unknown keys of this plant
     std::set<std::string> m_unknownNames;   // every unknown key, for the warning
     std::vector<std::string> m_unknown;     // the same, in order of appearance
