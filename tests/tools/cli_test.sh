@@ -50,6 +50,18 @@ grep -q "record 1, field Nome" err.txt || fail "wrong kind message: $(cat err.tx
 cmp -s one.dat keep.dat || fail "a refused import changed the output file"
 expect_status 1 "$tool" import bad.csv -o new.dat
 [ ! -e new.dat ] || fail "a refused import created the output file"
+# The catalogue is written while the table is read: a fault after a few
+# megabytes of good plants still leaves the old file, and no temporary one.
+note=$(head -c 1000 /dev/zero | tr '\0' x)
+{ echo 'Nome,Osserv'; for i in $(seq 3000); do echo "P$i,$note"; done; echo 'Z,"open'; } > late.csv
+expect_status 1 "$tool" import late.csv -o keep.dat
+grep -q "line 3002: a quoted field is not closed" err.txt || fail "late fault message: $(cat err.txt)"
+cmp -s one.dat keep.dat || fail "a late fault changed the output file"
+printf 'hello\n' > notcat.dat
+expect_status 1 "$tool" export notcat.dat -o never.csv
+grep -q "not a catalogue file" err.txt || fail "export of a non-catalogue: $(cat err.txt)"
+[ ! -e never.csv ] || fail "export of a non-catalogue created its output"
+[ -z "$(ls -A | grep '\.tmp-')" ] || fail "temporary files left: $(ls -A | grep '\.tmp-')"
 
 printf 'Nome,Prezzo\nA,12\n' > extra.csv
 expect_status 0 "$tool" import extra.csv -o extra.dat
