@@ -39,6 +39,7 @@ for target in catalogue csv json; do
       ./build/tarsenio-dat export "$seed" --format "$target" -o "$corpus/$(basename "$seed" .dat).$target" 2>/dev/null
     fi
   done
+  [ "$target" = catalogue ] || cp tests/data/tables/*."$target" "$corpus"/
   log=build-fuzz/fuzz-$target.log
   echo "-- $target"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \

@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <cstring>
+#include <ctime>
 #include <set>
 
 namespace exchange {
@@ -176,20 +177,19 @@ public:
     {
         const PiantaRecord plant;
         for (size_t f = 0; f < kFields.size(); ++f)
-        {
             if (kFields[f].kind == Kind::Text)
                 Cp1252AppendEncoded((plant.*kFields[f].getText)(), m_defaults[f]);
-            else
-                m_defaultDates[m_dates++] = (plant.*kFields[f].getDate)();
-        }
     }
 
     void Begin() override
     {
         for (size_t f = 0; f < kFields.size(); ++f)
             m_record.fields[f] = m_defaults[f];
-        for (size_t d = 0; d < 3; ++d)
-            m_record.dates[d] = m_defaultDates[d];
+        // A new plant's dates are the moment it is made, as PiantaRecord's.
+        const wxDateTime now(std::time(nullptr));
+        for (wxDateTime& date : m_record.dates)
+            date = now;
+        m_unstorable = 0;
     }
 
     void Text(const Field& f, std::string& utf8) override
@@ -197,7 +197,7 @@ public:
         // Made over in place and taken: a huge note is not copied.
         const size_t i = static_cast<size_t>(&f - kFields.data());
         if (!Cp1252FromUtf8InPlace(utf8))
-            m_result.unstorable.emplace_back(m_count, f.key);
+            m_unstorable |= 1u << i;
         m_texts[i].swap(utf8);
         m_record.fields[i] = m_texts[i];
     }
@@ -209,6 +209,10 @@ public:
 
     bool End() override
     {
+        // Named in the order of the fields, whatever the table's order.
+        for (size_t f = 0; f < kFields.size(); ++f)
+            if (m_unstorable & (1u << f))
+                m_result.unstorable.emplace_back(m_count, kFields[f].key);
         ++m_count;
         return m_encoder.Add(m_record);
     }
@@ -223,8 +227,7 @@ private:
     FileRecord m_record;
     std::string m_texts[16];
     std::string m_defaults[16];
-    wxDateTime m_defaultDates[3];
-    size_t m_dates = 0;
+    uint32_t m_unstorable = 0; // this plant's texts that got a "?", a bit each
     size_t m_count = 0;
 };
 
@@ -733,7 +736,7 @@ ImportResult ImportCsv(const std::string& textIn, PlantSink& sink, bool raw)
     if (!failure.empty())
         return Fail(failure);
     if (stopped)
-        return Fail("");
+        return result; // the output failed: not ok, no message, the warnings kept
     if (header)
         return Fail("line 1: no header row");
     result.ok = true;
@@ -933,7 +936,7 @@ ImportResult ImportJson(const std::string& text, PlantSink& sink)
     const bool parsed = nlohmann::json::sax_parse(text, &reader);
     reader.Finish();
     if (reader.stopped)
-        return Fail("");
+        return result; // the output failed: not ok, no message, the warnings kept
     if (!parsed)
         return Fail(reader.error.empty() ? "broken JSON" : reader.error);
     result.ok = true;
@@ -948,7 +951,7 @@ ImportResult ImportToCatalogue(const std::string& text, bool json, bool raw, con
     RecordsSink sink(put, result);
     ImportResult r = json ? ImportJson(text, sink) : ImportCsv(text, sink, raw);
     if (r.ok && !sink.Finish())
-        r = Fail("");
+        r.ok = false; // the output failed: no message of its own
     r.unstorable = r.ok ? std::move(result.unstorable) : decltype(result.unstorable)();
     return r;
 }

@@ -201,13 +201,13 @@ int Export(const Args& a)
     {
         auto put = [&writeError](const char* data, size_t size) {
             if (!std::cout.write(data, static_cast<std::streamsize>(size)))
-                writeError = errno;
+                writeError = errno ? errno : EIO;
             return writeError == 0;
         };
         written = exchange::ExportCatalogueFile(input, read, json, sep, a.raw, put);
         if (written && !std::cout.flush())
         {
-            writeError = errno;
+            writeError = errno ? errno : EIO;
             written = false;
         }
     }

@@ -3,6 +3,7 @@
 # and JSON, refusal of bad input without touching the output.
 set -u
 tool=$1
+data=$(cd "$2" && pwd) # tests/data
 source "$(dirname "$0")/clilib.sh"
 
 # The 142-byte catalogue of one plant (D1, Drosera capensis, 15/04/09).
@@ -26,6 +27,24 @@ for cat in one.dat many.dat; do
   expect_status 0 "$tool" export "$cat" --separator ';' -o t.csv
   expect_status 0 "$tool" import t.csv -o back.dat
   cmp -s "$cat" back.dat || fail "$cat through CSV with ';' is not the same file"
+done
+
+# The tables of the test catalogues, byte for byte as they have always been
+# written: formulas, quotes, separators, line breaks, control characters,
+# undefined code-page bytes, unset and bad dates, versions 1 and 2.
+for cat in "$data"/catalogues/{worked-example,version1,version2,odd-bytes-and-dates}.dat \
+           "$data"/tables/exchange-cases.dat; do
+  name=$(basename "$cat" .dat)
+  for variant in ".csv:" ".semicolon.csv:--separator ;" ".json:--format json" ".raw.csv:--raw"; do
+    want="$data/tables/$name${variant%%:*}"
+    [ -e "$want" ] || continue
+    "$tool" export "$cat" ${variant#*:} > got 2>/dev/null
+    cmp -s got "$want" || fail "export of $name${variant%%:*} differs from the known table"
+  done
+done
+for variant in ".csv:" ".semicolon.csv:" ".json:" ".raw.csv:--raw"; do
+  expect_status 0 "$tool" import "$data/tables/exchange-cases${variant%%:*}" ${variant#*:} -o back.dat
+  cmp -s back.dat "$data/tables/exchange-cases.dat" || fail "exchange-cases${variant%%:*} imports to another file"
 done
 
 "$tool" export one.dat > stdout.csv || fail "export to standard output"

@@ -427,6 +427,7 @@ TEST(Exchange, ImportStraightToTheCatalogue)
         {true, false, R"([{"Nome":"A\u0000B","Osserv":"\u03a9","x":{"Nome":1}},{"DataAcq":null,"Nome":"C"}])"},
         {false, false, "Nome\r\n"},
         {true, false, "[]"},
+        {false, false, "Osserv,Nome\r\n\xCE\xA9,\xCE\xA9\r\n"}, // named in the fields' order
     };
     size_t named = 0;
     for (const auto& c : cases)
@@ -456,12 +457,22 @@ TEST(Exchange, ImportStraightToTheCatalogue)
         EXPECT_EQ(r.unstorable, unstorable);
         named += r.unstorable.size();
     }
-    EXPECT_EQ(named, 4u); // Ω and 🌱, NUL and Ω
+    EXPECT_EQ(named, 6u); // Ω and 🌱, NUL and Ω, Ω twice
 
-    size_t calls = 0;
-    const exchange::ImportResult stopped = exchange::ImportToCatalogue(
-        exchange::ToCsv(sample), false, false, [&](const char*, size_t) { return ++calls < 2; });
-    EXPECT_FALSE(stopped.ok);
-    EXPECT_EQ(stopped.error, "");
-    EXPECT_EQ(calls, 2u);
+    // A failed write stops the import with no message of its own, and the
+    // warning about the unknown column still stands.
+    const std::string note(600000, 'x');
+    const std::string table = "Nome,Prezzo,Osserv\r\nA,1," + note + "\r\nB,2," + note +
+                              "\r\nC,3," + note + "\r\n";
+    for (const bool failsAtTheEnd : {false, true})
+    {
+        size_t calls = 0;
+        const exchange::ImportResult stopped = exchange::ImportToCatalogue(
+            table, false, false,
+            [&](const char*, size_t) { return ++calls < (failsAtTheEnd ? 2u : 1u); });
+        EXPECT_FALSE(stopped.ok);
+        EXPECT_EQ(stopped.error, "");
+        EXPECT_EQ(stopped.warnings.size(), 1u);
+        EXPECT_EQ(calls, failsAtTheEnd ? 2u : 1u); // a piece after two plants, then the last
+    }
 }
