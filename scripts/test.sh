@@ -29,7 +29,8 @@ cmake -S . -B build-fuzz -DTARSENIO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-fuzz -j"$jobs"
 for target in catalogue csv json; do
   # The seeds are copied: libFuzzer adds what it finds to its corpus folder.
-  # The importers start from the test catalogues as the tool exports them.
+  # The importers start from the test catalogues as the tool exports them,
+  # and from the known tables.
   corpus=build-fuzz/corpus-$target
   rm -rf "$corpus" && mkdir -p "$corpus"
   for seed in tests/data/catalogues/*.dat; do
