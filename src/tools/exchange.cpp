@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <set>
+#include <type_traits>
 
 namespace exchange {
 namespace {
@@ -117,13 +118,19 @@ bool StartsFormula(char c)
 }
 
 // Quotes at the start of a text, then a formula character: the texts that
-// export puts behind one more quote.
-size_t LeadingQuotes(const std::string& s)
+// export puts behind one more quote. The count of quotes, or npos. For a
+// text of UTF-8, UTF-32 or code-page bytes alike: the characters that
+// matter are ASCII in all three.
+template <class Char>
+size_t LeadingQuotes(const Char* s, size_t n)
 {
     size_t q = 0;
-    while (q < s.size() && s[q] == '\'')
+    while (q < n && s[q] == '\'')
         ++q;
-    return q < s.size() && StartsFormula(s[q]) ? q : std::string::npos;
+    if (q == n)
+        return std::string::npos;
+    const auto c = static_cast<uint32_t>(static_cast<std::make_unsigned_t<Char>>(s[q]));
+    return c < 0x80 && StartsFormula(static_cast<char>(c)) ? q : std::string::npos;
 }
 
 // Where an import puts what it reads: plants, or the records of a
@@ -436,11 +443,7 @@ public:
         {
             Separator();
             // A spreadsheet must show a formula-like text, not run it.
-            size_t q = 0;
-            while (q < n && text[q] == '\'')
-                ++q;
-            const bool formula =
-                !m_raw && q < n && text[q] < 0x80 && StartsFormula(static_cast<char>(text[q]));
+            const bool formula = !m_raw && LeadingQuotes(text, n) != std::string::npos;
             bool quoted = false;
             for (size_t i = 0; i < n && !quoted; ++i)
                 quoted = text[i] == Char(m_sep) || text[i] == '"' || text[i] == '\r' ||
@@ -714,7 +717,7 @@ ImportResult ImportCsv(const std::string& textIn, PlantSink& sink, bool raw)
                 continue;
             std::string* value = &row.fields[c];
             // The quote that export put before a formula comes off.
-            const size_t quotes = raw ? std::string::npos : LeadingQuotes(*value);
+            const size_t quotes = raw ? std::string::npos : LeadingQuotes(value->data(), value->size());
             if (quotes != std::string::npos && quotes > 0)
             {
                 unquoted.assign(*value, 1);
