@@ -9,6 +9,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The toolkit's own texts (About box, its error boxes, standard buttons) and
+# the system's reasons in error boxes, in the user's language.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "wx3.2-i18n, libc-l10n")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TARSENIO_AUTHOR} <${TARSENIO_CONTACT}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "catalogue of a collection of carnivorous plants")
 # The long description; CPack puts the summary line above it.

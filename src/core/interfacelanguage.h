@@ -4,11 +4,18 @@
 #include <wx/intl.h>
 #include <wx/string.h>
 
-// Puts the user's system language in place with the "LunerbaFrmApp"
-// catalogue, looked for in exeDir/locale (the build tree), in
-// exeDir/exeToLocale (an installed copy) and in the toolkit's usual places.
-// A language whose system locale is not installed stays Italian, silently.
+// The user's choice of language in the settings: "" (the system's), "it"
+// or "en".
+extern const char kLanguageSetting[];
+wxLanguage LanguageOfSetting(const wxString& code);
+
+// Puts the language in place (the user's system language by default) with
+// the "LunerbaFrmApp" catalogue, looked for in exeDir/locale (the build
+// tree), in exeDir/exeToLocale (an installed copy) and in the toolkit's
+// usual places. The system's language whose system locale is not installed
+// stays Italian, silently; a language the user chose is shown all the same.
 // Returns whether the locale was set up.
-bool StartInterfaceLanguage(wxLocale& locale, const wxString& exeDir, const wxString& exeToLocale);
+bool StartInterfaceLanguage(wxLocale& locale, const wxString& exeDir, const wxString& exeToLocale,
+                            wxLanguage language = wxLANGUAGE_DEFAULT);
 
 #endif

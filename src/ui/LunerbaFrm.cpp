@@ -9,12 +9,22 @@
 #include "uifont.h"
 
 #include "catalogue.h"
+#include "interfacelanguage.h"
+#include "savetarget.h"
 
+#include <wx/accel.h>
+#include <wx/choicdlg.h>
+#include <wx/config.h>
 #include <wx/filedlg.h>
+#include <wx/filehistory.h>
+#include <wx/filename.h>
 #include <wx/generic/aboutdlgg.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/tokenzr.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "../../resources/Self_LunerbaFrm.xpm"
@@ -26,6 +36,10 @@ wxBEGIN_EVENT_TABLE(LunerbaFrm, wxFrame)
     EVT_MENU(ID_MNU_SALVACONNOME_1015, LunerbaFrm::Mnusaveas1015Click)
     EVT_MENU(ID_MNU_CHIUDI_1010, LunerbaFrm::Mnuquit1010Click)
     EVT_MENU(ID_MNU_ABOUT_1012, LunerbaFrm::Mnuabout1012Click1)
+    EVT_MENU(ID_MNU_CAMBIALALINGUA_1020, LunerbaFrm::Mnulingua1020Click)
+    EVT_MENU(ID_WXBNUOVA, LunerbaFrm::WxBNuovaClick)
+    EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, LunerbaFrm::MnuRecentClick)
+    EVT_LIST_KEY_DOWN(ID_WXLISTAPIANTE, LunerbaFrm::WxListaPianteKeyDown)
     EVT_BUTTON(ID_WXBCANCELLA, LunerbaFrm::WxBCancellaClick)
     EVT_LIST_ITEM_SELECTED(ID_WXLISTAPIANTE, LunerbaFrm::WxListaPianteSelected)
     EVT_LIST_ITEM_DESELECTED(ID_WXLISTAPIANTE, LunerbaFrm::WxListaPianteDeselected)
@@ -89,12 +103,14 @@ void LunerbaFrm::CreateGUIControls()
 
     WxMenuBar = new wxMenuBar();
     wxMenu* fileMenu = new wxMenu();
-    fileMenu->Append(ID_MNU_APRI_1007, _("Apri..."), wxEmptyString, wxITEM_NORMAL);
-    fileMenu->Append(ID_MNU_SALVA_1008, _("Salva"), wxEmptyString, wxITEM_NORMAL);
-    fileMenu->Append(ID_MNU_SALVACONNOME_1015, _("Salva con nome..."), wxEmptyString,
-                     wxITEM_NORMAL);
+    // The shortcut follows the translated text, so the catalogues keep one
+    // entry for each text.
+    fileMenu->Append(ID_MNU_APRI_1007, _("Apri...") + "\tCtrl+O", wxEmptyString, wxITEM_NORMAL);
+    fileMenu->Append(ID_MNU_SALVA_1008, _("Salva") + "\tCtrl+S", wxEmptyString, wxITEM_NORMAL);
+    fileMenu->Append(ID_MNU_SALVACONNOME_1015, _("Salva con nome...") + "\tCtrl+Shift+S",
+                     wxEmptyString, wxITEM_NORMAL);
     fileMenu->AppendSeparator();
-    fileMenu->Append(ID_MNU_CHIUDI_1010, _("Chiudi"), wxEmptyString, wxITEM_NORMAL);
+    fileMenu->Append(ID_MNU_CHIUDI_1010, _("Chiudi") + "\tCtrl+W", wxEmptyString, wxITEM_NORMAL);
     WxMenuBar->Append(fileMenu, _("File"));
 
     wxMenu* languageMenu = new wxMenu();
@@ -103,14 +119,35 @@ void LunerbaFrm::CreateGUIControls()
     WxMenuBar->Append(languageMenu, _("Lingua"));
 
     wxMenu* helpMenu = new wxMenu();
-    helpMenu->Append(ID_MNU_ABOUT_1012, _("About..."), wxEmptyString, wxITEM_NORMAL);
+    helpMenu->Append(ID_MNU_ABOUT_1012, _("About...") + "\tF1", wxEmptyString, wxITEM_NORMAL);
     WxMenuBar->Append(helpMenu, _("Help"));
     SetMenuBar(WxMenuBar);
+
+    // Shortcuts with no menu item of their own.
+    wxAcceleratorEntry keys[] = {
+        wxAcceleratorEntry(wxACCEL_CTRL, 'N', ID_WXBNUOVA),
+        wxAcceleratorEntry(wxACCEL_CTRL, 'Q', ID_MNU_CHIUDI_1010),
+    };
+    SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(keys), keys));
+
+    // The last catalogues opened or saved, after the File menu's own items.
+    recentFiles.reset(new wxFileHistory(5));
+    recentFiles->UseMenu(fileMenu);
+    recentFiles->SetMenuPathStyle(wxFH_PATH_SHOW_ALWAYS);
+    {
+        wxConfigBase* config = wxConfigBase::Get();
+        config->SetPath("/RecentFiles");
+        recentFiles->Load(*config);
+        config->SetPath("/");
+    }
 
     SetTitle(_("Lunerba"));
     SetIcon(wxIcon(Self_LunerbaFrm_XPM));
     SetSize(8, 8, 889, 514);
+    SetMinSize(wxSize(889, 514));
     Centre(wxBOTH);
+    defaultClientSize = GetClientSize();
+    WxPanel->Bind(wxEVT_SIZE, &LunerbaFrm::WxPanelSize, this);
 
     // Headings are the catalogue's own words and stay untranslated.
     static const char* const headings[] = {"Nome",      "Genere",     "Specie",
@@ -119,6 +156,7 @@ void LunerbaFrm::CreateGUIControls()
     for (long col = 0; col < 8; ++col)
         WxListaPiante->InsertColumn(col, wxString::FromUTF8(headings[col]), wxLIST_FORMAT_LEFT,
                                     100);
+    RestoreColumnWidths();
 
     itemSelected = false;
     fileDataPath = wxEmptyString;
@@ -138,6 +176,74 @@ void LunerbaFrm::AggiornaLista()
     WxListaPiante->SetItemCount(static_cast<long>(count));
     WxListaPiante->Refresh();
     WxSTTotale->SetLabel(wxString::Format("%d", static_cast<int>(count)));
+    PlaceControls();
+}
+
+void LunerbaFrm::WxPanelSize(wxSizeEvent& event)
+{
+    PlaceControls();
+    event.Skip();
+}
+
+void LunerbaFrm::PlaceControls()
+{
+    if (!WxSTTotale)
+        return; // still being built
+    const wxSize now = GetClientSize();
+    const int dx = std::max(0, now.x - defaultClientSize.x);
+    const int dy = std::max(0, now.y - defaultClientSize.y);
+    WxSBMain->SetSize(6, 23, 836 + dx, 370 + dy);
+    WxListaPiante->SetSize(13, 44, 824 + dx, 294 + dy);
+    WxBNuova->Move(13, 351 + dy);
+    WxBMod->Move(107, 351 + dy);
+    WxBCancella->Move(202, 351 + dy);
+    // The total keeps its place while it fits in its frame, then grows to
+    // the left, pushing its caption along.
+    const int frameRight = 6 + 836 + dx - 6;
+    const int totalX = std::min(808 + dx, frameRight - WxSTTotale->GetSize().x);
+    WxSTTotale->Move(totalX, 355 + dy);
+    WxSTTotalePiante->Move(std::min(717 + dx, totalX - 91), 355 + dy);
+}
+
+namespace {
+
+const char kColumnWidths[] = "/List/ColumnWidths";
+
+// Settings are a comfort: a home that cannot be written costs them, not a
+// box at every change.
+void FlushSettings(wxConfigBase* config)
+{
+    wxLogNull quiet;
+    config->Flush();
+}
+
+} // namespace
+
+void LunerbaFrm::SaveColumnWidths()
+{
+    wxString widths;
+    for (int col = 0; col < WxListaPiante->GetColumnCount(); ++col)
+        widths << (col ? "," : "") << WxListaPiante->GetColumnWidth(col);
+    wxConfigBase* config = wxConfigBase::Get();
+    config->Write(kColumnWidths, widths);
+    FlushSettings(config);
+}
+
+void LunerbaFrm::RestoreColumnWidths()
+{
+    wxString saved;
+    if (!wxConfigBase::Get()->Read(kColumnWidths, &saved))
+        return;
+    wxStringTokenizer widths(saved, ",");
+    if (widths.CountTokens() != static_cast<size_t>(WxListaPiante->GetColumnCount()))
+        return;
+    for (int col = 0; widths.HasMoreTokens(); ++col)
+    {
+        long w = 0;
+        // A width no one could have dragged is not the user's.
+        if (widths.GetNextToken().ToLong(&w) && w >= 0 && w <= 5000)
+            WxListaPiante->SetColumnWidth(col, static_cast<int>(w));
+    }
 }
 
 void LunerbaFrm::WxListaPianteSelected(wxListEvent& event)
@@ -154,6 +260,18 @@ void LunerbaFrm::WxListaPianteDeselected(wxListEvent& WXUNUSED(event))
 void LunerbaFrm::WxListaPianteItemActivated(wxListEvent& event)
 {
     WxBModClick(event);
+}
+
+void LunerbaFrm::WxListaPianteKeyDown(wxListEvent& event)
+{
+    const int key = event.GetKeyCode();
+    if (key == WXK_DELETE || key == WXK_NUMPAD_DELETE)
+    {
+        wxCommandEvent unused;
+        WxBCancellaClick(unused);
+        return;
+    }
+    event.Skip();
 }
 
 namespace {
@@ -243,6 +361,7 @@ void LunerbaFrm::WxBNuovaClick(wxCommandEvent& WXUNUSED(event))
     }
 
     Collezione.Add(ptrPianta.release());
+    WxListaPiante->RemoveSortIndicator(); // the new plant comes last, whatever its name
     AggiornaLista();
     modified = true;
 }
@@ -261,6 +380,7 @@ void LunerbaFrm::WxBModClick(wxCommandEvent& WXUNUSED(event))
         return;
 
     DialogToPlant(dlg, *ptrPianta, wxDateTime::Now(), true);
+    WxListaPiante->RemoveSortIndicator();
     AggiornaLista();
     modified = true;
 }
@@ -290,6 +410,7 @@ bool LunerbaFrm::OrdinaColonne(int column)
     bool& ascending = *flags[column];
     SortPlants(Collezione, column, ascending);
     AggiornaLista();
+    WxListaPiante->ShowSortIndicator(column, ascending);
     ascending = !ascending;
     return true;
 }
@@ -301,10 +422,32 @@ void LunerbaFrm::WxListaPianteColLeftClick(wxListEvent& event)
 
 namespace {
 
-int ShowBox(const wxString& message, const wxString& caption, long style)
+int ShowBox(const wxString& message, const wxString& caption, long style,
+            const wxString& details = wxString())
 {
     wxMessageDialog box(nullptr, message, caption, style);
+    if (!details.empty())
+        box.SetExtendedMessage(details);
     return box.ShowModal();
+}
+
+// The system's words in a file error ("write: No space left on device"),
+// which the C library gives in the user's language.
+wxString SystemReason(const wxString& error)
+{
+    const size_t colon = error.rfind(": ");
+    return colon == wxString::npos ? error : error.Mid(colon + 2);
+}
+
+wxString ReadFailure(const CatalogueRead& read)
+{
+    if (read.status == CatalogueStatus::BadVersion)
+        return wxString::Format(_("il catalogo ha una versione (%d) che questo programma non "
+                                  "conosce"),
+                                static_cast<int>(read.version));
+    if (!read.ioError.empty())
+        return SystemReason(read.ioError);
+    return _U8("non è un catalogo");
 }
 
 // One line a plant, at most 15 of them, then how many more there are.
@@ -368,20 +511,29 @@ bool LunerbaFrm::LoadCollezione(wxString path)
 {
     CatalogueRead read;
     ReadCatalogueFile(path, read);
+    const wxString details = path + "\n" + ReadFailure(read);
     switch (read.status)
     {
     case CatalogueStatus::NotCatalogue:
-        ShowBox(_("Impossibile aprire il file"), _("Errore di lettura"), wxOK);
+        ShowBox(_("Impossibile aprire il file"), _("Errore di lettura"), wxOK, details);
         return false;
     case CatalogueStatus::BadVersion:
-        ShowBox(" Impossibile aprire il file", "Errore di lettura", wxOK);
+        ShowBox(" Impossibile aprire il file", "Errore di lettura", wxOK, details);
         return false;
     case CatalogueStatus::Ok:
         break;
     }
     // Only a file that was read replaces the open catalogue.
     Collezione.Swap(read.records);
+    WxListaPiante->RemoveSortIndicator();
     AggiornaLista();
+    if (read.cutShort)
+        // A save would make the loss final: the user must know before.
+        ShowBox(wxString::Format(_U8("Il file finisce a metà di una scheda: forse è stato "
+                                   "copiato solo in parte. Sono state lette %u piante; "
+                                   "salvando il catalogo si conserveranno solo queste."),
+                                 static_cast<unsigned>(Collezione.GetCount())),
+                _("Catalogo incompleto"), wxOK | wxICON_WARNING, path);
     if (!read.badDates.empty())
         TellUnreadDates(Collezione, read.badDates);
     return true;
@@ -392,8 +544,14 @@ bool LunerbaFrm::SaveCollezione(wxString path)
     const CatalogueWrite written = WriteCatalogueFile(path, Collezione, writeFile);
     if (!written.ok)
     {
+        wxString details = path;
+        if (!written.readOnly)
+            details << "\n" << SystemReason(written.error);
+        details << "\n"
+                << _("Le piante restano nella finestra: puoi salvarle altrove con \"Salva con "
+                     "nome...\".");
         ShowBox(written.readOnly ? _U8("Il file è di sola lettura") : _("Impossibile salvare il file"),
-                _("Errore di scrittura"), wxOK);
+                _("Errore di scrittura"), wxOK, details);
         return false;
     }
     modified = false;
@@ -427,7 +585,44 @@ bool LunerbaFrm::OpenCatalogue(const wxString& chosen)
     // The catalogue just read has no changes of its own; the old one's were
     // saved or given up before.
     modified = false;
+    RememberFile(path);
     return true;
+}
+
+void LunerbaFrm::RememberFile(const wxString& path)
+{
+    recentFiles->AddFileToHistory(path);
+    StoreRecentFiles();
+}
+
+void LunerbaFrm::StoreRecentFiles()
+{
+    wxConfigBase* config = wxConfigBase::Get();
+    config->DeleteGroup("/RecentFiles");
+    config->SetPath("/RecentFiles");
+    recentFiles->Save(*config);
+    config->SetPath("/");
+    FlushSettings(config);
+}
+
+void LunerbaFrm::MnuRecentClick(wxCommandEvent& event)
+{
+    const size_t which = static_cast<size_t>(event.GetId() - wxID_FILE1);
+    if (which >= recentFiles->GetCount())
+        return;
+    const wxString path = recentFiles->GetHistoryFile(which);
+    if (!wxFileName::Exists(path))
+    {
+        // Moved or deleted since: the list forgets it, and says so.
+        recentFiles->RemoveFileFromHistory(which);
+        StoreRecentFiles();
+        ShowBox(wxString::Format(_U8("Il catalogo %s non c'è più ed è stato tolto dall'elenco."), path),
+                _("Catalogo non trovato"), wxOK | wxICON_INFORMATION);
+        return;
+    }
+    if (!OfferToSave(_(" Vuoi salvare le modifiche ?"), _("Salvataggio")))
+        return;
+    OpenCatalogue(path);
 }
 
 void LunerbaFrm::Mnusave1008Click(wxCommandEvent& WXUNUSED(event))
@@ -443,21 +638,42 @@ void LunerbaFrm::Mnusaveas1015Click(wxCommandEvent& WXUNUSED(event))
 bool LunerbaFrm::SaveCommand()
 {
     if (!fileDataPath.empty())
-        return SaveCollezione(fileDataPath);
+    {
+        if (!SaveCollezione(fileDataPath))
+            return false;
+        RememberFile(fileDataPath);
+        return true;
+    }
     return SaveAsCommand();
 }
 
 bool LunerbaFrm::SaveAsCommand()
 {
-    wxFileDialog dlg(this, _("Salva il file"), wxEmptyString, wxEmptyString,
-                     _("DAT files (*.dat)|*.dat"), wxFD_SAVE);
-    if (dlg.ShowModal() != wxID_OK)
-        return false;
-    const wxString path = CompleteCatalogueName(ChosenPath(dlg));
+    wxString folder, name;
+    wxString path;
+    for (;;)
+    {
+        wxFileDialog dlg(this, _("Salva il file"), folder, name, _("DAT files (*.dat)|*.dat"),
+                         wxFD_SAVE);
+        if (dlg.ShowModal() != wxID_OK)
+            return false;
+        // ".dat" is added after the chooser closed, so the chooser could not
+        // have asked about the file that name now reaches.
+        path = CompleteCatalogueName(ChosenPath(dlg));
+        if (!ReplacesAnotherFile(path, fileDataPath))
+            break;
+        if (ShowBox(wxString::Format(_U8("Il file %s esiste già. Vuoi sostituirlo?"), path),
+                    _("Salvataggio"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxID_YES)
+            break;
+        const wxFileName back(path);
+        folder = back.GetPath();
+        name = back.GetFullName();
+    }
     // A path that could not be written is not kept for the next Save.
     if (!SaveCollezione(path))
         return false;
     fileDataPath = path;
+    RememberFile(path);
     return true;
 }
 
@@ -465,27 +681,34 @@ bool LunerbaFrm::OfferToSave(const wxString& message, const wxString& caption)
 {
     if (!modified)
         return true;
-    if (ShowBox(message, caption, wxYES_NO) != wxID_YES)
+    switch (ShowBox(message, caption, wxYES_NO | wxCANCEL))
+    {
+    case wxID_YES:
+        return SaveCommand();
+    case wxID_NO:
         return true;
-    return SaveCommand();
+    default: // "Annulla", Escape or the box's close button: nothing is lost
+        return false;
+    }
 }
 
 void LunerbaFrm::Mnuquit1010Click(wxCommandEvent& WXUNUSED(event))
 {
     if (!OfferToSave(_(" Vuoi salvare le modifiche ?"), _("Salvataggio")))
         return;
+    SaveColumnWidths();
     Collezione.Clear();
     Destroy();
 }
 
 void LunerbaFrm::LunerbaFrmClose(wxCloseEvent& event)
 {
-    // The close box's question is not translated, unlike that of "Chiudi".
-    if (!OfferToSave("Vuoi salvare le modifiche ?", "Salvataggio") && event.CanVeto())
+    if (!OfferToSave(_("Vuoi salvare le modifiche ?"), _("Salvataggio")) && event.CanVeto())
     {
         event.Veto();
         return;
     }
+    SaveColumnWidths();
     Collezione.Clear();
     Destroy();
 }
@@ -499,6 +722,27 @@ wxAboutDialogInfo LunerbaFrm::AboutInfo()
     info.AddDeveloper(TARSENIO_AUTHOR);
     info.SetLicence(wxGetTranslation(wxString("\n  \n\n \n ") + TARSENIO_CONTACT));
     return info;
+}
+
+void LunerbaFrm::Mnulingua1020Click(wxCommandEvent& WXUNUSED(event))
+{
+    // Language names in their own language: whoever cannot read the
+    // interface can still find theirs.
+    const wxString codes[] = {"", "it", "en"};
+    const wxString names[] = {_("Predefinita di sistema"), "Italiano", "English"};
+    wxConfigBase* config = wxConfigBase::Get();
+    const wxString current = config->Read(kLanguageSetting, wxString());
+    wxSingleChoiceDialog dlg(this, _("Lingua dell'interfaccia:"), _("Cambia la lingua"),
+                             WXSIZEOF(names), names);
+    for (size_t i = 0; i < WXSIZEOF(codes); ++i)
+        if (codes[i] == current)
+            dlg.SetSelection(static_cast<int>(i));
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    config->Write(kLanguageSetting, codes[dlg.GetSelection()]);
+    FlushSettings(config);
+    ShowBox(_U8("La lingua scelta sarà usata dal prossimo avvio di Tarsenio."), _("Cambia la lingua"),
+            wxOK | wxICON_INFORMATION);
 }
 
 void LunerbaFrm::Mnuabout1012Click1(wxCommandEvent& WXUNUSED(event))

@@ -13,7 +13,10 @@
 #include "fileio.h"
 #include "piantarecord.h"
 
+#include <memory>
+
 class CatalogueListCtrl;
+class wxFileHistory;
 
 #define LUNERBAFRM_STYLE \
     (wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX)
@@ -62,6 +65,9 @@ public:
     void Mnusaveas1015Click(wxCommandEvent& event);
     void Mnuquit1010Click(wxCommandEvent& event);
     void Mnuabout1012Click1(wxCommandEvent& event);
+    void Mnulingua1020Click(wxCommandEvent& event);
+    void WxListaPianteKeyDown(wxListEvent& event);
+    void MnuRecentClick(wxCommandEvent& event);
 
     // Replace the open catalogue with a file's records, or write it out.
     // Both return false, and change nothing in the window, on failure.
@@ -89,6 +95,15 @@ private:
     // Offers to save unsaved changes; false when the user wanted them saved
     // and that did not happen, so whatever would discard them must stop.
     bool OfferToSave(const wxString& message, const wxString& caption);
+    // Puts the catalogue at the head of the File menu's recent catalogues.
+    void RememberFile(const wxString& path);
+    void StoreRecentFiles();
+    // The list takes any room beyond the default size; the buttons and the
+    // total follow the bottom edge, and the total stays inside its frame.
+    void PlaceControls();
+    void WxPanelSize(wxSizeEvent& event);
+    void SaveColumnWidths();
+    void RestoreColumnWidths();
 
     long nItem = 0;
     bool modified = false;
@@ -105,6 +120,8 @@ private:
     bool itemSelected = false;
     wxString fileDataPath;
     WriteFunction writeFile; // empty: the system's write(); tests make it fail
+    std::unique_ptr<wxFileHistory> recentFiles;
+    wxSize defaultClientSize; // the panel at the window's default size
     bool blDataAggCresc = true;
     bool blDataAcqCresc = true;
     bool blCondizioneCresc = true;

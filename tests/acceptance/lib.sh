@@ -161,6 +161,18 @@ DLG_NOME="190 42"
 DLG_OK="748 537"
 DLG_AGGFOTO1="204 487"
 
+# new_plant NAME: "Nuova...", the name typed, the fifth genus (Dionaea), OK.
+new_plant() {
+  main_click $BTN_NUOVA
+  local dlg
+  dlg=$(wait_window "Dettaglio Pianta")
+  click "$dlg" $DLG_NOME
+  type_text "$1"
+  keys Tab Down Down Down Down Down
+  click "$dlg" $DLG_OK
+  wait_gone "Dettaglio Pianta"
+}
+
 # A catalogue file written byte by byte: the magic, version 3, then each
 # argument is one record of 16 fields separated by "|", in file order
 # (Nome Genere Specie Sottospecie Varieta Dimensioni Condizione DataAcq

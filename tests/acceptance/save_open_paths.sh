@@ -9,13 +9,7 @@ second="$WORK/elsewhere/two/copia.dat"
 mkdir -p "$(dirname "$first")" "$(dirname "$second")"
 
 start_app
-main_click $BTN_NUOVA
-dlg=$(wait_window "Dettaglio Pianta")
-click "$dlg" $DLG_NOME
-type_text "Dionaea rossa"
-keys Tab Down Down Down Down Down # the fifth genus: Dionaea
-click "$dlg" $DLG_OK
-wait_gone "Dettaglio Pianta"
+new_plant "Dionaea rossa"
 
 file_menu 3
 choose_file "Salva il file" "$first"

@@ -25,7 +25,7 @@ protected:
     {
         EXPECT_EQ(dlg->GetCaption(), m_caption);
         EXPECT_EQ(dlg->GetMessage(), m_message);
-        const long buttons = wxOK | wxCANCEL | wxYES_NO | wxHELP | wxICON_MASK;
+        const long buttons = wxOK | wxCANCEL | wxYES_NO | wxHELP | wxICON_MASK | wxNO_DEFAULT;
         EXPECT_EQ(dlg->GetMessageDialogStyle() & buttons, m_style);
         return m_answer;
     }
@@ -61,8 +61,9 @@ class ExpectFileDialog : public wxExpectModalBase<wxFileDialog, ExpectFileDialog
 {
 public:
     ExpectFileDialog(const wxString& message, long style, const wxString& path,
-                     int answer = wxID_OK)
-        : m_message(message), m_style(style), m_path(path), m_answer(answer)
+                     int answer = wxID_OK, const wxString& directory = wxString())
+        : m_message(message), m_style(style), m_path(path), m_answer(answer),
+          m_directory(directory)
     {
     }
 
@@ -71,7 +72,7 @@ protected:
     {
         EXPECT_EQ(dlg->GetMessage(), m_message);
         EXPECT_EQ(dlg->GetWildcard(), "DAT files (*.dat)|*.dat");
-        EXPECT_EQ(dlg->GetDirectory(), "");
+        EXPECT_EQ(dlg->GetDirectory(), m_directory);
         for (long flag : {wxFD_OPEN, wxFD_SAVE, wxFD_OVERWRITE_PROMPT, wxFD_FILE_MUST_EXIST,
                           wxFD_CHANGE_DIR, wxFD_MULTIPLE})
             EXPECT_EQ(dlg->HasFdFlag(flag), (m_style & flag) != 0) << "flag " << flag;
@@ -84,6 +85,7 @@ protected:
     long m_style;
     wxString m_path;
     int m_answer;
+    wxString m_directory;
 };
 
 inline ExpectFileDialog ExpectOpen(const wxString& path, int answer = wxID_OK)
@@ -96,9 +98,16 @@ inline ExpectFileDialog ExpectSave(const wxString& path, int answer = wxID_OK)
     return ExpectFileDialog("Salva il file", wxFD_SAVE, path, answer);
 }
 
+// The save chooser shown again after a refused replacement, in that folder.
+inline ExpectFileDialog ExpectSaveAgain(const wxString& folder, const wxString& path,
+                                        int answer = wxID_OK)
+{
+    return ExpectFileDialog("Salva il file", wxFD_SAVE, path, answer, folder);
+}
+
 inline ExpectMessage ExpectQuestion(const wxString& message, int answer)
 {
-    return ExpectMessage("Salvataggio", message, wxYES_NO, answer);
+    return ExpectMessage("Salvataggio", message, wxYES_NO | wxCANCEL, answer);
 }
 
 inline ExpectMessage ExpectWriteError()

@@ -1,4 +1,5 @@
 #include "dialogs.h"
+#include "plants.h"
 #include "probe.h"
 #include "../tempdir.h"
 
@@ -17,43 +18,6 @@ const int kOpen = LunerbaFrm::ID_MNU_APRI_1007;
 const int kSave = LunerbaFrm::ID_MNU_SALVA_1008;
 const int kSaveAs = LunerbaFrm::ID_MNU_SALVACONNOME_1015;
 const int kQuit = LunerbaFrm::ID_MNU_CHIUDI_1010;
-
-PiantaRecord* Plant(const wxString& name)
-{
-    auto* p = new PiantaRecord;
-    p->SetNome(name);
-    p->SetGenere("Drosera");
-    return p;
-}
-
-void Fill(PianteArrayPtr& plants, std::initializer_list<const char*> names)
-{
-    for (const char* n : names)
-        plants.Add(Plant(wxString::FromUTF8(n)));
-}
-
-wxString Names(const PianteArrayPtr& plants)
-{
-    wxString s;
-    for (size_t i = 0; i < plants.GetCount(); ++i)
-        s << (i ? "," : "") << plants[i]->GetNome();
-    return s;
-}
-
-void WriteCatalogue(const wxString& path, std::initializer_list<const char*> names)
-{
-    PianteArrayPtr plants;
-    Fill(plants, names);
-    ASSERT_TRUE(WriteCatalogueFile(path, plants).ok);
-}
-
-// The names in a catalogue file, or "unreadable".
-wxString NamesInFile(const wxString& path)
-{
-    CatalogueRead r;
-    ReadCatalogueFile(path, r);
-    return r.status == CatalogueStatus::Ok ? Names(r.records) : wxString("unreadable");
-}
 
 void Put(const wxString& path, const std::string& bytes)
 {
@@ -216,9 +180,7 @@ TEST(FileCommands, SaveAsAlwaysAsksAndCompletesTheName)
         {"piante", "piante.dat"},
         {"punto.", "punto.dat"},
         {"copia.bak", "copia.bak"},
-        {"esiste.dat", "esiste.dat"},
     };
-    WriteCatalogue(dir.File("esiste.dat"), {"vecchia"});
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row[0]);
@@ -231,8 +193,53 @@ TEST(FileCommands, SaveAsAlwaysAsksAndCompletesTheName)
 
     probe.modified() = true;
     wxTEST_DIALOG(SendCommand(frm.get(), kSaveAs), ExpectSave("", wxID_CANCEL));
-    EXPECT_EQ(frm->GetFileDataPath(), dir.File("esiste.dat"));
+    EXPECT_EQ(frm->GetFileDataPath(), dir.File("copia.bak"));
     EXPECT_TRUE(probe.modified());
+}
+
+// Another catalogue is never replaced unasked, also when its name was typed
+// without ".dat"; No goes back to the chooser. The catalogue's own file
+// needs no question.
+TEST(FileCommands, SaveAsAsksBeforeReplacingAnotherFile)
+{
+    TempDir dir;
+    const wxString other = dir.File("collezione.dat");
+    const wxString mine = dir.File("piante.dat");
+    WriteCatalogue(other, {"vecchia"});
+    auto frm = MakeMainWindow();
+    LunerbaFrmProbe probe(*frm);
+    Fill(probe.Collezione(), {"A"});
+    frm->SetFileDataPath(mine);
+    probe.modified() = true;
+    const wxString question = wxString::Format(wxString::FromUTF8("Il file %s esiste già. Vuoi sostituirlo?"), other);
+    const long style = wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION;
+
+    for (const char* typed : {"collezione", "collezione.dat"})
+    {
+        SCOPED_TRACE(typed);
+        wxTEST_DIALOG(SendCommand(frm.get(), kSaveAs), ExpectSave(dir.File(typed)),
+                      ExpectMessage("Salvataggio", question, style, wxID_NO),
+                      ExpectSaveAgain(wxString(dir.path.string()), "", wxID_CANCEL));
+        EXPECT_EQ(NamesInFile(other), "vecchia");
+        EXPECT_EQ(frm->GetFileDataPath(), mine);
+        EXPECT_TRUE(probe.modified());
+    }
+
+    // No, then another name in the chooser shown again.
+    wxTEST_DIALOG(SendCommand(frm.get(), kSaveAs), ExpectSave(dir.File("collezione")),
+                  ExpectMessage("Salvataggio", question, style, wxID_NO),
+                  ExpectSaveAgain(wxString(dir.path.string()), mine));
+    EXPECT_EQ(NamesInFile(other), "vecchia");
+    EXPECT_EQ(NamesInFile(mine), "A");
+
+    // The catalogue's own file, then Yes over the other.
+    probe.modified() = true;
+    EXPECT_NO_DIALOG(SendCommand(frm.get(), kSave));
+    wxTEST_DIALOG(SendCommand(frm.get(), kSaveAs), ExpectSave(mine));
+    wxTEST_DIALOG(SendCommand(frm.get(), kSaveAs), ExpectSave(dir.File("collezione")),
+                  ExpectMessage("Salvataggio", question, style, wxID_YES));
+    EXPECT_EQ(NamesInFile(other), "A");
+    EXPECT_EQ(frm->GetFileDataPath(), other);
 }
 
 // A file that cannot be written is reported; the changes stay marked unsaved
@@ -464,6 +471,27 @@ TEST(Closing, YesWithoutASaveKeepsTheWindowOpen)
         ASSERT_FALSE(ClosedAndGone(c.frm));
         EXPECT_EQ(Names(c.probe.Collezione()), "A,nuova");
     }
+}
+
+// "Annulla" (also Escape and the box's close button) keeps the window, its
+// catalogue and its changes; so does it for an open.
+TEST(Closing, CancelKeepsTheWindowAndTheChanges)
+{
+    for (How how : {How::Chiudi, How::CloseBox})
+    {
+        ClosingCase c(true);
+        c.frm->SetFileDataPath(c.file);
+        wxTEST_DIALOG(CloseBy(c.frm.get(), how), ExpectQuestion(QuestionOf(how), wxID_CANCEL));
+        ASSERT_FALSE(ClosedAndGone(c.frm));
+        EXPECT_EQ(Names(c.probe.Collezione()), "A,nuova");
+        EXPECT_TRUE(c.probe.modified());
+        EXPECT_EQ(NamesInFile(c.file), "A");
+    }
+    ClosingCase c(true);
+    wxTEST_DIALOG(SendCommand(c.frm.get(), kOpen),
+                  ExpectQuestion(" Vuoi salvare le modifiche ?", wxID_CANCEL));
+    EXPECT_EQ(Names(c.probe.Collezione()), "A,nuova");
+    EXPECT_TRUE(c.probe.modified());
 }
 
 // A close that cannot be refused still closes.

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/fileconf.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -17,7 +20,18 @@ public:
         // target would show it in a modal box that nobody answers, and the
         // run would hang.
         delete wxLog::SetActiveTarget(new wxLogStderr);
+        // Settings of the tests' own, never the user's.
+        m_config = wxFileName::CreateTempFileName("tarsenio-ui-settings");
+        wxConfigBase::Set(new wxFileConfig("tarsenio", wxEmptyString, m_config, wxEmptyString,
+                                           wxCONFIG_USE_LOCAL_FILE));
         return true;
+    }
+
+    int OnExit() override
+    {
+        delete wxConfigBase::Set(nullptr);
+        wxRemoveFile(m_config);
+        return wxApp::OnExit();
     }
 
     // A failed toolkit check fails the test instead of opening a dialog
@@ -29,6 +43,9 @@ public:
             << "wx assertion in " << wxString(func) << ": " << wxString(cond) << " "
             << wxString(msg);
     }
+
+private:
+    wxString m_config;
 };
 } // namespace
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/accel.h>
+#include <wx/config.h>
+
+#include <memory>
+
 #include <functional>
 
 #include <wx/button.h>
@@ -119,6 +124,7 @@ TEST(MainWindow, ControlsAsBuilt)
 
 TEST(MainWindow, MenusAndTheirIds)
 {
+    wxConfigBase::Get()->DeleteAll(); // no recent catalogues
     auto frm = MakeMainWindow();
     wxMenuBar* bar = frm->GetMenuBar();
     ASSERT_NE(bar, nullptr);
@@ -127,28 +133,25 @@ TEST(MainWindow, MenusAndTheirIds)
     EXPECT_EQ(bar->GetMenuLabelText(1), "Lingua");
     EXPECT_EQ(bar->GetMenuLabelText(2), "Help");
 
-    struct Item { size_t menu; size_t pos; int id; const char* text; };
+    struct Item { size_t menu; size_t pos; int id; const char* text; const char* keys; };
     const Item items[] = {
-        {0, 0, 1007, "Apri..."}, {0, 1, 1008, "Salva"}, {0, 2, 1015, "Salva con nome..."},
-        {0, 4, 1010, "Chiudi"}, {1, 0, 1020, "Cambia la lingua..."}, {2, 0, 1012, "About..."},
+        {0, 0, 1007, "Apri...", "Ctrl+O"}, {0, 1, 1008, "Salva", "Ctrl+S"},
+        {0, 2, 1015, "Salva con nome...", "Ctrl+Shift+S"}, {0, 4, 1010, "Chiudi", "Ctrl+W"},
+        {1, 0, 1020, "Cambia la lingua...", ""}, {2, 0, 1012, "About...", "F1"},
     };
     for (const Item& it : items)
     {
         SCOPED_TRACE(it.text);
         wxMenuItem* mi = bar->GetMenu(it.menu)->FindItemByPosition(it.pos);
         EXPECT_EQ(mi->GetId(), it.id);
-        EXPECT_EQ(mi->GetItemLabel(), it.text);
+        EXPECT_EQ(mi->GetItemLabelText(), it.text);
+        std::unique_ptr<wxAcceleratorEntry> accel(mi->GetAccel());
+        EXPECT_EQ(accel ? accel->ToRawString() : wxString(), it.keys);
         EXPECT_EQ(mi->GetHelp(), "");
         EXPECT_EQ(mi->GetKind(), wxITEM_NORMAL);
     }
     EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(3)->IsSeparator());
     EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 5u);
-
-    // "Cambia la lingua..." is there but does nothing.
-    LunerbaFrmProbe probe(*frm);
-    SendCommand(frm.get(), 1020);
-    EXPECT_FALSE(probe.modified());
-    EXPECT_EQ(frm->GetTitle(), "Lunerba");
 }
 
 TEST(MainWindow, ColumnsAndHeadings)

@@ -21,6 +21,17 @@ struct LunerbaFrmProbe
     wxListCtrl* List() { return frm.WxListaPiante; }
     wxStaticText* Totale() { return frm.WxSTTotale; }
     WriteFunction& WriteFile() { return frm.writeFile; }
+    wxStaticText* TotaleCaption() { return frm.WxSTTotalePiante; }
+    wxStaticBox* Frame() { return frm.WxSBMain; }
+    wxButton* Nuova() { return frm.WxBNuova; }
+    wxButton* Cancella() { return frm.WxBCancella; }
+    void PlaceControls() { frm.PlaceControls(); }
+    void ListKey(int key)
+    {
+        wxListEvent evt(wxEVT_LIST_KEY_DOWN, LunerbaFrm::ID_WXLISTAPIANTE);
+        evt.SetKeyCode(key);
+        frm.WxListaPianteKeyDown(evt);
+    }
 };
 
 // Destroys a top-level window the way the toolkit does, and lets the

@@ -50,7 +50,7 @@ TEST(Translation, CatalogueTranslatesLabelsButNotHeadings)
     EXPECT_EQ(frm->FindWindow(1005)->GetLabel(), "Supprimer");
     EXPECT_EQ(frm->FindWindow(1016)->GetLabel(), "Total des plantes :");
     EXPECT_EQ(frm->GetMenuBar()->GetMenuLabelText(0), "Fichier");
-    EXPECT_EQ(frm->GetMenuBar()->FindItem(1007)->GetItemLabel(), "Ouvrir...");
+    EXPECT_EQ(frm->GetMenuBar()->FindItem(1007)->GetItemLabelText(), "Ouvrir...");
     EXPECT_EQ(LunerbaFrm::AboutInfo().GetName(), "Tarsenio (fr)");
     EXPECT_EQ(LunerbaFrm::AboutInfo().GetVersion(), "0.5.0");
 
@@ -82,7 +82,7 @@ TEST(Translation, EnglishCatalogueOfTheProgram)
     auto frm = MakeMainWindow();
     EXPECT_EQ(frm->FindWindow(1002)->GetLabel(), "New...");
     EXPECT_EQ(frm->FindWindow(1003)->GetLabel(), "Edit...");
-    EXPECT_EQ(frm->GetMenuBar()->FindItem(1007)->GetItemLabel(), "Open...");
+    EXPECT_EQ(frm->GetMenuBar()->FindItem(1007)->GetItemLabelText(), "Open...");
     EXPECT_EQ(LunerbaFrm::AboutInfo().GetDescription(),
               "A simple program for cataloguing carnivorous plants");
 
@@ -135,12 +135,13 @@ TEST(Translation, FileTextsAndBoxes)
                   ExpectMessage("Errore di lettura", " Impossibile aprire il file", wxOK));
 
     probe.modified() = true;
-    wxTEST_DIALOG(frm->Close(), ExpectMessage("Salvataggio", "Vuoi salvare le modifiche ?",
-                                              wxYES_NO, wxID_YES),
+    // Both questions are translated, each from its own text.
+    wxTEST_DIALOG(frm->Close(), ExpectMessage("Enregistrement", "Enregistrer les modifications ?",
+                                              wxYES_NO | wxCANCEL, wxID_YES),
                   ExpectSave("", wxID_CANCEL));
     wxTEST_DIALOG(SendCommand(frm.get(), LunerbaFrm::ID_MNU_CHIUDI_1010),
-                  ExpectMessage("Enregistrement", " Enregistrer les modifications ?", wxYES_NO,
-                                wxID_YES),
+                  ExpectMessage("Enregistrement", " Enregistrer les modifications ?",
+                                wxYES_NO | wxCANCEL, wxID_YES),
                   ExpectSave("", wxID_CANCEL));
     ASSERT_FALSE(wxTheApp->IsScheduledForDestruction(frm.get()));
 }

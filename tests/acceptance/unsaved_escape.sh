@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Escape at "Vuoi salvare le modifiche ?" keeps the window and the new
+# plant; "Salva" then writes it.
+source "$(dirname "$0")/lib.sh"
+
+start_app
+new_plant "Dionaea muscipula"
+
+file_menu 4
+box=$(wait_window "Salvataggio")
+import -window "$box" "$ARTIFACTS/$NAME-question.png" 2>/dev/null || true
+focus "$box"
+keys Escape
+wait_gone "Salvataggio"
+sleep 0.5
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
+xdotool search --onlyvisible --name "^Lunerba\$" >/dev/null || fail "the window closed"
+
+focus "$MAIN"
+keys ctrl+s
+choose_file "Salva il file" "$WORK/salvato"
+[ "$(names "$WORK/salvato.dat")" = "Dionaea muscipula" ] ||
+  fail "saved: $(names "$WORK/salvato.dat" 2>&1)"
+# Saved: closing asks nothing.
+focus "$MAIN"
+keys ctrl+q
+wait_exit
+pass

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Under a window manager, the window maximised: the list takes the room, so
+# rows that were below it at the default size can be clicked and deleted;
+# the window will not shrink below its default size.
+source "$(dirname "$0")/lib.sh"
+
+rec() { echo "$1|Drosera|capensis||||Buona|15/04/09|15/04/09|15/04/09||||pi.jpg|pi.jpg|pi.jpg"; }
+plants=()
+for i in $(seq -w 1 40); do plants+=("$(rec "Pianta $i")"); done
+write_catalogue "$WORK/piante.dat" "${plants[@]}"
+
+openbox --sm-disable >/dev/null 2>&1 &
+WM_PID=$!
+trap 'kill $WM_PID 2>/dev/null || true; cleanup' EXIT
+sleep 1
+
+start_app "$WORK/piante.dat"
+before=$(xwininfo -id "$MAIN" | awk '/Height:/ {print $2}')
+wmctrl -r Lunerba -b add,maximized_vert,maximized_horz
+for _ in $(seq 50); do
+  height=$(xwininfo -id "$MAIN" | awk '/Height:/ {print $2}')
+  [ "$height" -gt $((before + 200)) ] && break
+  sleep 0.1
+done
+[ "$height" -gt $((before + 200)) ] || fail "not maximised: $before -> $height"
+sleep 0.5
+import -window root "$ARTIFACTS/$NAME.png" 2>/dev/null || true
+
+# Row 20 lies well below where the list ended at the default size.
+row_click 20
+keys Delete
+keys ctrl+s
+keys ctrl+q
+wait_exit
+left=$(names "$WORK/piante.dat" | wc -l)
+[ "$left" = 39 ] || fail "$left plants left"
+names "$WORK/piante.dat" | grep -qx "Pianta 21" && fail "Pianta 21 is still there"
+pass
