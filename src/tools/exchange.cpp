@@ -144,8 +144,10 @@ public:
     // Valid UTF-8, which the sink may take.
     virtual void Text(const Field& f, std::string& utf8) = 0;
     virtual void Date(const Field& f, const wxDateTime& date) = 0;
-    // The plant is whole; false when it could not be written.
-    virtual bool End() = 0;
+    // The plant is whole; false when it could not be written: why then
+    // says what of the plant was refused ("field Osserv: ..."), or stays
+    // empty when the output failed.
+    virtual bool End(std::string& why) = 0;
     // The plants ended so far.
     virtual size_t Count() const = 0;
 };
@@ -162,7 +164,7 @@ public:
         m_plant->TakeText(((*m_plant).*f.getText)(), m_text);
     }
     void Date(const Field& f, const wxDateTime& date) override { ((*m_plant).*f.setDate)(date); }
-    bool End() override
+    bool End(std::string&) override
     {
         m_plants.Add(m_plant.release());
         return true;
@@ -180,7 +182,8 @@ private:
 class RecordsSink : public PlantSink
 {
 public:
-    RecordsSink(const ByteSink& put, ImportResult& result) : m_encoder(put), m_result(result)
+    RecordsSink(const ByteSink& put, ImportResult& result, uint64_t longestText)
+        : m_encoder(put, longestText), m_result(result)
     {
         const PiantaRecord plant;
         for (size_t f = 0; f < kFields.size(); ++f)
@@ -214,14 +217,20 @@ public:
         m_record.dates[&f - &kFields[kFirstDate]] = date;
     }
 
-    bool End() override
+    bool End(std::string& why) override
     {
+        if (!m_encoder.Add(m_record))
+        {
+            if (const TooLongText* t = m_encoder.TooLong())
+                why = "field " + FieldKey(t->field) + ": " + TooLongTextWhy(*t);
+            return false;
+        }
         // Named in the order of the fields, whatever the table's order.
         for (size_t f = 0; f < kFields.size(); ++f)
             if (m_unstorable & (1u << f))
                 m_result.unstorable.emplace_back(m_count, kFields[f].key);
         ++m_count;
-        return m_encoder.Add(m_record);
+        return true;
     }
 
     size_t Count() const override { return m_count; }
@@ -731,7 +740,14 @@ ImportResult ImportCsv(const std::string& textIn, PlantSink& sink, bool raw)
                 return false;
             }
         }
-        return (stopped = !sink.End()) == false;
+        std::string why;
+        if (sink.End(why))
+            return true;
+        if (why.empty())
+            stopped = true;
+        else
+            failure = "line " + std::to_string(row.line) + ", " + why;
+        return false;
     };
     std::string error;
     if (!csv::ForEachRow(text, sep, take, error))
@@ -808,9 +824,16 @@ public:
             return Shallower();
         if (m_seen == 0)
             return Stop(Where() + ": " + NoKnownKey("key"));
+        std::string why;
+        if (!m_sink.End(why))
+        {
+            if (!why.empty())
+                return Stop(Where() + ", " + why);
+            stopped = true;
+            return false;
+        }
         m_depth = 1;
-        stopped = !m_sink.End();
-        return !stopped;
+        return true;
     }
 
     bool start_array(std::size_t) override
@@ -948,10 +971,11 @@ ImportResult ImportJson(const std::string& text, PlantSink& sink)
 
 } // namespace
 
-ImportResult ImportToCatalogue(const std::string& text, bool json, bool raw, const ByteSink& put)
+ImportResult ImportToCatalogue(const std::string& text, bool json, bool raw, const ByteSink& put,
+                               uint64_t longestText)
 {
     ImportResult result;
-    RecordsSink sink(put, result);
+    RecordsSink sink(put, result, longestText);
     ImportResult r = json ? ImportJson(text, sink) : ImportCsv(text, sink, raw);
     if (r.ok && !sink.Finish())
         r.ok = false; // the output failed: no message of its own

@@ -167,12 +167,6 @@ bool Load(const std::string& path, CatalogueRead& read)
     return Readable(path, read);
 }
 
-// "dtDataAcq" as the user knows it from the tables: "DataAcq".
-std::string FieldKey(const wxString& field)
-{
-    return Str(field.StartsWith("dt") ? field.Mid(2) : field);
-}
-
 int Export(const Args& a)
 {
     if (a.help)

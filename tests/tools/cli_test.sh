@@ -80,7 +80,7 @@ printf 'hello\n' > notcat.dat
 expect_status 1 "$tool" export notcat.dat -o never.csv
 grep -q "not a catalogue file" err.txt || fail "export of a non-catalogue: $(cat err.txt)"
 [ ! -e never.csv ] || fail "export of a non-catalogue created its output"
-[ -z "$(ls -A | grep '\.tmp-')" ] || fail "temporary files left: $(ls -A | grep '\.tmp-')"
+[ -z "$(ls -A | grep 'tarsenio-save')" ] || fail "temporary files left: $(ls -A | grep 'tarsenio-save')"
 
 printf 'Nome,Prezzo\nA,12\n' > extra.csv
 expect_status 0 "$tool" import extra.csv -o extra.dat
@@ -117,6 +117,21 @@ cmp -s one.dat ro.dat || fail "a read-only catalogue was replaced"
 : > ro.csv && chmod 0444 ro.csv
 expect_status 1 "$tool" export one.dat -o ro.csv
 [ ! -s ro.csv ] || fail "a read-only export target was replaced"
+
+# A FIFO or a device node is not replaced by a plain file, not even through
+# a link; "-o -" is the way to standard output. The device is made here,
+# never the system's own: only root may, so it is tried only when it can be.
+mkfifo fifo && ln -s fifo fifo-link
+nodes="fifo fifo-link"
+if mknod nulldev c 1 3 2>/dev/null; then nodes="$nodes nulldev"; fi
+for node in $nodes; do
+  expect_status 1 "$tool" export one.dat -o "$node"
+  grep -q "$node: not a regular file" err.txt || fail "export to $node: $(cat err.txt)"
+  expect_status 1 "$tool" import in.csv -o "$node"
+  grep -q "$node: not a regular file" err.txt || fail "import to $node: $(cat err.txt)"
+done
+[ -p fifo ] && [ -L fifo-link ] || fail "the FIFO or its link was replaced"
+[ ! -e nulldev ] || [ -c nulldev ] || fail "the device node was replaced"
 
 # A failed write to standard output is reported.
 if [ -w /dev/full ]; then

@@ -123,6 +123,42 @@ TEST(Exchange, ColumnsInAnyOrderMissingOrUnknown)
     EXPECT_EQ(plants[1]->GetDataAcq(), wxDateTime(3, wxDateTime::Feb, 2001));
 }
 
+// A text the catalogue cannot hold (4 GiB or more; the limit lowered here)
+// is refused with its place, counted in the catalogue's bytes, not UTF-8's.
+TEST(Exchange, ImportRefusesATextTooLongForTheCatalogue)
+{
+    const std::string tenEuros = "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"
+                                 "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC";
+    const std::string why = "a text longer than a catalogue file can hold (at most 10 bytes)";
+    const struct
+    {
+        bool json;
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {false, "Nome,Osserv\r\nA," + tenEuros + "\r\nB,\"0123\n56789\"\r\n", ""},
+        {false, "Nome,Osserv\r\nA,0123456789\r\nB,\"0123\n567890\"\r\nC,\r\n",
+         "line 3, field Osserv: " + why},
+        {true, R"([{"Nome":"A"},{"Osserv":"x","PathFoto2":"0123456789x"}])",
+         "record 2, field PathFoto2: " + why},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        size_t bytes = 0;
+        const exchange::ImportResult r = exchange::ImportToCatalogue(
+            c.text, c.json, false,
+            [&](const char*, size_t n) {
+                bytes += n;
+                return true;
+            },
+            10);
+        EXPECT_EQ(r.ok, c.error.empty());
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(bytes > 0, r.ok);
+    }
+}
+
 TEST(Exchange, BadInputIsRefusedWithItsPlace)
 {
     struct Case { bool json; std::string text; std::string error; };
