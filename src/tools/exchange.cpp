@@ -139,7 +139,9 @@ class PlantSink
 {
 public:
     virtual ~PlantSink() = default;
-    // A new plant, with a new plant's values until a field is set.
+    // A new plant, with an imported plant's values until a field is set: a
+    // new plant's, but for the purchase and repotting dates, which stay
+    // unset (only the date of the last update is the program's to give).
     virtual void Begin() = 0;
     // Valid UTF-8, which the sink may take.
     virtual void Text(const Field& f, std::string& utf8) = 0;
@@ -157,7 +159,12 @@ class PlantsSink : public PlantSink
 {
 public:
     explicit PlantsSink(PianteArrayPtr& plants) : m_plants(plants) {}
-    void Begin() override { m_plant = std::make_unique<PiantaRecord>(); }
+    void Begin() override
+    {
+        m_plant = std::make_unique<PiantaRecord>();
+        m_plant->SetDataAcq(wxDateTime());
+        m_plant->SetDataRinvaso(wxDateTime());
+    }
     void Text(const Field& f, std::string& utf8) override
     {
         FromValidUtf8(utf8, m_text);
@@ -195,10 +202,9 @@ public:
     {
         for (size_t f = 0; f < kFields.size(); ++f)
             m_record.fields[f] = m_defaults[f];
-        // A new plant's dates are the moment it is made, as PiantaRecord's.
-        const wxDateTime now(std::time(nullptr));
-        for (wxDateTime& date : m_record.dates)
-            date = now;
+        // As PlantsSink's: the last update is the moment the plant is made.
+        m_record.dates[0] = m_record.dates[2] = wxDateTime();
+        m_record.dates[1] = wxDateTime(std::time(nullptr));
         m_unstorable = 0;
     }
 
@@ -247,7 +253,8 @@ private:
     size_t m_count = 0;
 };
 
-// Sets one field from its text; an empty date leaves the new plant's value.
+// Sets one field from its text; an empty date is an unset one, as a
+// catalogue file holds it.
 bool Assign(PlantSink& sink, const Field& f, std::string& value, std::string& why)
 {
     if (!IsValidUtf8(value))
@@ -260,9 +267,12 @@ bool Assign(PlantSink& sink, const Field& f, std::string& value, std::string& wh
         sink.Text(f, value);
         return true;
     }
-    if (value.empty())
-        return true;
     wxDateTime d;
+    if (value.empty())
+    {
+        sink.Date(f, d);
+        return true;
+    }
     if (!ParseIsoDate(value, d))
     {
         why = "\"" + value + "\" is not a date in the form YYYY-MM-DD";
@@ -929,7 +939,10 @@ private:
         if (!text)
         {
             if (f.kind == Kind::Date && std::strcmp(kind, "null") == 0)
+            {
+                m_sink.Date(f, wxDateTime());
                 return true;
+            }
             return Stop(Where() + ", field " + f.key + ": expected " +
                         (f.kind == Kind::Date ? "a date text or null" : "a text") + ", found " +
                         kind);

@@ -40,7 +40,9 @@ struct ImportResult
     std::vector<std::pair<size_t, std::string>> unstorable;
 };
 
-// Fill `plants` from a table; on error `plants` is left empty.
+// Fill `plants` from a table; on error `plants` is left empty. An empty
+// date, or a missing purchase or repotting date, is unset; a missing date
+// of the last update is the moment the plant is made.
 ImportResult FromCsv(const std::string& text, PianteArrayPtr& plants, bool raw = false);
 ImportResult FromJson(const std::string& text, PianteArrayPtr& plants);
 

@@ -47,6 +47,22 @@ for variant in ".csv:" ".semicolon.csv:" ".json:" ".raw.csv:--raw"; do
   cmp -s back.dat "$data/tables/exchange-cases.dat" || fail "exchange-cases${variant%%:*} imports to another file"
 done
 
+# Empty date cells stay unset, as the catalogue holds them: the table comes
+# back byte for byte, with no date anybody did not enter.
+keys='Nome,Genere,Specie,Sottospecie,Varieta,Dimensioni,Condizione,DataAcq,DataAgg,DataRinvaso,Provenienza,Substrato,Osserv,PathFoto1,PathFoto2,PathFoto3'
+printf '%s\r\nA,,,,,,Buona,,2009-04-15,,,,,pi.jpg,pi.jpg,pi.jpg\r\nB,,,,,,,,,,,,,,,\r\n' "$keys" > empty-dates.csv
+expect_status 0 "$tool" import empty-dates.csv -o empty-dates.dat
+expect_status 0 "$tool" export empty-dates.dat -o back.csv
+cmp -s empty-dates.csv back.csv || fail "empty dates did not come back: $(cat back.csv)"
+expect_status 0 "$tool" check empty-dates.dat
+
+# A year 0000 is no date: check says so, as for any date text that is none.
+{ s TRSave; printf '\003\000\000\000'
+  s Z; s ""; s ""; s ""; s ""; s ""; s ""; s 01/01/0000; s ""; s ""; s ""; s ""; s ""; s ""; s ""; s ""
+} > year0.dat
+expect_status 1 "$tool" check year0.dat
+grep -q 'field DataAcq: "01/01/0000"' out.txt || fail "check of a year 0000: $(cat out.txt)"
+
 "$tool" export one.dat > stdout.csv || fail "export to standard output"
 grep -q '^D1,Drosera,capensis,,,,Buona,2009-04-15,2009-04-15,2009-04-15,,,,pi.jpg,pi.jpg,pi.jpg' stdout.csv \
   || fail "export to standard output: $(cat stdout.csv)"
