@@ -55,9 +55,14 @@ bool IsDate(Field f)
     return f == DataAcq || f == DataAgg || f == DataRinvaso;
 }
 
-const char* DateFieldName(Field f)
+// The record's member that a field is, as reports name it.
+const char* FieldName(Field f)
 {
-    return f == DataAcq ? "dtDataAcq" : f == DataAgg ? "dtDataAgg" : "dtDataRinvaso";
+    static const char* const names[kFieldCount] = {
+        "strNome", "strGenere", "strSpecie", "strSottospecie", "strVarieta", "strDimensioni",
+        "strCondizione", "dtDataAcq", "dtDataAgg", "dtDataRinvaso", "strProvenienza",
+        "strSubstrato", "strOsserv", "strPathFoto1", "strPathFoto2", "strPathFoto3"};
+    return names[f];
 }
 
 void SetDate(PiantaRecord& r, Field f, const wxDateTime& d)
@@ -291,7 +296,7 @@ private:
         wxDateTime date;
         if (!text.empty() && !Date(text.data(), text.size(), date))
             m_result.badDates.push_back(
-                {m_count, DateFieldName(f), Cp1252Decode(text.data(), text.size())});
+                {m_count, FieldName(f), Cp1252Decode(text.data(), text.size())});
         return date;
     }
 
@@ -481,9 +486,10 @@ const size_t kWritePiece = 1 << 20;
 
 // Encodes the records into bytes; whenever bytes holds `piece` or more,
 // hands them to put and starts again from an empty buffer. Returns false
-// when put does.
+// when put does, or, with tooLong set, at a text longer than longest.
 bool EncodeInPieces(const PianteArrayPtr& records, std::string& bytes,
-                    std::vector<size_t>& changedRecords, size_t piece, const ByteSink& put)
+                    std::vector<size_t>& changedRecords, size_t piece, const ByteSink& put,
+                    uint64_t longest, std::optional<TooLongText>& tooLong)
 {
     changedRecords.clear();
     PutHeader(bytes);
@@ -497,8 +503,18 @@ bool EncodeInPieces(const PianteArrayPtr& records, std::string& bytes,
         // at a time, while it is in the processor's cache.
         size_t most = 0;
         for (const Field f : kVersion3)
-            most += 4 + (IsDate(f) ? kLongestDateText + record.UnreadDateText(UnreadOf(f)).length()
-                                   : TextOf(record, f).length());
+        {
+            const size_t length = IsDate(f) ? record.UnreadDateText(UnreadOf(f)).length()
+                                            : TextOf(record, f).length();
+            // Its count would be cut to four bytes, and the rest of the
+            // file read as garbage.
+            if (length > longest)
+            {
+                tooLong = TooLongText{r, FieldName(f), longest};
+                return false;
+            }
+            most += 4 + length + (IsDate(f) ? kLongestDateText : 0);
+        }
         size_t used = bytes.size();
         if (used + most > bytes.capacity())
             bytes.reserve(std::max(2 * bytes.capacity(), used + most));
@@ -532,14 +548,30 @@ bool EncodeInPieces(const PianteArrayPtr& records, std::string& bytes,
 
 } // namespace
 
-void EncodeCatalogue(const PianteArrayPtr& records, std::string& bytes,
+std::string TooLongTextWhy(const TooLongText& t)
+{
+    return "a text longer than a catalogue file can hold (at most " + std::to_string(t.longest) +
+           " bytes)";
+}
+
+std::string FieldKey(const wxString& field)
+{
+    wxString key = field;
+    if (!key.StartsWith("dt", &key))
+        key.StartsWith("str", &key);
+    return std::string(key.utf8_str());
+}
+
+bool EncodeCatalogue(const PianteArrayPtr& records, std::string& bytes,
                      std::vector<size_t>& changedRecords)
 {
-    EncodeInPieces(records, bytes, changedRecords, std::string::npos, ByteSink());
+    std::optional<TooLongText> tooLong;
+    return EncodeInPieces(records, bytes, changedRecords, std::string::npos, ByteSink(),
+                          kLongestCatalogueText, tooLong);
 }
 
 CatalogueWrite WriteCatalogueFile(const wxString& path, const PianteArrayPtr& records,
-                                  const WriteFunction& write)
+                                  const WriteFunction& write, uint64_t longestText)
 {
     CatalogueWrite result;
     // Written as it is made, a megabyte at a time: no copy of the whole
@@ -549,19 +581,34 @@ CatalogueWrite WriteCatalogueFile(const wxString& path, const PianteArrayPtr& re
     result.ok = AtomicSave(
         path,
         [&](const ByteSink& put) {
-            return EncodeInPieces(records, piece, result.changedRecords, kWritePiece, put);
+            return EncodeInPieces(records, piece, result.changedRecords, kWritePiece, put,
+                                  longestText, result.tooLong);
         },
         result.error, write);
+    if (result.tooLong)
+    {
+        const TooLongText& t = *result.tooLong;
+        result.error.clear();
+        result.error << "record " << (t.record + 1) << " (\"" << records[t.record]->Nome().Left(40)
+                     << "\"), field " << FieldKey(t.field) << ": "
+                     << wxString::FromUTF8(TooLongTextWhy(t));
+    }
     result.readOnly = !result.ok && IsReadOnlyFile(path);
+    result.notRegularFile = !result.ok && IsNotRegularFile(path);
     return result;
 }
 
 struct CatalogueEncoder::Impl
 {
+    Impl(const ByteSink& p, uint64_t l) : put(p), longest(l) {}
+
     const ByteSink& put;
+    const uint64_t longest;
     std::string bytes;
     DateTexts dates;
     bool ok = true;
+    size_t added = 0; // records
+    std::optional<TooLongText> tooLong;
 
     bool Flush()
     {
@@ -571,7 +618,8 @@ struct CatalogueEncoder::Impl
     }
 };
 
-CatalogueEncoder::CatalogueEncoder(const ByteSink& put) : m(new Impl{put, {}, {}})
+CatalogueEncoder::CatalogueEncoder(const ByteSink& put, uint64_t longestText)
+    : m(new Impl(put, longestText))
 {
     PutHeader(m->bytes);
 }
@@ -580,6 +628,16 @@ CatalogueEncoder::~CatalogueEncoder() = default;
 
 bool CatalogueEncoder::Add(const FileRecord& record)
 {
+    if (!m->ok)
+        return false;
+    // Checked before anything of the record goes out.
+    for (const Field f : kVersion3)
+        if (!IsDate(f) && record.fields[f].size() > m->longest)
+        {
+            m->tooLong = TooLongText{m->added, FieldName(f), m->longest};
+            return m->ok = false;
+        }
+    ++m->added;
     std::string& bytes = m->bytes;
     for (const Field f : kVersion3)
     {
@@ -607,6 +665,11 @@ bool CatalogueEncoder::Add(const FileRecord& record)
 bool CatalogueEncoder::Finish()
 {
     return m->Flush();
+}
+
+const TooLongText* CatalogueEncoder::TooLong() const
+{
+    return m->tooLong ? &*m->tooLong : nullptr;
 }
 
 wxString CompleteCatalogueName(const wxString& path)

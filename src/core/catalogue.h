@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,22 +72,47 @@ using RecordVisitor = std::function<bool(const FileRecord& record)>;
 void VisitCatalogueFile(const wxString& path, CatalogueRead& result, const RecordVisitor& visit,
                         size_t pieceSize = 256 * 1024);
 
+// The longest text a catalogue file can hold: its length takes four bytes.
+constexpr uint64_t kLongestCatalogueText = 0xFFFFFFFFu;
+
+// A text too long for the file: the save was refused, nothing replaced.
+struct TooLongText
+{
+    size_t record;    // index among the records written
+    wxString field;   // "strNome" ... "strPathFoto3", or a date's "dtDataAcq"
+    uint64_t longest; // the most a text may hold
+};
+
+// "a text longer than a catalogue file can hold (at most N bytes)"
+std::string TooLongTextWhy(const TooLongText& t);
+
+// A field as the exported tables name it: "Osserv" for "strOsserv",
+// "DataAcq" for "dtDataAcq".
+std::string FieldKey(const wxString& field);
+
 // Writes the bytes of a version-3 file a record at a time, for records that
 // are not plants (a table imported straight into a file). The bytes go to
 // put a megabyte at a time, and a huge text goes on its own, never copied.
 class CatalogueEncoder
 {
 public:
-    explicit CatalogueEncoder(const ByteSink& put);
+    // longestText is lowered only by tests, to reach the refusal of a
+    // text too long without gigabytes of memory.
+    explicit CatalogueEncoder(const ByteSink& put,
+                              uint64_t longestText = kLongestCatalogueText);
     ~CatalogueEncoder();
     CatalogueEncoder(const CatalogueEncoder&) = delete;
     CatalogueEncoder& operator=(const CatalogueEncoder&) = delete;
 
     // The record's texts, which must hold no zero byte, and its dates (the
-    // dates' texts are not used). False once put has failed.
+    // dates' texts are not used). False once put has failed, and for a
+    // record with a text longer than longestText: nothing of it is written,
+    // TooLong() names it, and the encoder stays failed.
     bool Add(const FileRecord& record);
-    // Hands over what is left; false when put failed, now or before.
+    // Hands over what is left; false when put or a record failed.
     bool Finish();
+    // The text that stopped the encoder, or null.
+    const TooLongText* TooLong() const;
 
 private:
     struct Impl;
@@ -95,7 +121,8 @@ private:
 
 // Records to the bytes of a version-3 file. changedRecords lists the records
 // whose texts lost characters Windows-1252 cannot hold (written as "?").
-void EncodeCatalogue(const PianteArrayPtr& records, std::string& bytes,
+// False, with bytes no catalogue, when a text is too long for the file.
+bool EncodeCatalogue(const PianteArrayPtr& records, std::string& bytes,
                      std::vector<size_t>& changedRecords);
 
 struct CatalogueWrite
@@ -103,11 +130,17 @@ struct CatalogueWrite
     bool ok = false;
     wxString error; // why the file could not be written
     bool readOnly = false; // not written because the file is read-only
+    // Not written because the target is no regular file (a FIFO, a device).
+    bool notRegularFile = false;
+    // Not written because this text is too long for the file (4 GiB or more).
+    std::optional<TooLongText> tooLong;
     std::vector<size_t> changedRecords;
 };
 
+// longestText as for CatalogueEncoder.
 CatalogueWrite WriteCatalogueFile(const wxString& path, const PianteArrayPtr& records,
-                                  const WriteFunction& write = WriteFunction());
+                                  const WriteFunction& write = WriteFunction(),
+                                  uint64_t longestText = kLongestCatalogueText);
 
 // A file name typed without an extension, or ending in ".", gets ".dat";
 // one with another extension stays as typed.

@@ -37,7 +37,7 @@ bool AppendFileDateText(const wxDateTime& date, std::string& out)
     if (!date.IsValid())
         return true;
     const wxDateTime::Tm tm = date.GetTm(wxDateTime::Local);
-    if (tm.year < 0 || tm.year > 9999)
+    if (tm.year < 1 || tm.year > 9999)
         return false;
     AppendDigits(out, tm.mday, 2);
     out.push_back('/');
@@ -137,6 +137,10 @@ bool ParseFileDate(const wxString& text, wxDateTime& date)
     int year = number(yearDigits >= 4 ? 4 : 2);
     if (yearDigits < 4)
         year += year <= 30 ? 2000 : 1900;
+    // Year 0000 is no year the tables can carry (theirs start at 0001): such
+    // a text stays a text that is no date, and is written back as it was.
+    else if (year == 0)
+        return false;
 
     const auto mon = static_cast<wxDateTime::Month>(month - 1);
     if (day > wxDateTime::GetNumberOfDays(mon, year))

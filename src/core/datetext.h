@@ -17,7 +17,7 @@ wxString ScreenDateFormat();
 // language, computed in local time. A year two digits cannot carry back
 // (outside 1931..2030) is written with four ("%d/%m/%Y"). An unset date is
 // the empty text. Returns false, and appends nothing, for a year that four
-// digits cannot hold either.
+// digits cannot hold either, and for years before 1.
 bool AppendFileDateText(const wxDateTime& date, std::string& out);
 wxString FileDateText(const wxDateTime& date);
 
@@ -32,7 +32,8 @@ void AppendIsoDate(const wxDateTime& date, std::string& out);
 
 // Reads a file date text: day and month of one or two digits, "/" between
 // them, then the year: one or two digits mean 2000..2030 (00..30) or
-// 1931..1999 (31..99), four or more digits give the year of the first four.
+// 1931..1999 (31..99), four or more digits give the year of the first four,
+// which must not be 0000.
 // Three digits keep the old reading, the first two as a two-digit year.
 // Whatever follows the year is ignored. The day must exist in that month;
 // the result is local midnight. Returns false, leaving date alone, otherwise.

@@ -62,12 +62,46 @@ bool IsReadOnly(const std::string& path, const struct stat& st)
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
 }
 
-// ".NAME.tmp-", cut short when NAME is so long that the temporary name
-// would not fit the folder's limit on names.
+// What a save puts between the target's name and mkstemp's six characters:
+// the clean-up below removes only names with this mark, never a file that a
+// user named like a temporary one (".piante.dat.tmp-backup").
+const char kTemporaryMark[] = ".tarsenio-save~";
+const size_t kRandomChars = 6; // mkstemp's XXXXXX
+
+// What a target is when it is no regular file; null for a regular file.
+const char* OtherKind(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return nullptr;
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "something else";
+}
+
+// ".NAME" and the mark, NAME cut short when it is so long that the
+// temporary name would not fit the folder's limit on names.
 std::string TemporaryPrefix(const std::string& base)
 {
-    const size_t room = NAME_MAX - std::strlen("..tmp-XXXXXX");
-    return "." + base.substr(0, room) + ".tmp-";
+    const size_t room = NAME_MAX - 1 - std::strlen(kTemporaryMark) - kRandomChars;
+    return "." + base.substr(0, room) + kTemporaryMark;
+}
+
+// A name mkstemp made from prefix: the prefix, then six letters or digits.
+bool IsTemporaryName(const std::string& name, const std::string& prefix)
+{
+    if (name.size() != prefix.size() + kRandomChars || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
 }
 
 // Temporary files that a killed save of the same file left behind. One
@@ -80,8 +114,7 @@ void RemoveStaleTemporaries(const std::string& dir, const std::string& prefix)
     const time_t hourAgo = std::time(nullptr) - 3600;
     while (const struct dirent* e = ::readdir(d))
     {
-        const std::string name = e->d_name;
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+        if (!IsTemporaryName(e->d_name, prefix))
             continue;
         struct stat st;
         if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -98,6 +131,13 @@ bool IsReadOnlyFile(const wxString& path)
     const std::string name = ResolveLinks(NativePath(path));
     struct stat st;
     return !name.empty() && ::stat(name.c_str(), &st) == 0 && IsReadOnly(name, st);
+}
+
+bool IsNotRegularFile(const wxString& path)
+{
+    const std::string name = ResolveLinks(NativePath(path));
+    struct stat st;
+    return !name.empty() && ::stat(name.c_str(), &st) == 0 && OtherKind(st.st_mode);
 }
 
 InputFile::~InputFile()
@@ -210,8 +250,13 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
 
     struct stat old;
     const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode))
-        return Fail(error, "target", EISDIR);
+    // Renamed over, a FIFO or a device node would become a plain file:
+    // /dev/null among them, for a save run as root.
+    if (exists && OtherKind(old.st_mode))
+    {
+        error = wxString("not a regular file but ") + OtherKind(old.st_mode);
+        return false;
+    }
     if (exists && IsReadOnly(target, old))
     {
         error = "the file is read-only";

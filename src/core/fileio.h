@@ -16,6 +16,11 @@ bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error,
 // write it, or nobody may (a file made read-only on purpose, even for root).
 bool IsReadOnlyFile(const wxString& path);
 
+// True for an existing path, or the end of a chain of links, that a save
+// refuses to replace because it is no regular file: a FIFO, a device, a
+// socket or a folder.
+bool IsNotRegularFile(const wxString& path);
+
 // A regular file open for reading (a device or a FIFO is refused), closed
 // when the object goes.
 class InputFile
@@ -45,8 +50,10 @@ using WriteFunction = std::function<long(int fd, const void* data, size_t size)>
 // folder, every write and the close checked, flushed to disk, then renamed
 // over the target with the old file's permissions. On failure the old file
 // is untouched, the temporary file is gone, and error says why. A read-only
-// file is refused. After a save, temporary files of the same target that
-// are over an hour old (left by a killed save) are removed.
+// file is refused, and so is a target that is no regular file (a FIFO or a
+// device would be replaced by a plain file). After a save, the temporary
+// files of the same target that are over an hour old (left by a killed
+// save) are removed: only names a save makes, never a user's own file.
 bool AtomicSave(const wxString& path, const std::string& bytes, wxString& error,
                 const WriteFunction& write = WriteFunction());
 

@@ -139,13 +139,17 @@ class PlantSink
 {
 public:
     virtual ~PlantSink() = default;
-    // A new plant, with a new plant's values until a field is set.
+    // A new plant, with an imported plant's values until a field is set: a
+    // new plant's, but for the purchase and repotting dates, which stay
+    // unset (only the date of the last update is the program's to give).
     virtual void Begin() = 0;
     // Valid UTF-8, which the sink may take.
     virtual void Text(const Field& f, std::string& utf8) = 0;
     virtual void Date(const Field& f, const wxDateTime& date) = 0;
-    // The plant is whole; false when it could not be written.
-    virtual bool End() = 0;
+    // The plant is whole; false when it could not be written: why then
+    // says what of the plant was refused ("field Osserv: ..."), or stays
+    // empty when the output failed.
+    virtual bool End(std::string& why) = 0;
     // The plants ended so far.
     virtual size_t Count() const = 0;
 };
@@ -155,14 +159,19 @@ class PlantsSink : public PlantSink
 {
 public:
     explicit PlantsSink(PianteArrayPtr& plants) : m_plants(plants) {}
-    void Begin() override { m_plant = std::make_unique<PiantaRecord>(); }
+    void Begin() override
+    {
+        m_plant = std::make_unique<PiantaRecord>();
+        m_plant->SetDataAcq(wxDateTime());
+        m_plant->SetDataRinvaso(wxDateTime());
+    }
     void Text(const Field& f, std::string& utf8) override
     {
         FromValidUtf8(utf8, m_text);
         m_plant->TakeText(((*m_plant).*f.getText)(), m_text);
     }
     void Date(const Field& f, const wxDateTime& date) override { ((*m_plant).*f.setDate)(date); }
-    bool End() override
+    bool End(std::string&) override
     {
         m_plants.Add(m_plant.release());
         return true;
@@ -180,7 +189,8 @@ private:
 class RecordsSink : public PlantSink
 {
 public:
-    RecordsSink(const ByteSink& put, ImportResult& result) : m_encoder(put), m_result(result)
+    RecordsSink(const ByteSink& put, ImportResult& result, uint64_t longestText)
+        : m_encoder(put, longestText), m_result(result)
     {
         const PiantaRecord plant;
         for (size_t f = 0; f < kFields.size(); ++f)
@@ -192,10 +202,9 @@ public:
     {
         for (size_t f = 0; f < kFields.size(); ++f)
             m_record.fields[f] = m_defaults[f];
-        // A new plant's dates are the moment it is made, as PiantaRecord's.
-        const wxDateTime now(std::time(nullptr));
-        for (wxDateTime& date : m_record.dates)
-            date = now;
+        // As PlantsSink's: the last update is the moment the plant is made.
+        m_record.dates[0] = m_record.dates[2] = wxDateTime();
+        m_record.dates[1] = wxDateTime(std::time(nullptr));
         m_unstorable = 0;
     }
 
@@ -214,14 +223,20 @@ public:
         m_record.dates[&f - &kFields[kFirstDate]] = date;
     }
 
-    bool End() override
+    bool End(std::string& why) override
     {
+        if (!m_encoder.Add(m_record))
+        {
+            if (const TooLongText* t = m_encoder.TooLong())
+                why = "field " + FieldKey(t->field) + ": " + TooLongTextWhy(*t);
+            return false;
+        }
         // Named in the order of the fields, whatever the table's order.
         for (size_t f = 0; f < kFields.size(); ++f)
             if (m_unstorable & (1u << f))
                 m_result.unstorable.emplace_back(m_count, kFields[f].key);
         ++m_count;
-        return m_encoder.Add(m_record);
+        return true;
     }
 
     size_t Count() const override { return m_count; }
@@ -238,7 +253,8 @@ private:
     size_t m_count = 0;
 };
 
-// Sets one field from its text; an empty date leaves the new plant's value.
+// Sets one field from its text; an empty date is an unset one, as a
+// catalogue file holds it.
 bool Assign(PlantSink& sink, const Field& f, std::string& value, std::string& why)
 {
     if (!IsValidUtf8(value))
@@ -251,9 +267,12 @@ bool Assign(PlantSink& sink, const Field& f, std::string& value, std::string& wh
         sink.Text(f, value);
         return true;
     }
-    if (value.empty())
-        return true;
     wxDateTime d;
+    if (value.empty())
+    {
+        sink.Date(f, d);
+        return true;
+    }
     if (!ParseIsoDate(value, d))
     {
         why = "\"" + value + "\" is not a date in the form YYYY-MM-DD";
@@ -731,7 +750,14 @@ ImportResult ImportCsv(const std::string& textIn, PlantSink& sink, bool raw)
                 return false;
             }
         }
-        return (stopped = !sink.End()) == false;
+        std::string why;
+        if (sink.End(why))
+            return true;
+        if (why.empty())
+            stopped = true;
+        else
+            failure = "line " + std::to_string(row.line) + ", " + why;
+        return false;
     };
     std::string error;
     if (!csv::ForEachRow(text, sep, take, error))
@@ -808,9 +834,16 @@ public:
             return Shallower();
         if (m_seen == 0)
             return Stop(Where() + ": " + NoKnownKey("key"));
+        std::string why;
+        if (!m_sink.End(why))
+        {
+            if (!why.empty())
+                return Stop(Where() + ", " + why);
+            stopped = true;
+            return false;
+        }
         m_depth = 1;
-        stopped = !m_sink.End();
-        return !stopped;
+        return true;
     }
 
     bool start_array(std::size_t) override
@@ -906,7 +939,10 @@ private:
         if (!text)
         {
             if (f.kind == Kind::Date && std::strcmp(kind, "null") == 0)
+            {
+                m_sink.Date(f, wxDateTime());
                 return true;
+            }
             return Stop(Where() + ", field " + f.key + ": expected " +
                         (f.kind == Kind::Date ? "a date text or null" : "a text") + ", found " +
                         kind);
@@ -948,10 +984,11 @@ ImportResult ImportJson(const std::string& text, PlantSink& sink)
 
 } // namespace
 
-ImportResult ImportToCatalogue(const std::string& text, bool json, bool raw, const ByteSink& put)
+ImportResult ImportToCatalogue(const std::string& text, bool json, bool raw, const ByteSink& put,
+                               uint64_t longestText)
 {
     ImportResult result;
-    RecordsSink sink(put, result);
+    RecordsSink sink(put, result, longestText);
     ImportResult r = json ? ImportJson(text, sink) : ImportCsv(text, sink, raw);
     if (r.ok && !sink.Finish())
         r.ok = false; // the output failed: no message of its own

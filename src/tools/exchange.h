@@ -40,15 +40,19 @@ struct ImportResult
     std::vector<std::pair<size_t, std::string>> unstorable;
 };
 
-// Fill `plants` from a table; on error `plants` is left empty.
+// Fill `plants` from a table; on error `plants` is left empty. An empty
+// date, or a missing purchase or repotting date, is unset; a missing date
+// of the last update is the moment the plant is made.
 ImportResult FromCsv(const std::string& text, PianteArrayPtr& plants, bool raw = false);
 ImportResult FromJson(const std::string& text, PianteArrayPtr& plants);
 
 // A table straight into the bytes of a catalogue file, handed to put a
 // piece at a time, without making plants: the same checks and the same
-// bytes as importing plants and writing them. On failure of put, ok is
-// false and error empty.
-ImportResult ImportToCatalogue(const std::string& text, bool json, bool raw, const ByteSink& put);
+// bytes as importing plants and writing them, and a text too long for the
+// file refused with its place. On failure of put, ok is false and error
+// empty. longestText as for CatalogueEncoder.
+ImportResult ImportToCatalogue(const std::string& text, bool json, bool raw, const ByteSink& put,
+                               uint64_t longestText = kLongestCatalogueText);
 
 // The keys of the plant's texts that hold characters a catalogue file cannot
 // (written there as "?").

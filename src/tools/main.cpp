@@ -28,7 +28,8 @@ const char* const kExportHelp =
     "usage: tarsenio-dat export CATALOGUE.dat [--format csv|json] [--separator ';'] [--raw] [-o OUT]\n"
     "Writes every plant of the catalogue, in catalogue order, as CSV (the default,\n"
     "RFC 4180 with a header row) or as a JSON array, in UTF-8, to standard output\n"
-    "or to OUT. Dates are YYYY-MM-DD; an unset date is empty (CSV) or null (JSON).\n"
+    "(also -o -) or to OUT, which must not be a FIFO or a device. Dates are\n"
+    "YYYY-MM-DD; an unset date is empty (CSV) or null (JSON).\n"
     "--separator ';' separates CSV fields with semicolons, as spreadsheets set to\n"
     "Italian expect.\n"
     "In CSV, a text that a spreadsheet would run as a formula (one that begins,\n"
@@ -39,13 +40,15 @@ const char* const kExportHelp =
 const char* const kImportHelp =
     "usage: tarsenio-dat import IN.csv|IN.json [--format csv|json] [--raw] -o CATALOGUE.dat\n"
     "Builds a catalogue from a CSV or JSON table (format from the file's extension\n"
-    "unless --format says). Columns may come in any order; a missing column or an\n"
-    "empty date takes what a new plant gets; unknown columns are ignored with a\n"
+    "unless --format says). Columns may come in any order; an empty date (or null)\n"
+    "stays unset; a missing column takes what a new plant gets, but a missing\n"
+    "DataAcq or DataRinvaso stays unset too; unknown columns are ignored with a\n"
     "warning. The CSV separator (',' or ';') is found from the header row. On bad\n"
-    "input, or a table with none of a plant's columns, nothing is written; nor is\n"
-    "a read-only catalogue replaced. In CSV, one quote (') is taken off a text\n"
-    "that begins with quotes followed by = + - @, a tab or a carriage return, as\n"
-    "export put it there; --raw reads every text exactly as it is.\n";
+    "input, a table with none of a plant's columns, or a text of 4 GiB or more,\n"
+    "nothing is written; nor is a read-only catalogue replaced, nor a FIFO or a\n"
+    "device. In CSV, one quote (') is taken off a text that begins with quotes\n"
+    "followed by = + - @, a tab or a carriage return, as export put it there;\n"
+    "--raw reads every text exactly as it is.\n";
 
 const char* const kCheckHelp =
     "usage: tarsenio-dat check CATALOGUE.dat\n"
@@ -165,12 +168,6 @@ bool Load(const std::string& path, CatalogueRead& read)
 {
     ReadCatalogueFile(wxString::FromUTF8(path), read);
     return Readable(path, read);
-}
-
-// "dtDataAcq" as the user knows it from the tables: "DataAcq".
-std::string FieldKey(const wxString& field)
-{
-    return Str(field.StartsWith("dt") ? field.Mid(2) : field);
 }
 
 int Export(const Args& a)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 namespace {
 
 CatalogueStatus Decode(const std::string& bytes, CatalogueRead& r)
@@ -418,4 +420,40 @@ TEST(Catalogue, FileNameCompletion)
     };
     for (const auto& row : rows)
         EXPECT_EQ(CompleteCatalogueName(row[0]), row[1]) << row[0];
+}
+
+// A text's length takes four bytes in the file: 2^32 bytes or more would
+// be written with its length cut, and the rest read as garbage. The encoder
+// refuses it before any of its record is written. The text is address space
+// that is never touched, so the real limit is tried without 4 GiB of memory.
+TEST(Catalogue, EncoderRefusesATextOf4GiB)
+{
+    EXPECT_EQ(kLongestCatalogueText, (uint64_t(1) << 32) - 1);
+    const size_t size = size_t(1) << 32;
+    void* huge = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (huge == MAP_FAILED)
+        GTEST_SKIP() << "no 4 GiB of address space";
+
+    std::string out;
+    CatalogueEncoder encoder([&out](const char* data, size_t n) {
+        out.append(data, n);
+        return true;
+    });
+    FileRecord record;
+    record.fields[0] = "D1";
+    ASSERT_TRUE(encoder.Add(record));
+    EXPECT_EQ(encoder.TooLong(), nullptr);
+    record.fields[0] = "D2";
+    record.fields[12] = std::string_view(static_cast<const char*>(huge), size); // Osserv
+    EXPECT_FALSE(encoder.Add(record));
+    ASSERT_NE(encoder.TooLong(), nullptr);
+    EXPECT_EQ(encoder.TooLong()->record, 1u);
+    EXPECT_EQ(encoder.TooLong()->field, "strOsserv");
+    EXPECT_EQ(encoder.TooLong()->longest, kLongestCatalogueText);
+    munmap(huge, size);
+    // It stays failed: the file is not to be used.
+    record.fields[12] = "";
+    EXPECT_FALSE(encoder.Add(record));
+    EXPECT_FALSE(encoder.Finish());
+    EXPECT_LT(out.size(), 1000u);
 }

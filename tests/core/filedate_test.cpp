@@ -35,6 +35,11 @@ TEST(FileDate, ReadingTexts)
         {"29/02/09", 0, 0, 0},
         {"31/04/09", 0, 0, 0},
         {"29/02/1900", 0, 0, 0},
+        // No table can carry a year 0000: kept as a text that is no date.
+        {"01/01/0000", 0, 0, 0},
+        {"01/01/00000", 0, 0, 0},
+        {"01/01/0001", 1, 1, 1},
+        {"01/01/000", 1, 1, 2000},
         {"", 0, 0, 0},
         {" 05/03/09", 0, 0, 0},
         {"x5/03/09", 0, 0, 0},
@@ -84,6 +89,10 @@ TEST(FileDate, WritingAndReadingBack)
         {31, 12, 1930, "31/12/1930"},
         {15, 6, 1925, "15/06/1925"},
         {1, 1, 500, "01/01/0500"},
+        {1, 1, 1, "01/01/0001"},
+        {31, 12, 99, "31/12/0099"},
+        {1, 3, 100, "01/03/0100"},
+        {28, 2, 1900, "28/02/1900"},
         {31, 12, 9999, "31/12/9999"},
     };
     for (const auto& row : rows)
@@ -99,5 +108,6 @@ TEST(FileDate, WritingAndReadingBack)
     EXPECT_EQ(FileDateText(wxDateTime()), "");
     std::string out;
     EXPECT_FALSE(AppendFileDateText(wxDateTime(1, wxDateTime::Jan, 10000), out));
+    EXPECT_FALSE(AppendFileDateText(wxDateTime(31, wxDateTime::Dec, 0), out));
     EXPECT_EQ(out, "");
 }

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -247,6 +250,59 @@ TEST(CatalogueFile, SaveInPiecesWritesTheCatalogueBytes)
     EXPECT_EQ(dir.Entries(), 1u);
 }
 
+// A text too long for the file (the limit lowered, so that no test needs
+// 4 GiB): the save is refused, names the plant and the field, and leaves the
+// old file and no temporary one. A text of exactly the limit is saved.
+TEST(CatalogueFile, TextTooLongForTheFileIsRefused)
+{
+    TempDir dir;
+    const wxString file = dir.File("piante.dat");
+    PianteArrayPtr plants;
+    plants.Add(new PiantaRecord);
+    plants[0]->SetNome("D1");
+    plants[0]->SetOsserv(wxString::FromUTF8("€€€€€€€€€€")); // ten bytes in the file
+    const CatalogueWrite fits = WriteCatalogueFile(file, plants, WriteFunction(), 10);
+    ASSERT_TRUE(fits.ok) << fits.error;
+    EXPECT_FALSE(fits.tooLong);
+    const std::string saved = Slurp(file);
+
+    struct Row
+    {
+        void (PiantaRecord::*set)(const wxString&);
+        const char* field;
+        const char* key;
+    } rows[] = {
+        {&PiantaRecord::SetOsserv, "strOsserv", "Osserv"},
+        {&PiantaRecord::SetNome, "strNome", "Nome"},
+        {&PiantaRecord::SetPathFoto3, "strPathFoto3", "PathFoto3"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.field);
+        PianteArrayPtr more;
+        for (int i = 0; i < 3; ++i)
+        {
+            more.Add(new PiantaRecord);
+            more[i]->SetNome(wxString::Format("D%d", i + 1));
+        }
+        (more[1]->*row.set)("0123456789x");
+        const CatalogueWrite w = WriteCatalogueFile(file, more, WriteFunction(), 10);
+        EXPECT_FALSE(w.ok);
+        ASSERT_TRUE(w.tooLong);
+        EXPECT_EQ(w.tooLong->record, 1u);
+        EXPECT_EQ(w.tooLong->field, row.field);
+        EXPECT_NE(w.error.Find(wxString::Format(", field %s: a text longer than a catalogue "
+                                                "file can hold (at most 10 bytes)", row.key)),
+                  wxNOT_FOUND)
+            << w.error;
+        EXPECT_TRUE(w.error.StartsWith("record 2 (\"")) << w.error;
+        EXPECT_FALSE(w.readOnly);
+        EXPECT_FALSE(w.notRegularFile);
+        EXPECT_EQ(Slurp(file), saved);
+        EXPECT_EQ(dir.Entries(), 1u);
+    }
+}
+
 // A link whose target does not exist yet: the save creates the target and
 // the link stays a link.
 TEST(AtomicSave, ThroughADanglingLinkTheTargetIsCreated)
@@ -289,26 +345,120 @@ TEST(AtomicSave, ReadOnlyFileIsRefused)
     EXPECT_EQ(Slurp(file), "old");
 }
 
+// The name of the temporary file a save of path makes, learnt from a save
+// that fails at its first write (and so leaves nothing behind).
+std::string TemporaryNameOf(const wxString& path)
+{
+    std::string name;
+    auto fails = [&name](int fd, const void*, size_t) -> long {
+        std::string link(4096, '\0');
+        const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), &link[0],
+                                     link.size());
+        if (n > 0)
+            name = fs::path(link.substr(0, static_cast<size_t>(n))).filename().string();
+        errno = EIO;
+        return -1;
+    };
+    wxString error;
+    EXPECT_FALSE(AtomicSave(path, "x", error, fails));
+    return name;
+}
+
 // Temporary files that a killed save left behind are removed by the next
 // successful save of the same file once they are an hour old; a younger one
-// may belong to a save still running, and another file's are not ours.
-TEST(AtomicSave, OldLeftoverTemporaryFilesAreRemoved)
+// may belong to a save still running, and another file's are not ours. Only
+// names a save itself makes go: not a user's file that looks like one.
+TEST(AtomicSave, OnlyItsOwnOldTemporaryFilesAreRemoved)
 {
     TempDir dir;
     const wxString file = dir.File("piante.dat");
-    const std::string oldTemp = (dir.path / ".piante.dat.tmp-AbC123").string();
-    const std::string youngTemp = (dir.path / ".piante.dat.tmp-XyZ789").string();
-    const std::string otherTemp = (dir.path / ".altro.dat.tmp-AbC123").string();
-    for (const std::string& t : {oldTemp, youngTemp, otherTemp})
-        Put(wxString(t), "leftover");
-    const struct timespec twoHoursAgo[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, oldTemp.c_str(), twoHoursAgo, 0), 0);
-    ASSERT_EQ(utimensat(AT_FDCWD, otherTemp.c_str(), twoHoursAgo, 0), 0);
+    const std::string made = TemporaryNameOf(file);
+    ASSERT_EQ(made.substr(0, 12), ".piante.dat.") << made;
+    ASSERT_EQ(dir.Entries(), 0u);
+    const std::string prefix = made.substr(0, made.size() - 6);
+    const std::string otherPrefix = ".altro.dat" + prefix.substr(11);
+    const struct
+    {
+        std::string name;
+        bool old, removed;
+    } rows[] = {
+        {made, true, true},
+        {prefix + "AbC123", true, true},
+        {prefix + "XyZ789", false, false},        // a save may still be writing it
+        {otherPrefix + "AbC123", true, false},    // another catalogue's
+        {".piante.dat.tmp-backup", true, false},  // the user's own
+        {".piante.dat.tmp-AbC123", true, false},
+        {prefix + "AbC12", true, false},
+        {prefix + "AbC1234", true, false},
+        {prefix + "AbC.23", true, false},
+    };
+    const time_t twoHoursAgo = time(nullptr) - 7200;
+    const struct timespec times[2] = {{twoHoursAgo, 0}, {twoHoursAgo, 0}};
+    for (const auto& row : rows)
+    {
+        const std::string path = (dir.path / row.name).string();
+        Put(wxString(path), "leftover");
+        if (row.old)
+            ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
     wxString error;
     ASSERT_TRUE(AtomicSave(file, "new", error)) << error;
-    EXPECT_FALSE(fs::exists(oldTemp));
-    EXPECT_TRUE(fs::exists(youngTemp));
-    EXPECT_TRUE(fs::exists(otherTemp));
+    for (const auto& row : rows)
+        EXPECT_EQ(fs::exists(dir.path / row.name), !row.removed) << row.name;
+}
+
+// A FIFO, a device node or a folder is no file a save may replace: renamed
+// over, it would become a plain file. Refused, through a link too, and the
+// result says why.
+TEST(AtomicSave, TargetsThatAreNoRegularFileAreRefused)
+{
+    TempDir dir;
+    std::vector<std::string> targets = {"coda", "cartella"};
+    ASSERT_EQ(mkfifo((dir.path / "coda").c_str(), 0644), 0);
+    fs::create_directory(dir.path / "cartella");
+    // A character device like /dev/null (1, 3), made here: only root may.
+    if (mknod((dir.path / "nullo").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        targets.push_back("nullo");
+    else
+        std::cout << "mknod: " << std::strerror(errno) << ": no device node to try\n";
+    for (const std::string& t : std::vector<std::string>(targets))
+    {
+        fs::create_symlink(dir.path / t, dir.path / ("link-" + t));
+        targets.push_back("link-" + t);
+    }
+    const size_t entries = dir.Entries();
+
+    PianteArrayPtr plants;
+    plants.Add(new PiantaRecord);
+    for (const std::string& t : targets)
+    {
+        SCOPED_TRACE(t);
+        const wxString path = dir.File(t.c_str());
+        const fs::file_type before = fs::symlink_status(dir.path / t).type();
+        EXPECT_TRUE(IsNotRegularFile(path));
+        wxString error;
+        EXPECT_FALSE(AtomicSave(path, "new", error));
+        EXPECT_NE(error.Find("not a regular file"), wxNOT_FOUND) << error;
+        const CatalogueWrite w = WriteCatalogueFile(path, plants);
+        EXPECT_FALSE(w.ok);
+        EXPECT_TRUE(w.notRegularFile);
+        EXPECT_FALSE(w.readOnly);
+        EXPECT_EQ(fs::symlink_status(dir.path / t).type(), before);
+    }
+    EXPECT_EQ(dir.Entries(), entries);
+    EXPECT_TRUE(fs::is_empty(dir.path / "cartella"));
+
+    // A regular file, a link to one and a new name are saved as ever.
+    Put(dir.File("piante.dat"), "old");
+    fs::create_symlink(dir.path / "piante.dat", dir.path / "link.dat");
+    for (const char* name : {"piante.dat", "link.dat", "nuovo.dat"})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(IsNotRegularFile(dir.File(name)));
+        const CatalogueWrite w = WriteCatalogueFile(dir.File(name), plants);
+        EXPECT_TRUE(w.ok) << w.error;
+        EXPECT_FALSE(w.notRegularFile);
+    }
 }
 
 // The temporary name must fit where the target's name does.

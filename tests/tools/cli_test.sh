@@ -47,6 +47,22 @@ for variant in ".csv:" ".semicolon.csv:" ".json:" ".raw.csv:--raw"; do
   cmp -s back.dat "$data/tables/exchange-cases.dat" || fail "exchange-cases${variant%%:*} imports to another file"
 done
 
+# Empty date cells stay unset, as the catalogue holds them: the table comes
+# back byte for byte, with no date anybody did not enter.
+keys='Nome,Genere,Specie,Sottospecie,Varieta,Dimensioni,Condizione,DataAcq,DataAgg,DataRinvaso,Provenienza,Substrato,Osserv,PathFoto1,PathFoto2,PathFoto3'
+printf '%s\r\nA,,,,,,Buona,,2009-04-15,,,,,pi.jpg,pi.jpg,pi.jpg\r\nB,,,,,,,,,,,,,,,\r\n' "$keys" > empty-dates.csv
+expect_status 0 "$tool" import empty-dates.csv -o empty-dates.dat
+expect_status 0 "$tool" export empty-dates.dat -o back.csv
+cmp -s empty-dates.csv back.csv || fail "empty dates did not come back: $(cat back.csv)"
+expect_status 0 "$tool" check empty-dates.dat
+
+# A year 0000 is no date: check says so, as for any date text that is none.
+{ s TRSave; printf '\003\000\000\000'
+  s Z; s ""; s ""; s ""; s ""; s ""; s ""; s 01/01/0000; s ""; s ""; s ""; s ""; s ""; s ""; s ""; s ""
+} > year0.dat
+expect_status 1 "$tool" check year0.dat
+grep -q 'field DataAcq: "01/01/0000"' out.txt || fail "check of a year 0000: $(cat out.txt)"
+
 "$tool" export one.dat > stdout.csv || fail "export to standard output"
 grep -q '^D1,Drosera,capensis,,,,Buona,2009-04-15,2009-04-15,2009-04-15,,,,pi.jpg,pi.jpg,pi.jpg' stdout.csv \
   || fail "export to standard output: $(cat stdout.csv)"
@@ -80,7 +96,7 @@ printf 'hello\n' > notcat.dat
 expect_status 1 "$tool" export notcat.dat -o never.csv
 grep -q "not a catalogue file" err.txt || fail "export of a non-catalogue: $(cat err.txt)"
 [ ! -e never.csv ] || fail "export of a non-catalogue created its output"
-[ -z "$(ls -A | grep '\.tmp-')" ] || fail "temporary files left: $(ls -A | grep '\.tmp-')"
+[ -z "$(ls -A | grep 'tarsenio-save')" ] || fail "temporary files left: $(ls -A | grep 'tarsenio-save')"
 
 printf 'Nome,Prezzo\nA,12\n' > extra.csv
 expect_status 0 "$tool" import extra.csv -o extra.dat
@@ -117,6 +133,21 @@ cmp -s one.dat ro.dat || fail "a read-only catalogue was replaced"
 : > ro.csv && chmod 0444 ro.csv
 expect_status 1 "$tool" export one.dat -o ro.csv
 [ ! -s ro.csv ] || fail "a read-only export target was replaced"
+
+# A FIFO or a device node is not replaced by a plain file, not even through
+# a link; "-o -" is the way to standard output. The device is made here,
+# never the system's own: only root may, so it is tried only when it can be.
+mkfifo fifo && ln -s fifo fifo-link
+nodes="fifo fifo-link"
+if mknod nulldev c 1 3 2>/dev/null; then nodes="$nodes nulldev"; fi
+for node in $nodes; do
+  expect_status 1 "$tool" export one.dat -o "$node"
+  grep -q "$node: not a regular file" err.txt || fail "export to $node: $(cat err.txt)"
+  expect_status 1 "$tool" import in.csv -o "$node"
+  grep -q "$node: not a regular file" err.txt || fail "import to $node: $(cat err.txt)"
+done
+[ -p fifo ] && [ -L fifo-link ] || fail "the FIFO or its link was replaced"
+[ ! -e nulldev ] || [ -c nulldev ] || fail "the device node was replaced"
 
 # A failed write to standard output is reported.
 if [ -w /dev/full ]; then

@@ -3,7 +3,12 @@
 
 #include "tempdir.h"
 
+#include "../core/filebytes.h"
+
 #include <gtest/gtest.h>
+
+#include <ctime>
+#include <fstream>
 
 namespace {
 
@@ -83,9 +88,8 @@ TEST(Exchange, CsvAndJsonGiveBackEveryField)
         EXPECT_EQ(back[0]->GetOsserv(), plants[0]->GetOsserv());
         EXPECT_EQ(back[0]->GetPathFoto2(), "/home/g/foto, 2.jpg");
         EXPECT_EQ(back[0]->GetDataAgg(), wxDateTime(29, wxDateTime::Feb, 2024));
-        // An unset date comes back as a new plant's date (today).
-        EXPECT_EQ(back[1]->GetDataRinvaso().GetDateOnly(), wxDateTime::Today());
-        back[1]->SetDataRinvaso(wxInvalidDateTime);
+        // An unset date comes back unset, and the table is the same.
+        EXPECT_FALSE(back[1]->GetDataRinvaso().IsValid());
         EXPECT_EQ(exchange::ToCsv(back), exchange::ToCsv(plants));
     }
 }
@@ -121,6 +125,149 @@ TEST(Exchange, ColumnsInAnyOrderMissingOrUnknown)
     EXPECT_EQ(plants[0]->GetCondizione(), "Buona"); // missing column: a new plant's value
     EXPECT_EQ(plants[0]->GetPathFoto1(), "pi.jpg");
     EXPECT_EQ(plants[1]->GetDataAcq(), wxDateTime(3, wxDateTime::Feb, 2001));
+}
+
+// An empty date cell, or a JSON null or "", leaves the date unset, as a
+// catalogue file holds it: nobody entered a date. So does a missing purchase
+// or repotting column; a missing DataAgg is the moment of the import, as
+// for a plant added in the window. Straight into a catalogue, the same.
+TEST(Exchange, EmptyAndMissingDates)
+{
+    const struct
+    {
+        bool json;
+        const char* text;
+        bool acq, agg, rinvaso; // set?
+    } cases[] = {
+        {false, "Nome,DataAcq,DataAgg,DataRinvaso\r\nA,,,\r\n", false, false, false},
+        {false, "Nome;DataAgg;DataAcq;DataRinvaso\r\nA;;2009-03-05;\r\n", true, false, false},
+        {true, R"([{"Nome":"A","DataAcq":null,"DataAgg":"","DataRinvaso":null}])", false, false, false},
+        {false, "Nome\r\nA\r\n", false, true, false},
+        {true, R"([{"Nome":"A","DataAcq":"2009-03-05"}])", true, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const time_t before = time(nullptr);
+        PianteArrayPtr plants;
+        const exchange::ImportResult r =
+            c.json ? exchange::FromJson(c.text, plants) : exchange::FromCsv(c.text, plants);
+        const time_t after = time(nullptr);
+        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_EQ(plants.GetCount(), 1u);
+        const PiantaRecord& p = *plants[0];
+        EXPECT_EQ(p.GetDataAcq().IsValid(), c.acq);
+        EXPECT_EQ(p.GetDataAgg().IsValid(), c.agg);
+        EXPECT_EQ(p.GetDataRinvaso().IsValid(), c.rinvaso);
+        if (c.acq)
+            EXPECT_EQ(p.GetDataAcq(), wxDateTime(5, wxDateTime::Mar, 2009));
+        if (c.agg)
+        {
+            EXPECT_GE(p.GetDataAgg().GetTicks(), before);
+            EXPECT_LE(p.GetDataAgg().GetTicks(), after);
+        }
+
+        std::string expected, got;
+        std::vector<size_t> changed;
+        EncodeCatalogue(plants, expected, changed);
+        ASSERT_TRUE(exchange::ImportToCatalogue(c.text, c.json, false, [&](const char* d, size_t n) {
+                        got.append(d, n);
+                        return true;
+                    }).ok);
+        EXPECT_EQ(got, expected);
+    }
+}
+
+// Every date a catalogue file's reader accepts, of any year it can hold,
+// comes back through CSV and JSON to the same bytes. A year 0000 is no
+// date: reported, and written back as the file holds it.
+TEST(Exchange, EveryDateTheReaderAcceptsComesBack)
+{
+    const std::string dates[][3] = {
+        {"01/01/0001", "31/12/0099", "01/03/0100"},
+        {"28/02/1900", "31/12/30", "01/01/2031"},
+        {"31/12/9999", "01/01/31", "29/02/00"},
+        {"", "15/04/09", ""},
+    };
+    std::string file = Header(3);
+    for (const auto& d : dates)
+        file += Strs({"X", "Drosera", "", "", "", "", "Buona", d[0], d[1], d[2], "", "", "",
+                      "pi.jpg", "pi.jpg", "pi.jpg"});
+    TempDir dir;
+    const wxString path = dir.File("anni.dat");
+    {
+        std::ofstream(path.ToStdString(), std::ios::binary) << file;
+    }
+    for (const bool json : {false, true})
+    {
+        SCOPED_TRACE(json ? "json" : "csv");
+        CatalogueRead read;
+        std::string table, back;
+        ASSERT_TRUE(exchange::ExportCatalogueFile(path, read, json, ',', false,
+                                                  [&](const char* d, size_t n) {
+                                                      table.append(d, n);
+                                                      return true;
+                                                  }));
+        EXPECT_TRUE(read.badDates.empty());
+        EXPECT_NE(table.find("0001-01-01"), std::string::npos) << table;
+        EXPECT_NE(table.find("9999-12-31"), std::string::npos) << table;
+        const exchange::ImportResult r =
+            exchange::ImportToCatalogue(table, json, false, [&](const char* d, size_t n) {
+                back.append(d, n);
+                return true;
+            });
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(back, file);
+    }
+
+    const std::string zero = Header(3) + Strs({"Z", "", "", "", "", "", "", "01/01/0000", "",
+                                               "", "", "", "", "", "", ""});
+    CatalogueRead z;
+    DecodeCatalogue(zero.data(), zero.size(), z);
+    ASSERT_EQ(z.records.GetCount(), 1u);
+    ASSERT_EQ(z.badDates.size(), 1u);
+    EXPECT_EQ(z.badDates[0].text, "01/01/0000");
+    std::string again;
+    std::vector<size_t> changed;
+    EncodeCatalogue(z.records, again, changed);
+    EXPECT_EQ(again, zero);
+    EXPECT_EQ(exchange::ToCsv(z.records).find("0000"), std::string::npos);
+}
+
+// A text the catalogue cannot hold (4 GiB or more; the limit lowered here)
+// is refused with its place, counted in the catalogue's bytes, not UTF-8's.
+TEST(Exchange, ImportRefusesATextTooLongForTheCatalogue)
+{
+    const std::string tenEuros = "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"
+                                 "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC";
+    const std::string why = "a text longer than a catalogue file can hold (at most 10 bytes)";
+    const struct
+    {
+        bool json;
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {false, "Nome,Osserv\r\nA," + tenEuros + "\r\nB,\"0123\n56789\"\r\n", ""},
+        {false, "Nome,Osserv\r\nA,0123456789\r\nB,\"0123\n567890\"\r\nC,\r\n",
+         "line 3, field Osserv: " + why},
+        {true, R"([{"Nome":"A"},{"Osserv":"x","PathFoto2":"0123456789x"}])",
+         "record 2, field PathFoto2: " + why},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        size_t bytes = 0;
+        const exchange::ImportResult r = exchange::ImportToCatalogue(
+            c.text, c.json, false,
+            [&](const char*, size_t n) {
+                bytes += n;
+                return true;
+            },
+            10);
+        EXPECT_EQ(r.ok, c.error.empty());
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(bytes > 0, r.ok);
+    }
 }
 
 TEST(Exchange, BadInputIsRefusedWithItsPlace)
