@@ -545,7 +545,17 @@ bool LunerbaFrm::SaveCollezione(wxString path)
     if (!written.ok)
     {
         wxString details = path;
-        if (!written.readOnly)
+        if (written.notRegularFile)
+            details << "\n" << _U8("non è un file normale ma una cartella, un dispositivo o una FIFO");
+        else if (written.tooLong)
+            details << "\n"
+                    << wxString::Format(_U8("il testo del campo %s della pianta \"%s\" supera i 4 "
+                                            "GiB che un catalogo può contenere"),
+                                        // The field's name without its kind: "strOsserv".
+                                        written.tooLong->field.Mid(
+                                            written.tooLong->field.StartsWith("dt") ? 2 : 3),
+                                        PlantName(Collezione, written.tooLong->record));
+        else if (!written.readOnly)
             details << "\n" << SystemReason(written.error);
         details << "\n"
                 << _("Le piante restano nella finestra: puoi salvarle altrove con \"Salva con "

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -246,6 +247,10 @@ TEST(Desktop, ErrorsSayWhichFileAndWhy)
     wxTEST_DIALOG(frm->SaveCollezione(dir.File("manca/piante.dat")),
                   ExpectBox("Errore di scrittura", "Impossibile salvare il file",
                             {dir.File("manca/piante.dat"), "\"Salva con nome...\""}));
+    ASSERT_EQ(::mkfifo(dir.File("fifo.dat").fn_str(), 0600), 0);
+    wxTEST_DIALOG(frm->SaveCollezione(dir.File("fifo.dat")),
+                  ExpectBox("Errore di scrittura", "Impossibile salvare il file",
+                            {dir.File("fifo.dat"), wxString::FromUTF8("non è un file normale")}));
 }
 
 TEST(Desktop, ColumnWidthsAreKeptForTheNextStart)
