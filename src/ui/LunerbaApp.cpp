@@ -28,15 +28,17 @@ bool LunerbaFrmApp::OnInit()
     // Settings and data in the freedesktop places (~/.config, ~/.local/share).
     wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
 #endif
-    const long settingsStyle = wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_SUBDIR;
-#ifndef __WINDOWS__
-    // The settings file goes in a folder of its own, which the toolkit
-    // does not make.
-    wxFileName::Mkdir(wxFileName(wxFileConfig::GetLocalFileName(GetAppName(), settingsStyle)).GetPath(),
-                      wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+#ifdef __WINDOWS__
+    wxConfigBase::Set(new wxConfig()); // the registry
+#else
+    // ~/.config/tarsenio/tarsenio.conf: the toolkit's own choice would be
+    // ~/.tarsenio, whatever the file layout.
+    const wxFileName settings(wxStandardPaths::Get().GetUserConfigDir() + "/tarsenio",
+                              "tarsenio.conf");
+    wxFileName::Mkdir(settings.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxConfigBase::Set(new wxFileConfig(GetAppName(), wxEmptyString, settings.GetFullPath(),
+                                       wxEmptyString, wxCONFIG_USE_LOCAL_FILE));
 #endif
-    wxConfigBase::Set(new wxConfig(wxEmptyString, wxEmptyString, wxEmptyString, wxEmptyString,
-                                   settingsStyle));
 
     const wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
     StartInterfaceLanguage(mLocale, exe.GetPath(), TARSENIO_EXE_TO_LOCALE,

@@ -744,6 +744,7 @@ void LunerbaFrm::Mnulingua1020Click(wxCommandEvent& WXUNUSED(event))
     const wxString current = config->Read(kLanguageSetting, wxString());
     wxSingleChoiceDialog dlg(this, _("Lingua dell'interfaccia:"), _("Cambia la lingua"),
                              WXSIZEOF(names), names);
+    dlg.SetSize(dlg.FromDIP(wxSize(340, 280))); // room for every language
     for (size_t i = 0; i < WXSIZEOF(codes); ++i)
         if (codes[i] == current)
             dlg.SetSelection(static_cast<int>(i));
