@@ -4,3 +4,5 @@ RUN_PACKAGES=(xauth)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth locales x11-utils desktop-file-utils appstream xdotool xclip clang libclang-rt-14-dev chromium)
 # The file type check, the Debian package and its check.
 TEST_PACKAGES+=(shared-mime-info libglib2.0-bin dpkg-dev file lintian strace)
+# Photo fixtures and screenshots of the acceptance tests (convert, identify, import).
+TEST_PACKAGES+=(imagemagick)

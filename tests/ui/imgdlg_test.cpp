@@ -117,3 +117,21 @@ TEST(ImgDlg, EnlargedPhotoOpensTheViewerWithIt)
     EXPECT_FALSE(empty.hasBitmap);
     EXPECT_TRUE(log.Take().Contains("missing.jpg"));
 }
+
+TEST(ImgDlg, EscapeClosesTheViewer)
+{
+    ImgDlg dlg(nullptr);
+    bool stillModal = true;
+    dlg.CallAfter([&] {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_ESCAPE;
+        key.SetEventObject(&dlg);
+        dlg.ProcessWindowEvent(key);
+        stillModal = dlg.IsModal();
+        if (stillModal)
+            dlg.EndModal(wxID_ABORT); // fail rather than hang
+    });
+    dlg.ShowModal();
+    EXPECT_FALSE(stillModal);
+    EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(&dlg));
+}
