@@ -65,8 +65,6 @@ struct Slots
         {
             pictures[i] = new wxStaticBitmap(frame, wxID_ANY, wxNullBitmap, wxPoint(20 + 260 * i, 20),
                                              wxSize(200, 200), 0);
-            pictures[i]->Enable(false);
-        }
         frame->Show();
     }
     ~Slots()

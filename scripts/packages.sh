@@ -3,7 +3,9 @@ BUILD_PACKAGES=(g++ make cmake pkg-config gettext libwxgtk3.2-dev nlohmann-json3
 # The toolkit's texts and the system's error reasons in the user's language.
 RUN_PACKAGES=(xauth wx3.2-i18n libc-l10n)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev xvfb xauth locales x11-utils desktop-file-utils appstream xdotool xclip clang libclang-rt-14-dev chromium)
-# The file type check, the Debian package and its check.
 # A window manager for the maximised-window journey.
 TEST_PACKAGES+=(openbox wmctrl)
+# The file type check, the Debian package and its check.
 TEST_PACKAGES+=(shared-mime-info libglib2.0-bin dpkg-dev file lintian strace)
+# Photo fixtures and screenshots of the acceptance tests (convert, identify, import).
+TEST_PACKAGES+=(imagemagick)

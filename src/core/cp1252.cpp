@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -235,4 +236,68 @@ bool Cp1252FromUtf8InPlace(std::string& text)
     bool exact = true;
     text.resize(FromUtf8(text.data(), text.size(), &text[0], exact));
     return exact;
+}
+
+namespace {
+
+template <class Unit>
+std::vector<char32_t> Missing(const Unit* text, size_t n)
+{
+    std::vector<char32_t> missing;
+    std::unordered_set<char32_t> seen;
+    for (size_t i = 0; i < n; ++i)
+    {
+        char32_t c = static_cast<char32_t>(text[i]);
+        if (sizeof(Unit) == 2 && c >= 0xD800 && c < 0xDC00 && i + 1 < n)
+        {
+            const auto low = static_cast<char32_t>(text[i + 1]);
+            if (low >= 0xDC00 && low < 0xE000)
+            {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
+        if (ByteOf(c) == 0 && seen.insert(c).second)
+            missing.push_back(c);
+    }
+    return missing;
+}
+
+} // namespace
+
+std::vector<char32_t> Cp1252Missing(const wxString& text)
+{
+    return Missing(text.wx_str(), text.length());
+}
+
+std::vector<char32_t> Cp1252MissingUtf16(const char16_t* text, size_t n)
+{
+    return Missing(text, n);
+}
+
+wxString CharText(char32_t c)
+{
+    // Through UTF-8, which both widths of wchar_t read back whole.
+    char utf8[5] = {};
+    if (c < 0x80)
+        utf8[0] = static_cast<char>(c);
+    else if (c < 0x800)
+    {
+        utf8[0] = static_cast<char>(0xC0 | c >> 6);
+        utf8[1] = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    else if (c < 0x10000)
+    {
+        utf8[0] = static_cast<char>(0xE0 | c >> 12);
+        utf8[1] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        utf8[2] = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    else
+    {
+        utf8[0] = static_cast<char>(0xF0 | c >> 18);
+        utf8[1] = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        utf8[2] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        utf8[3] = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return wxString::FromUTF8(utf8);
 }

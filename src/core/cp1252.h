@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Windows-1252 both ways, with our own table. The five bytes the code page
 // leaves undefined (81, 8D, 8F, 90, 9D) map to the control characters of the
@@ -29,5 +30,15 @@ size_t Cp1252Encode(const wxString& text, char* dst, bool& exact);
 // bytes than the UTF-8 has), with no wide string in between; as above, '?'
 // for a character the code page lacks, and false when that happened.
 bool Cp1252FromUtf8InPlace(std::string& text);
+
+// The characters of text that the code page lacks, which a save writes as
+// '?': each once, in the order they first appear. A UTF-16 surrogate pair
+// (how wxString holds "🌱" on Windows) is one character; a lone surrogate
+// is one the code page lacks.
+std::vector<char32_t> Cp1252Missing(const wxString& text);
+std::vector<char32_t> Cp1252MissingUtf16(const char16_t* text, size_t n);
+
+// One character as a string, whatever the width of wchar_t.
+wxString CharText(char32_t c);
 
 #endif

@@ -4,6 +4,9 @@
 #include <wx/stream.h>
 #include <wx/wfstream.h>
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 bool ReadByte(wxInputStream& in, int& b)
@@ -29,12 +32,14 @@ bool IsFrameHeader(int marker)
 
 } // namespace
 
-bool ReadJpegSize(wxInputStream& in, int& width, int& height)
+bool ReadJpegInfo(wxInputStream& in, JpegInfo& info)
 {
     int b0, b1;
     if (!ReadByte(in, b0) || !ReadByte(in, b1) || b0 != 0xFF || b1 != 0xD8)
         return false;
 
+    int orientation = 1;
+    bool exifSeen = false;
     for (;;)
     {
         int b;
@@ -61,9 +66,22 @@ bool ReadJpegSize(wxInputStream& in, int& width, int& height)
                 return false;
             if (w <= 0 || h <= 0)
                 return false; // height given later in the scan: not worth the trouble
-            width = w;
-            height = h;
+            info.width = w;
+            info.height = h;
+            info.orientation = orientation;
             return true;
+        }
+        if (marker == 0xE1 && !exifSeen)
+        {
+            // APP1: EXIF, or XMP, which also uses APP1 and is passed over.
+            const int n = length - 2;
+            std::vector<unsigned char> payload(static_cast<size_t>(n));
+            if (n > 0 && static_cast<int>(in.Read(payload.data(), n).LastRead()) != n)
+                return false;
+            exifSeen = n >= 6 && std::memcmp(payload.data(), "Exif\0\0", 6) == 0;
+            if (exifSeen)
+                orientation = ExifOrientation(payload.data(), payload.size());
+            continue;
         }
         // Segments are at most 64 KiB; skipping reads them, which also works
         // on streams that cannot seek.
@@ -78,7 +96,7 @@ bool ReadJpegSize(wxInputStream& in, int& width, int& height)
     }
 }
 
-bool ReadJpegSize(const wxString& path, int& width, int& height)
+bool ReadJpegInfo(const wxString& path, JpegInfo& info)
 {
     if (path.empty() || !wxFileExists(path))
         return false;
@@ -88,7 +106,52 @@ bool ReadJpegSize(const wxString& path, int& width, int& height)
     if (!file.IsOk())
         return false;
     wxBufferedInputStream in(file);
-    return ReadJpegSize(in, width, height);
+    return ReadJpegInfo(in, info);
+}
+
+int ExifOrientation(const unsigned char* payload, size_t n)
+{
+    // "Exif\0\0", then a TIFF header: byte order, 42, the offset of IFD0;
+    // offsets count from the TIFF header.
+    const size_t kTiff = 6;
+    if (n < kTiff + 8 || std::memcmp(payload, "Exif\0\0", 6) != 0)
+        return 1;
+    const unsigned char* t = payload + kTiff;
+    const size_t size = n - kTiff;
+    bool little;
+    if (t[0] == 'I' && t[1] == 'I')
+        little = true;
+    else if (t[0] == 'M' && t[1] == 'M')
+        little = false;
+    else
+        return 1;
+    auto u16 = [t, little](size_t at) {
+        return little ? unsigned(t[at]) | unsigned(t[at + 1]) << 8
+                      : unsigned(t[at]) << 8 | unsigned(t[at + 1]);
+    };
+    auto u32 = [&u16, little](size_t at) {
+        return little ? u16(at) | u16(at + 2) << 16 : u16(at) << 16 | u16(at + 2);
+    };
+    if (u16(2) != 42)
+        return 1;
+    const size_t ifd = u32(4);
+    if (ifd < 8 || ifd > size - 2)
+        return 1;
+    const size_t entries = u16(ifd);
+    for (size_t i = 0; i < entries; ++i)
+    {
+        const size_t e = ifd + 2 + 12 * i;
+        if (e + 12 > size)
+            return 1;
+        const unsigned kOrientation = 0x0112, kShort = 3;
+        if (u16(e) != kOrientation)
+            continue;
+        if (u16(e + 2) != kShort || u32(e + 4) != 1)
+            return 1;
+        const unsigned value = u16(e + 8); // a short sits at the start of the value field
+        return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
+    }
+    return 1;
 }
 
 int JpegReduction(int width, int height, int targetWidth, int targetHeight)

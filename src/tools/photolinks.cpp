@@ -26,11 +26,6 @@ void SetSlotPath(PiantaRecord& p, int slot, const wxString& path)
         p.SetPathFoto3(path);
 }
 
-bool IsPlaceholderPath(const wxString& path)
-{
-    return path == "pi.jpg" || path.EndsWith("/pi.jpg") || path.EndsWith("\\pi.jpg");
-}
-
 bool HoldsPhoto(const wxString& path)
 {
     return !path.empty() && !IsPlaceholderPath(path);

@@ -2,6 +2,7 @@
 #define TARSENIO_PHOTOLINKS_H
 
 #include "piantarecord.h"
+#include "placeholder.h"
 
 #include <wx/string.h>
 
@@ -22,10 +23,6 @@ struct PhotoLink
 
 wxString SlotPath(const PiantaRecord& p, int slot);
 void SetSlotPath(PiantaRecord& p, int slot, const wxString& path);
-
-// The placeholder stands in an empty slot: the record's own "pi.jpg" or the
-// program's ".../pi.jpg", written with either kind of slash.
-bool IsPlaceholderPath(const wxString& path);
 
 // A slot holds a photo unless its path is the placeholder or empty (which
 // the detail dialog replaces by the placeholder).

@@ -1,6 +1,7 @@
 #include "thumbnails.h"
 
 #include "jpegheader.h"
+#include "photogeometry.h"
 #include "photoload.h"
 
 #include <wx/log.h>
@@ -51,24 +52,7 @@ bool ReadFileBytes(const std::string& path, std::vector<char>& buf, size_t& size
 
 void ThumbnailSize(int width, int height, int longSide, int& outWidth, int& outHeight)
 {
-    outWidth = width;
-    outHeight = height;
-    if (width <= longSide && height <= longSide)
-        return;
-    auto shorter = [longSide](int s, int l) {
-        const int v = static_cast<int>((static_cast<long long>(s) * longSide * 2 + l) / (2LL * l));
-        return v < 1 ? 1 : v;
-    };
-    if (width >= height)
-    {
-        outWidth = longSide;
-        outHeight = shorter(height, width);
-    }
-    else
-    {
-        outHeight = longSide;
-        outWidth = shorter(width, height);
-    }
+    FitInBox(width, height, longSide, longSide, Fit::ShrinkOnly, outWidth, outHeight);
 }
 
 Thumbnail MakeThumbnail(const std::string& path, int longSide)
@@ -81,9 +65,15 @@ Thumbnail MakeThumbnail(const std::string& path, int longSide)
     // A photo that does not decode is counted, not reported.
     wxLogNull quiet;
     wxMemoryInputStream in(bytes.data(), size);
-    int w = longSide, h = longSide, tw, th;
-    if (ReadJpegSize(in, w, h))
-        ThumbnailSize(w, h, longSide, tw, th);
+    // The size wanted from the decoder is the upright one.
+    JpegInfo info;
+    int tw, th;
+    if (ReadJpegInfo(in, info))
+    {
+        const bool swap = SwapsAxes(info.orientation);
+        ThumbnailSize(swap ? info.height : info.width, swap ? info.width : info.height, longSide,
+                      tw, th);
+    }
     else
         tw = th = longSide;
     in.Reset();

@@ -1,5 +1,6 @@
 #include "EntryDlg.h"
 
+#include "codepagecheck.h"
 #include "datetext.h"
 #include "fieldrules.h"
 #include "photos.h"
@@ -112,14 +113,14 @@ void EntryDlg::CreateGUIControls()
                                  buttonSize, 0, wxDefaultValidator, _("WxBtnAggFoto2"));
     WxBtnAggFoto2->SetFont(font);
 
+    // The pictures stay enabled: GTK draws a disabled picture faded. A static
+    // picture takes no input either way.
     WxStcBmpFoto3 = new wxStaticBitmap(this, ID_WXSTCBMPFOTO3, wxNullBitmap, wxPoint(554, 270),
                                        photoSize);
-    WxStcBmpFoto3->Enable(false);
     WxStcBmpFoto3->SetFont(font);
 
     WxStcBmpFoto2 = new wxStaticBitmap(this, ID_WXSTCBMPFOTO2, wxNullBitmap, wxPoint(296, 270),
                                        photoSize);
-    WxStcBmpFoto2->Enable(false);
     WxStcBmpFoto2->SetFont(font);
 
     wxBtnAggFoto1 = new wxButton(this, ID_WXBTNAGGFOTO1, _("Agg. foto"), wxPoint(167, 475),
@@ -132,7 +133,6 @@ void EntryDlg::CreateGUIControls()
 
     WxStcBmpFoto1 = new wxStaticBitmap(this, ID_WXSTCBMPFOTO1, wxNullBitmap, wxPoint(40, 270),
                                        photoSize);
-    WxStcBmpFoto1->Enable(false);
     WxStcBmpFoto1->SetFont(font);
 
     WxSBFoto3 = new wxStaticBox(this, ID_WXSBFOTO3, _("Foto 3"), wxPoint(535, 245), slotSize);
@@ -377,6 +377,32 @@ bool EntryDlg::TransferDataToWindow()
     TransferPhoto(wxStaticCast(FindWindow(ID_WXSTCBMPFOTO3), wxStaticBitmap), mPathFoto3,
                   placeholder);
     return true;
+}
+
+bool EntryDlg::Validate()
+{
+    if (!wxDialog::Validate())
+        return false;
+    // Each text a catalogue stores, under the name its label gives it; a
+    // photo path only when chosen now (the placeholder's path is not the
+    // user's to mend).
+    const DataControls c(*this);
+    std::vector<FieldText> fields = {
+        {FieldName(WxSTNomePianta->GetLabelText()), c.nome->GetValue()},
+        {FieldName(WxSTSpecie->GetLabelText()), c.specie->GetValue()},
+        {FieldName(WxSTSottospecie->GetLabelText()), c.sottospecie->GetValue()},
+        {FieldName(WxSTVarieta->GetLabelText()), c.varieta->GetValue()},
+        {FieldName(WxSTDimensioni->GetLabelText()), WxEditDimensioni->GetValue()},
+        {FieldName(WxSTProvenienza->GetLabelText()), c.provenienza->GetValue()},
+        {FieldName(WxSTSubstrato->GetLabelText()), c.substrato->GetValue()},
+        {FieldName(WxSBOsservazioni->GetLabelText()), c.osserv->GetValue()},
+    };
+    const wxStaticBox* frames[] = {WxStaticBox1, WxSBFoto2, WxSBFoto3};
+    const wxString* paths[] = {&mPathFoto1, &mPathFoto2, &mPathFoto3};
+    for (int i = 0; i < 3; ++i)
+        if (m_photoChosen[i])
+            fields.push_back({FieldName(frames[i]->GetLabelText()), *paths[i]});
+    return AcceptUnstorableChars(this, fields);
 }
 
 bool EntryDlg::TransferDataFromWindow()

@@ -135,6 +135,9 @@ public:
 
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
+    // At OK: characters a catalogue cannot hold are named, and the user may
+    // go back to mend them.
+    bool Validate() override;
 
     wxString GetM_nomePianta() const;
     void SetM_nomePianta(wxString value);

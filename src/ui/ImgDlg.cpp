@@ -6,6 +6,7 @@
 
 wxBEGIN_EVENT_TABLE(ImgDlg, wxDialog)
     EVT_CLOSE(ImgDlg::OnClose)
+    EVT_CHAR_HOOK(ImgDlg::OnCharHook)
 wxEND_EVENT_TABLE()
 
 ImgDlg::ImgDlg(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
@@ -26,7 +27,8 @@ void ImgDlg::CreateGUIControls()
 
     StcBmpMostraFoto = new wxStaticBitmap(this, ID_STCBMPMOSTRAFOTO, wxNullBitmap, wxPoint(0, 0),
                                           wxSize(800, 600), 0);
-    StcBmpMostraFoto->Enable(false);
+    // Left enabled: GTK draws a disabled picture faded, and a static picture
+    // takes no input anyway.
     StcBmpMostraFoto->SetFont(StandardFont(12));
 }
 
@@ -48,4 +50,13 @@ void ImgDlg::OnClose(wxCloseEvent& WXUNUSED(event))
         EndModal(wxID_CANCEL);
     else
         Hide();
+}
+
+void ImgDlg::OnCharHook(wxKeyEvent& event)
+{
+    // The viewer has no button for the toolkit's own Escape handling to press.
+    if (event.GetKeyCode() == WXK_ESCAPE)
+        Close();
+    else
+        event.Skip();
 }

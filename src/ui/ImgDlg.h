@@ -25,6 +25,7 @@ public:
 
 private:
     void OnClose(wxCloseEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     void CreateGUIControls();
 
     wxStaticBitmap* StcBmpMostraFoto = nullptr;

@@ -7,6 +7,7 @@
 #include "sortorder.h"
 #include "translate.h"
 #include "uifont.h"
+#include "wildcards.h"
 
 #include "catalogue.h"
 #include "interfacelanguage.h"
@@ -575,7 +576,7 @@ void LunerbaFrm::Mnuload1007Click(wxCommandEvent& WXUNUSED(event))
     if (!OfferToSave(_(" Vuoi salvare le modifiche ?"), _("Salvataggio")))
         return;
     wxFileDialog dlg(this, _("Scegli il file da caricare"), wxEmptyString, wxEmptyString,
-                     _("DAT files (*.dat)|*.dat"), wxFD_OPEN);
+                     CatalogueWildcard(), wxFD_OPEN);
     if (dlg.ShowModal() != wxID_OK)
         return;
     OpenCatalogue(ChosenPath(dlg));
@@ -663,7 +664,7 @@ bool LunerbaFrm::SaveAsCommand()
     wxString path;
     for (;;)
     {
-        wxFileDialog dlg(this, _("Salva il file"), folder, name, _("DAT files (*.dat)|*.dat"),
+        wxFileDialog dlg(this, _("Salva il file"), folder, name, CatalogueWildcard(),
                          wxFD_SAVE);
         if (dlg.ShowModal() != wxID_OK)
             return false;

@@ -3,6 +3,7 @@
 #include "ImgDlg.h"
 #include "apppath.h"
 #include "chosenpath.h"
+#include "placeholder.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -23,36 +24,27 @@ wxBitmap BitmapOf(const wxImage& img)
 wxString PlaceholderPath()
 {
     const wxString mAppDir = wxFindAppPath(wxTheApp->argv[0], wxGetCwd(), "MYAPPDIR");
-    return mAppDir + "/pi.jpg";
+    return mAppDir + "/" + kPlaceholderName;
 }
 
 bool ShowPhoto(wxStaticBitmap* picture, const wxString& path, OnLoadFailure onFailure)
 {
     const wxSize sz = picture->GetSize();
-    wxImage img = LoadPhoto(path, sz);
+    const wxImage img = LoadPhoto(path, sz);
     const bool loaded = img.IsOk();
     if (!loaded && onFailure == OnLoadFailure::KeepPicture)
         return false;
-    if (loaded && img.GetSize() != sz)
-        img = img.Scale(sz.x, sz.y, wxIMAGE_QUALITY_NORMAL);
-    picture->SetBitmap(BitmapOf(img));
+    const wxColour background = picture->GetParent()->GetBackgroundColour();
+    picture->SetBitmap(BitmapOf(FramePhoto(img, sz, background, wxIMAGE_QUALITY_NORMAL)));
     return loaded;
 }
 
 void TransferPhoto(wxStaticBitmap* picture, wxString& path, const wxString& placeholderPath)
 {
+    if (IsPlaceholderPath(path))
+        return;
     if (!ShowPhoto(picture, path, OnLoadFailure::KeepPicture))
         path = placeholderPath;
-}
-
-wxString PhotoWildcard()
-{
-    wxString wildcard =
-        _("JPG files (*.jpg)|*.jpg|BMP files (*.bmp)|*.bmp|GIF files (*.gif)|*.gif|");
-    // The toolkit asserts on a separator with no filter after it.
-    if (wildcard.EndsWith("|"))
-        wildcard.RemoveLast();
-    return wildcard;
 }
 
 wxString ChoosePhotoFile(wxWindow* parent)
@@ -78,15 +70,13 @@ bool AddPhoto(wxWindow* parent, wxStaticBitmap* picture, wxString& path)
 
 wxImage ViewerImage(const wxString& path)
 {
-    wxImage img = LoadPhoto(path, kViewerSize);
-    if (img.IsOk() && (img.GetWidth() > kViewerSize.x || img.GetHeight() > kViewerSize.y))
-        img = img.Scale(kViewerSize.x, kViewerSize.y, wxIMAGE_QUALITY_NORMAL);
-    return img;
+    return FitPhoto(LoadPhoto(path, kViewerSize), kViewerSize, Fit::ShrinkOnly,
+                    wxIMAGE_QUALITY_NORMAL);
 }
 
 void ShowPhotoEnlarged(const wxString& path)
 {
-    const wxImage img = ViewerImage(path);
+    const wxImage img = ViewerImage(IsPlaceholderPath(path) ? PlaceholderPath() : path);
     const wxBitmap bmp = BitmapOf(img);
     ImgDlg dlg(nullptr, 1, "Mostra foto", wxDefaultPosition, wxDefaultSize, IMGDLG_STYLE);
     dlg.MostraFoto(bmp);

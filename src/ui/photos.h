@@ -2,6 +2,7 @@
 #define TARSENIO_PHOTOS_H
 
 #include "photoload.h"
+#include "wildcards.h"
 
 #include <wx/image.h>
 #include <wx/statbmp.h>
@@ -19,29 +20,32 @@ enum class OnLoadFailure
     KeepPicture,  // the picture keeps what it showed
 };
 
-// Shows the file in the picture, scaled to exactly the picture's size without
-// keeping proportions. Returns whether the file loaded.
+// Shows the file upright in the picture, fitted in its own proportions and
+// centred on the background of the picture's window; the bitmap has the
+// picture's size. Returns whether the file loaded.
 bool ShowPhoto(wxStaticBitmap* picture, const wxString& path,
                OnLoadFailure onFailure = OnLoadFailure::EmptyPicture);
 
 // One slot when the dialog is shown: a path that does not load becomes the
-// placeholder path and its picture stays as it was.
+// placeholder path and its picture stays as it was. A placeholder path (the
+// record's bare "pi.jpg" too) is kept as it is and shows the placeholder
+// the picture already has: it names no photo to look for.
 void TransferPhoto(wxStaticBitmap* picture, wxString& path, const wxString& placeholderPath);
 
 // The file dialog of "Agg. foto": the chosen file's full path, "" when cancelled.
 wxString ChoosePhotoFile(wxWindow* parent);
-// The filters of that dialog: JPG, BMP, GIF.
-wxString PhotoWildcard();
 
 // "Agg. foto": a confirmed choice replaces the slot's path and picture, even
 // when the file turns out not to be an image. False when cancelled.
 bool AddPhoto(wxWindow* parent, wxStaticBitmap* picture, wxString& path);
 
-// The image for the viewer: larger than 800x600 in either direction means
-// squeezed to exactly 800x600; otherwise its own size.
+// The image for the viewer, upright: larger than 800x600 in either
+// direction means fitted into 800x600 in its own proportions; otherwise its
+// own size.
 wxImage ViewerImage(const wxString& path);
 
-// Shows the photo in the viewer until the user closes it.
+// Shows the photo in the viewer until the user closes it; a placeholder path
+// shows the placeholder.
 void ShowPhotoEnlarged(const wxString& path);
 
 #endif

@@ -102,7 +102,7 @@ dismiss_log_boxes() {
   local box
   sleep 0.5
   for _ in 1 2 3 4; do
-    box=$(xdotool search --onlyvisible --name "(Error|Errore)\$" 2>/dev/null | head -n 1 || true)
+    box=$(xdotool search --onlyvisible --name "^(.* Error|Errore .*|Error|Errore)$" 2>/dev/null | head -n 1 || true)
     [ -n "$box" ] || break
     focus "$box"
     keys Return
@@ -203,5 +203,20 @@ write_catalogue() {
 
 # names FILE: the plant names of a catalogue, one a line, in file order.
 names() { "$DAT" export "$1" --format json | grep -o '"Nome": *"[^"]*"' | sed 's/.*: *"//; s/"$//'; }
+
+# save_new_plant DIALOG NAME FILE: names the plant in the open detail dialog,
+# picks the sixth genus (Drosera), confirms, saves the catalogue as FILE and
+# quits.
+save_new_plant() {
+  click "$1" $DLG_NOME
+  type_text "$2"
+  keys Tab Down Down Down Down Down
+  click "$1" $DLG_OK
+  wait_gone "Dettaglio Pianta"
+  file_menu 3
+  choose_file "Salva il file" "$3"
+  file_menu 4
+  wait_exit
+}
 
 pass() { echo "PASS $NAME"; }

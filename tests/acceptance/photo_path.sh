@@ -13,15 +13,7 @@ main_click $BTN_NUOVA
 dlg=$(wait_window "Dettaglio Pianta")
 click "$dlg" $DLG_AGGFOTO1
 choose_file "Scegli un'immagine" "$photo" open
-click "$dlg" $DLG_NOME
-type_text "Dionaea"
-keys Tab Down Down Down Down Down
-click "$dlg" $DLG_OK
-wait_gone "Dettaglio Pianta"
-file_menu 3
-choose_file "Salva il file" "$saved"
-file_menu 4
-wait_exit
+save_new_plant "$dlg" "Dionaea" "$saved"
 
 [ -f "$saved" ] || fail "nothing saved"
 got=$("$DAT" export "$saved" --format json | grep -o '"PathFoto1": *"[^"]*"' | sed 's/.*: *"//; s/"$//')

@@ -1,5 +1,7 @@
 #include "jpegheader.h"
 
+#include "../exifsegment.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/mstream.h>
@@ -53,12 +55,13 @@ TEST(JpegHeader, SizeFromTheFrameHeader)
         SCOPED_TRACE(row.what);
         const std::string data = Bytes(row.hex);
         wxMemoryInputStream in(data.data(), data.size());
-        int w = -1, h = -1;
-        EXPECT_EQ(ReadJpegSize(in, w, h), row.ok);
+        JpegInfo info;
+        EXPECT_EQ(ReadJpegInfo(in, info), row.ok);
         if (row.ok)
         {
-            EXPECT_EQ(w, row.width);
-            EXPECT_EQ(h, row.height);
+            EXPECT_EQ(info.width, row.width);
+            EXPECT_EQ(info.height, row.height);
+            EXPECT_EQ(info.orientation, 1);
         }
     }
 }
@@ -72,4 +75,59 @@ TEST(JpegHeader, ReductionKeepsAtLeastTheTarget)
     EXPECT_EQ(JpegReduction(400, 400, 200, 200), 2);
     EXPECT_EQ(JpegReduction(399, 4000, 200, 200), 1);
     EXPECT_EQ(JpegReduction(0, 0, 200, 200), 1);
+}
+
+TEST(JpegHeader, OrientationFromExifBeforeTheFrameHeader)
+{
+    const std::string frame = Bytes("FFC0 0011 08 0BB8 0FA0 03");
+    const std::string xmp = Bytes("FFE1 0010") + "http://ns.adob"; // 14 bytes of an XMP head
+    struct Row
+    {
+        const char* what;
+        std::string segments;
+        int orientation;
+    };
+    const Row rows[] = {
+        {"no EXIF", "", 1},
+        {"little-endian 6", ExifSegment(6), 6},
+        {"big-endian 8", ExifSegment(8, true), 8},
+        {"each value", ExifSegment(3), 3},
+        {"out of range", ExifSegment(9), 1},
+        {"zero", ExifSegment(0), 1},
+        {"EXIF without an orientation", ExifSegment(6, false, 0x0110), 1},
+        {"XMP first, then EXIF", xmp + ExifSegment(5), 5},
+        {"only the first EXIF counts", ExifSegment(6) + ExifSegment(3), 6},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        const std::string data = Bytes("FFD8") + row.segments + frame;
+        wxMemoryInputStream in(data.data(), data.size());
+        JpegInfo info;
+        ASSERT_TRUE(ReadJpegInfo(in, info));
+        EXPECT_EQ(info.width, 4000);
+        EXPECT_EQ(info.height, 3000);
+        EXPECT_EQ(info.orientation, row.orientation);
+    }
+
+    // An EXIF block cut short, or pointing outside itself, says nothing.
+    const std::string cut = ExifSegment(6);
+    for (size_t keep : {10, 16, 27}) // 28 bytes hold the whole entry
+    {
+        const std::string payload = cut.substr(4, keep);
+        EXPECT_EQ(ExifOrientation(reinterpret_cast<const unsigned char*>(payload.data()),
+                                  payload.size()),
+                  1)
+            << keep;
+    }
+    std::string wild = ExifSegment(6);
+    wild[4 + 6 + 4] = '\x7F'; // IFD0 offset far beyond the block
+    const std::string payload = wild.substr(4);
+    EXPECT_EQ(ExifOrientation(reinterpret_cast<const unsigned char*>(payload.data()), payload.size()),
+              1);
+    // A segment that ends before its stated length: not a readable JPEG.
+    const std::string truncated = Bytes("FFD8") + ExifSegment(6).substr(0, 12);
+    wxMemoryInputStream in(truncated.data(), truncated.size());
+    JpegInfo info;
+    EXPECT_FALSE(ReadJpegInfo(in, info));
 }

@@ -2,6 +2,7 @@
 #include "report.h"
 #include "thumbnails.h"
 
+#include "../exifsegment.h"
 #include "../tempdir.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,27 @@ TEST(Report, ThumbnailsOfPhotosAndNonPhotos)
     EXPECT_EQ(Decode(t[1].jpeg).GetSize(), wxSize(80, 160));
     EXPECT_TRUE(t[2].jpeg.empty());
     EXPECT_TRUE(t[3].jpeg.empty());
+}
+
+TEST(Report, ThumbnailOfAPhonePortraitStandsUpright)
+{
+    wxInitAllImageHandlers();
+    TempDir dir;
+    // Stored 1600x1200 with red on the left, shown turned clockwise: red on top.
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(Halves(1600, 1200).SaveFile(out, wxBITMAP_TYPE_JPEG));
+    std::string jpeg(static_cast<size_t>(out.GetLength()), '\0');
+    out.CopyTo(&jpeg[0], jpeg.size());
+    const std::string path = (dir.path / "portrait.jpg").string();
+    std::ofstream(path, std::ios::binary) << WithOrientation(jpeg, 6);
+
+    const Thumbnail t = MakeThumbnail(path, 160);
+    EXPECT_EQ(t.width, 120);
+    EXPECT_EQ(t.height, 160);
+    const wxImage img = Decode(t.jpeg);
+    ASSERT_EQ(img.GetSize(), wxSize(120, 160));
+    EXPECT_GT(img.GetRed(60, 20), 150);
+    EXPECT_GT(img.GetBlue(60, 140), 150);
 }
 
 TEST(Report, ProgressBarOnlyOnATerminalAfterADelay)

@@ -2,6 +2,8 @@
 #define TARSENIO_TESTS_DIALOGS_H
 
 // Expectations for wxTEST_DIALOG that also check what a dialog says.
+#include "wildcards.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -71,7 +73,7 @@ protected:
     int OnInvoked(wxFileDialog* dlg) const override
     {
         EXPECT_EQ(dlg->GetMessage(), m_message);
-        EXPECT_EQ(dlg->GetWildcard(), "DAT files (*.dat)|*.dat");
+        EXPECT_EQ(dlg->GetWildcard(), CatalogueWildcard());
         EXPECT_EQ(dlg->GetDirectory(), m_directory);
         for (long flag : {wxFD_OPEN, wxFD_SAVE, wxFD_OVERWRITE_PROMPT, wxFD_FILE_MUST_EXIST,
                           wxFD_CHANGE_DIR, wxFD_MULTIPLE})

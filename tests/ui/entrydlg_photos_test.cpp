@@ -80,32 +80,35 @@ struct WorkingDirectory
 
 } // namespace
 
-TEST(EntryDlgPhotos, RelativePiJpgLoadsFromTheWorkingDirectory)
+TEST(EntryDlgPhotos, BarePiJpgIsThePlaceholderAndStaysAsStored)
 {
     TempFolder dir;
     ASSERT_FALSE(dir.Path().empty());
-    LogCapture log; // the placeholder may not be found from there
-    const wxString placeholder = PlaceholderPath();
-    WorkingDirectory cwd(dir.Path());
+    LogCapture log;
+    // A pi.jpg of the user's in the working folder is not what a record's
+    // bare "pi.jpg" means.
     Save(MakeImage(20, 20, [](int, int) { return *wxWHITE; }), dir / "pi.jpg", wxBITMAP_TYPE_JPEG);
 
-    EntryDlg dlg(nullptr);
+    EntryDlg dlg(nullptr); // from where the placeholder is found, whatever argv[0]
     dlg.SetmPathFoto1("pi.jpg");
-    dlg.InitDialog();
+    dlg.SetmPathFoto2("C:\\Programmi\\Tarsenio/pi.jpg");
+    {
+        WorkingDirectory cwd(dir.Path());
+        dlg.InitDialog();
+    }
     EXPECT_EQ(dlg.GetmPathFoto1(), "pi.jpg");
-    EXPECT_TRUE(Near(Shown(dlg, kSlots[0]), 100, 100, *wxWHITE, 4));
+    EXPECT_EQ(dlg.GetmPathFoto2(), "C:\\Programmi\\Tarsenio/pi.jpg");
+    const wxImage placeholder = Shown(dlg, kSlots[2]); // slot 3 was left as built
+    ASSERT_TRUE(placeholder.IsOk());
+    EXPECT_TRUE(SamePixels(Shown(dlg, kSlots[0]), placeholder));
+    EXPECT_TRUE(SamePixels(Shown(dlg, kSlots[1]), placeholder));
 
-    // Gone from there: the slot falls back on the placeholder path, which
-    // the working directory does not change when the program is started by
-    // its full path.
-    ASSERT_TRUE(wxRemoveFile("pi.jpg"));
-    EntryDlg again(nullptr);
-    again.SetmPathFoto1("pi.jpg");
-    again.InitDialog();
-    EXPECT_EQ(again.GetmPathFoto1(), PlaceholderPath());
-    if (wxIsAbsolutePath(wxTheApp->argv[0]))
-        EXPECT_EQ(again.GetmPathFoto1(), placeholder);
-    EXPECT_TRUE(log.Take().Contains("pi.jpg"));
+    ViewerSeen seen;
+    wxTEST_DIALOG(Press(dlg.BtnIngrandisci1), ExpectViewer(seen));
+    EXPECT_TRUE(SamePixels(seen.image, wxImage(PlaceholderPath())));
+    EXPECT_TRUE(dlg.TransferDataFromWindow());
+    EXPECT_EQ(dlg.GetmPathFoto1(), "pi.jpg");
+    EXPECT_EQ(log.Take(), "") << "nothing looked for, nothing reported";
 }
 
 TEST(EntryDlgPhotos, AddPhotoSetsPathAndPictureOrChangesNothing)
@@ -176,10 +179,10 @@ TEST(EntryDlgPhotos, EnlargeShowsTheSlotsCurrentPhotoAndLeavesTheSlotsAlone)
     // The placeholder at its own size.
     EXPECT_EQ(seen[0].picture, wxSize(200, 200));
     EXPECT_TRUE(SamePixels(seen[0].image, wxImage(PlaceholderPath())));
-    // Squeezed to the whole area: the quarters fill the quarters.
-    EXPECT_EQ(seen[1].picture, wxSize(800, 600));
-    EXPECT_TRUE(Near(seen[1].image, 200, 150, *wxRED, 0));
-    EXPECT_TRUE(Near(seen[1].image, 600, 450, *wxWHITE, 0));
+    // Fitted across the area in its proportions.
+    EXPECT_EQ(seen[1].picture, wxSize(800, 80));
+    EXPECT_TRUE(Near(seen[1].image, 200, 20, *wxRED, 0));
+    EXPECT_TRUE(Near(seen[1].image, 600, 60, *wxWHITE, 0));
     // The photo chosen a moment ago, unscaled.
     EXPECT_EQ(seen[2].picture, wxSize(640, 480));
     EXPECT_TRUE(SamePixels(seen[2].image, MakeImage(640, 480, Checker)));

@@ -110,7 +110,10 @@ TEST(EntryDlg, ControlsAsBuilt)
             EXPECT_EQ(w->GetSize(), row.size);
         EXPECT_EQ(w->GetWindowStyleFlag() & row.style, row.style);
         EXPECT_EQ(w->GetName(), row.name);
-        EXPECT_EQ(w->IsEnabled(), !w->IsKindOf(CLASSINFO(wxStaticBitmap)));
+        // Pictures too: a disabled one is drawn faded. They take no focus.
+        EXPECT_TRUE(w->IsEnabled());
+        if (w->IsKindOf(CLASSINFO(wxStaticBitmap)))
+            EXPECT_FALSE(w->AcceptsFocus() || w->AcceptsFocusFromKeyboard());
 
         const wxFont f = w->GetFont();
         EXPECT_EQ(f.GetPointSize(), 10);

@@ -1,6 +1,7 @@
 #include "ImgDlg.h"
 #include "photos.h"
 
+#include "../exifsegment.h"
 #include "logcapture.h"
 #include "testimages.h"
 #include "viewer_expect.h"
@@ -24,12 +25,13 @@ TEST(ImgDlg, BuiltAsAPictureOnly)
     ASSERT_NE(pic, nullptr);
     EXPECT_EQ(pic->GetPosition(), wxPoint(0, 0));
     EXPECT_EQ(pic->GetSize(), wxSize(800, 600));
-    EXPECT_FALSE(pic->IsEnabled());
+    EXPECT_TRUE(pic->IsEnabled()) << "a disabled picture is drawn faded";
+    EXPECT_FALSE(pic->AcceptsFocus());
     EXPECT_EQ(pic->GetFont().GetPointSize(), 12);
     EXPECT_FALSE(pic->GetBitmap().IsOk());
 }
 
-TEST(ImgDlg, LargePhotosSqueezedSmallOnesAtTheirOwnSize)
+TEST(ImgDlg, LargePhotosFittedInProportionSmallOnesAtTheirOwnSize)
 {
     TempFolder dir;
     struct Row
@@ -38,8 +40,8 @@ TEST(ImgDlg, LargePhotosSqueezedSmallOnesAtTheirOwnSize)
         wxSize shown;
     };
     const Row rows[] = {
-        {800, 600, {800, 600}}, {801, 600, {800, 600}}, {800, 601, {800, 600}},
-        {1000, 100, {800, 600}}, {100, 1000, {800, 600}}, {640, 480, {640, 480}},
+        {800, 600, {800, 600}}, {801, 600, {800, 599}}, {800, 601, {799, 600}},
+        {1000, 100, {800, 80}}, {100, 1000, {60, 600}}, {640, 480, {640, 480}},
         {1600, 1200, {800, 600}},
     };
     ImgDlg dlg(nullptr);
@@ -59,6 +61,17 @@ TEST(ImgDlg, LargePhotosSqueezedSmallOnesAtTheirOwnSize)
     // The last photo, 1600x1200: 2x2 blocks averaged, as the thumbnails are.
     const wxImage halved = ViewerImage(dir / "p.png");
     EXPECT_TRUE(Near(halved, 401, 299, wxColour(100, 100, 100), 0));
+
+    // A phone's portrait, stored on its side, stands upright.
+    const wxImage stored = MakeImage(1200, 900, [](int x, int) {
+        return x < 600 ? *wxBLUE : wxColour(255, 255, 0);
+    });
+    const wxString portrait =
+        WriteBytes(dir / "portrait.jpg", WithOrientation(JpegBytes(stored), 6));
+    const wxImage upright = ViewerImage(portrait);
+    ASSERT_EQ(upright.GetSize(), wxSize(450, 600));
+    EXPECT_TRUE(Near(upright, 225, 100, *wxBLUE, 8));
+    EXPECT_TRUE(Near(upright, 225, 500, wxColour(255, 255, 0), 8));
 }
 
 TEST(ImgDlg, CloseBoxEndsTheModalLoopAndLeavesTheObjectToItsOwner)
@@ -94,7 +107,7 @@ TEST(ImgDlg, EnlargedPhotoOpensTheViewerWithIt)
     EXPECT_TRUE(seen.shown);
     EXPECT_EQ(seen.title, "Mostra foto");
     EXPECT_EQ(seen.window, wxSize(808, 645));
-    EXPECT_EQ(seen.picture, wxSize(800, 600));
+    EXPECT_EQ(seen.picture, wxSize(800, 80));
     EXPECT_TRUE(seen.hasBitmap);
 
     // A file that does not load still opens the viewer, empty.
@@ -103,4 +116,22 @@ TEST(ImgDlg, EnlargedPhotoOpensTheViewerWithIt)
     EXPECT_TRUE(empty.shown);
     EXPECT_FALSE(empty.hasBitmap);
     EXPECT_TRUE(log.Take().Contains("missing.jpg"));
+}
+
+TEST(ImgDlg, EscapeClosesTheViewer)
+{
+    ImgDlg dlg(nullptr);
+    bool stillModal = true;
+    dlg.CallAfter([&] {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_ESCAPE;
+        key.SetEventObject(&dlg);
+        dlg.ProcessWindowEvent(key);
+        stillModal = dlg.IsModal();
+        if (stillModal)
+            dlg.EndModal(wxID_ABORT); // fail rather than hang
+    });
+    dlg.ShowModal();
+    EXPECT_FALSE(stillModal);
+    EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(&dlg));
 }

@@ -1,5 +1,6 @@
 #include "photos.h"
 
+#include "../exifsegment.h"
 #include "logcapture.h"
 #include "probe.h"
 #include "testimages.h"
@@ -28,7 +29,6 @@ protected:
         frame.reset(new wxFrame(nullptr, wxID_ANY, "slot"));
         picture = new wxStaticBitmap(frame.get(), 1023, wxNullBitmap, wxPoint(40, 270),
                                      wxSize(200, 200), 0);
-        picture->Enable(false);
     }
 
     wxImage Shown() const { return ShownImage(picture); }
@@ -49,15 +49,6 @@ protected:
     wxStaticBitmap* picture = nullptr;
 };
 
-// Writes bytes to a file as they are.
-wxString WriteBytes(const wxString& path, const void* data, size_t n)
-{
-    wxFFileOutputStream out(path);
-    out.Write(data, n);
-    EXPECT_TRUE(out.Close());
-    return path;
-}
-
 // Saves and restores an environment variable.
 struct EnvScope
 {
@@ -69,7 +60,7 @@ struct EnvScope
 
 } // namespace
 
-TEST_F(PhotoSlot, ThumbnailsAreExactly200By200)
+TEST_F(PhotoSlot, ThumbnailsAre200By200WithThePhotoInItsProportions)
 {
     // Same size: shown as it is, pixel for pixel.
     const wxImage same = MakeImage(200, 200, [](int x, int y) { return wxColour(x, y, x ^ y); });
@@ -84,7 +75,8 @@ TEST_F(PhotoSlot, ThumbnailsAreExactly200By200)
         for (int x = 0; x < 200; x += 41)
             EXPECT_TRUE(Near(shown, x, y, wxColour(100, 100, 100), 0)) << x << "," << y;
 
-    // 4:3 squeezed to a square: each quarter of the photo fills a quarter.
+    // 4:3 fitted across, on the window's background above and below.
+    const wxColour background = frame->GetBackgroundColour();
     ASSERT_TRUE(ShowPhoto(picture, Png("wide.png", 800, 600, Quarters(800, 600))));
     shown = Shown();
     ASSERT_EQ(shown.GetSize(), wxSize(200, 200));
@@ -92,8 +84,12 @@ TEST_F(PhotoSlot, ThumbnailsAreExactly200By200)
     EXPECT_TRUE(Near(shown, 100, 99, wxColour(0, 255, 0), 0));
     EXPECT_TRUE(Near(shown, 99, 100, *wxBLUE, 0));
     EXPECT_TRUE(Near(shown, 100, 100, *wxWHITE, 0));
+    for (int y : {0, 24, 175, 199})
+        EXPECT_TRUE(Near(shown, 100, y, background, 0)) << y;
+    EXPECT_TRUE(Near(shown, 0, 25, *wxRED, 0));
+    EXPECT_TRUE(Near(shown, 199, 174, *wxWHITE, 0));
 
-    // Smaller: enlarged by repeating pixels, 2 across and 4 down.
+    // Smaller: enlarged by repeating pixels, 2 by 2, into a 200x100 band.
     ASSERT_TRUE(ShowPhoto(picture, Png("small.png", 100, 50, [](int x, int y) {
         return wxColour(x * 2, y * 4, 7);
     })));
@@ -102,8 +98,25 @@ TEST_F(PhotoSlot, ThumbnailsAreExactly200By200)
     int wrong = 0;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x)
-            wrong += !Near(shown, x, y, wxColour(x / 2 * 2, y / 4 * 4, 7), 0);
+        {
+            const bool band = y >= 50 && y < 150;
+            wrong += !Near(shown, x, y,
+                           band ? wxColour(x / 2 * 2, (y - 50) / 2 * 4, 7) : background, 0);
+        }
     EXPECT_EQ(wrong, 0);
+
+    // A phone's portrait, stored on its side: upright, centred across.
+    const wxImage stored = MakeImage(400, 300, [](int x, int) {
+        return x < 200 ? *wxBLUE : wxColour(255, 255, 0);
+    });
+    ASSERT_TRUE(ShowPhoto(picture, WriteBytes(dir / "portrait.jpg",
+                                              WithOrientation(JpegBytes(stored), 6))));
+    shown = Shown();
+    EXPECT_TRUE(Near(shown, 100, 50, *wxBLUE, 8));
+    EXPECT_TRUE(Near(shown, 100, 150, wxColour(255, 255, 0), 8));
+    EXPECT_TRUE(Near(shown, 10, 100, background, 0));
+    EXPECT_TRUE(Near(shown, 190, 100, background, 0));
+
     EXPECT_EQ(picture->GetSize(), wxSize(200, 200));
     EXPECT_EQ(log.Take(), "");
 }
@@ -130,10 +143,11 @@ TEST_F(PhotoSlot, LargeJpegsAreReducedWhileDecodedButNeverBelowTheTarget)
         EXPECT_EQ(LoadPhoto(path, row.target).GetSize(), row.expected);
     }
 
-    // What the user sees is the photo, squeezed to the square as ever.
+    // What the user sees is the photo, fitted across the square as ever.
     ASSERT_TRUE(ShowPhoto(picture, Jpeg("big.jpg", 2400, 1800, Quarters(2400, 1800))));
     const wxImage shown = Shown();
     ASSERT_EQ(shown.GetSize(), wxSize(200, 200));
+    EXPECT_TRUE(Near(shown, 100, 10, frame->GetBackgroundColour(), 0));
     EXPECT_TRUE(Near(shown, 50, 50, *wxRED, 8));
     EXPECT_TRUE(Near(shown, 150, 50, wxColour(0, 255, 0), 8));
     EXPECT_TRUE(Near(shown, 50, 150, *wxBLUE, 8));
@@ -164,18 +178,22 @@ TEST_F(PhotoSlot, TransferKeepsWhatLoadsAndFallsBackToThePlaceholderPath)
     TransferPhoto(picture, path, placeholder);
     EXPECT_EQ(path, placeholder);
     EXPECT_TRUE(SamePixels(Shown(), before));
+    log.Take();
 
-    // The record's own default: relative, found in the working directory.
+    // The record's own bare "pi.jpg", and any program's placeholder, name
+    // no photo: nothing is looked for, not even a pi.jpg in the working
+    // directory, and the path stays as the record has it.
     const wxString oldCwd = wxGetCwd();
     ASSERT_TRUE(wxSetWorkingDirectory(dir.Path()));
-    Png("pi.jpg", 20, 20, [](int, int) { return *wxWHITE; }); // a PNG by content
-    path = "pi.jpg";
-    TransferPhoto(picture, path, placeholder);
-    EXPECT_EQ(path, "pi.jpg");
-    EXPECT_TRUE(Near(Shown(), 150, 150, *wxWHITE, 0));
-    ASSERT_TRUE(wxRemoveFile("pi.jpg"));
-    TransferPhoto(picture, path, placeholder);
-    EXPECT_EQ(path, placeholder);
+    Png("pi.jpg", 20, 20, [](int, int) { return *wxWHITE; });
+    for (const char* stored : {"pi.jpg", "C:\\Programmi\\Tarsenio/pi.jpg", "/gone/pi.jpg"})
+    {
+        path = stored;
+        TransferPhoto(picture, path, placeholder);
+        EXPECT_EQ(path, stored);
+        EXPECT_TRUE(SamePixels(Shown(), before)) << stored;
+    }
+    EXPECT_EQ(log.Take(), "");
     wxSetWorkingDirectory(oldCwd);
 }
 
@@ -290,7 +308,7 @@ private:
 
 } // namespace
 
-TEST_F(PhotoSlot, FileDialogOffersJpgBmpGif)
+TEST_F(PhotoSlot, FileDialogOffersJpgBmpGifPngInAnyCase)
 {
     frame->Show(); // a hidden window cannot own a dialog
     FileDialogSeen seen;
@@ -301,13 +319,15 @@ TEST_F(PhotoSlot, FileDialogOffersJpgBmpGif)
     EXPECT_FALSE(seen.style & (wxFD_FILE_MUST_EXIST | wxFD_CHANGE_DIR));
     EXPECT_EQ(seen.filterIndex, 0);
     wxArrayString descriptions, filters;
-    ASSERT_EQ(wxParseCommonDialogsFilter(seen.wildcard, descriptions, filters), 3);
+    ASSERT_EQ(wxParseCommonDialogsFilter(seen.wildcard, descriptions, filters), 4);
     EXPECT_EQ(descriptions[0], "JPG files (*.jpg)");
-    EXPECT_EQ(filters[0], "*.jpg");
+    EXPECT_EQ(filters[0], AnyCasePattern("jpg") + ";" + AnyCasePattern("jpeg"));
     EXPECT_EQ(descriptions[1], "BMP files (*.bmp)");
-    EXPECT_EQ(filters[1], "*.bmp");
+    EXPECT_EQ(filters[1], AnyCasePattern("bmp"));
     EXPECT_EQ(descriptions[2], "GIF files (*.gif)");
-    EXPECT_EQ(filters[2], "*.gif");
+    EXPECT_EQ(filters[2], AnyCasePattern("gif"));
+    EXPECT_EQ(descriptions[3], "PNG files (*.png)");
+    EXPECT_EQ(filters[3], AnyCasePattern("png"));
 }
 
 TEST_F(PhotoSlot, AddPhotoReplacesPathAndPictureOnlyWhenConfirmed)

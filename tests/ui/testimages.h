@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/mstream.h>
 #include <wx/statbmp.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <string>
 
 // A folder of its own for one test, removed with everything in it.
 class TempFolder
@@ -68,6 +72,29 @@ inline wxString Save(const wxImage& img, const wxString& path, wxBitmapType type
 {
     EXPECT_TRUE(img.SaveFile(path, type)) << path;
     return path;
+}
+
+// Writes bytes to a file as they are.
+inline wxString WriteBytes(const wxString& path, const void* data, size_t n)
+{
+    wxFFile f(path, "wb");
+    EXPECT_TRUE(f.IsOpened() && f.Write(data, n) == n && f.Close()) << path;
+    return path;
+}
+
+inline wxString WriteBytes(const wxString& path, const std::string& bytes)
+{
+    return WriteBytes(path, bytes.data(), bytes.size());
+}
+
+// The bytes of an image saved as a JPEG.
+inline std::string JpegBytes(const wxImage& img)
+{
+    wxMemoryOutputStream out;
+    EXPECT_TRUE(img.SaveFile(out, wxBITMAP_TYPE_JPEG));
+    std::string bytes(static_cast<size_t>(out.GetLength()), '\0');
+    out.CopyTo(&bytes[0], bytes.size());
+    return bytes;
 }
 
 // What a picture shows; an invalid image when it is empty.

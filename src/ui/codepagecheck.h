@@ -1,0 +1,31 @@
+#ifndef TARSENIO_CODEPAGECHECK_H
+#define TARSENIO_CODEPAGECHECK_H
+
+#include <wx/string.h>
+
+#include <vector>
+
+class wxWindow;
+
+// A text the user typed or chose, and the name of its field as the user
+// sees it.
+struct FieldText
+{
+    wxString name;
+    wxString text;
+};
+
+// One line for each field holding characters that a catalogue (Windows-1252)
+// cannot hold: the field's name and those characters, "Nome: Ł ź". Empty
+// when every character fits.
+wxString UnstorableCharsList(const std::vector<FieldText>& fields);
+
+// When a field holds such characters, a box names them: "Continua" stores
+// them as "?" and returns true, "Correggi" returns false to go back to the
+// fields. True without a box when there is nothing to say.
+bool AcceptUnstorableChars(wxWindow* parent, const std::vector<FieldText>& fields);
+
+// A label as a field's name: "Nome:" gives "Nome".
+wxString FieldName(const wxString& label);
+
+#endif

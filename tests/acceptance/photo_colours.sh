@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# "Modifica..." on a plant with a pure red photo and a phone portrait (stored
+# on its side, EXIF orientation 6): the screenshot of the detail dialog shows
+# the red as red and the portrait upright, fitted on the dialog's background;
+# "Ingrandisci" shows it upright too, and Escape closes the viewer.
+source "$(dirname "$0")/lib.sh"
+
+mkdir -p "$WORK/foto"
+red="$WORK/foto/rosso.png"
+convert -size 300x300 xc:'rgb(255,0,0)' "$red"
+# Stored 400x300: blue on the left, yellow on the right. Turned clockwise as
+# the tag says, blue is above yellow.
+stored="$WORK/stored.jpg"
+convert -size 400x300 xc:blue \( -size 200x300 xc:yellow \) -geometry +200+0 -composite \
+  -quality 95 "$stored"
+portrait="$WORK/foto/ritratto.jpg"
+{
+  printf '\xff\xd8'
+  # APP1: "Exif", a little-endian TIFF header and one IFD0 entry, 0x0112
+  # (orientation), a SHORT of value 6.
+  printf '\xff\xe1\x00\x22Exif\x00\x00II\x2a\x00\x08\x00\x00\x00\x01\x00'
+  printf '\x12\x01\x03\x00\x01\x00\x00\x00\x06\x00\x00\x00\x00\x00\x00\x00'
+  tail -c +3 "$stored"
+} >"$portrait"
+[ "$(identify -format '%[orientation]' "$portrait")" = RightTop ] || fail "fixture not tagged"
+
+cat="$WORK/piante.dat"
+write_catalogue "$cat" \
+  "Drosera rossa|Drosera|capensis|||||15/04/09|15/04/09|15/04/09||||$red|$portrait|$BUILD/pi.jpg"
+
+# pixel FILE X Y: "R G B" of one pixel of a screenshot.
+pixel() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r+.5)] %[fx:int(255*p{$2,$3}.g+.5)] %[fx:int(255*p{$2,$3}.b+.5)]" info:
+}
+# near FILE X Y R G B [TOLERANCE]: the pixel is within TOLERANCE levels.
+near() {
+  local got r g b
+  got=$(pixel "$1" "$2" "$3")
+  read -r r g b <<<"$got"
+  local t=${7:-5}
+  if ((${r} - $4 > t || $4 - ${r} > t || ${g} - $5 > t || $5 - ${g} > t || ${b} - $6 > t || $6 - ${b} > t)); then
+    echo "($2,$3) is $got, wanted $4 $5 $6" >&2
+    return 1
+  fi
+}
+
+start_app "$cat"
+row_click 0
+main_click $BTN_MOD
+dlg=$(wait_window "Dettaglio Pianta")
+sleep 0.5
+shot="$ARTIFACTS/$NAME-dialog.png"
+import -window "$dlg" "$shot"
+
+# Photo 1 at 40,270: pure red at its centre.
+near "$shot" 140 370 255 0 0 || fail "photo 1 is not drawn red"
+# Photo 2 at 296,270: upright, 150x200 in the middle of the 200x200 picture.
+near "$shot" 376 320 0 0 255 16 || fail "portrait: top left is not blue"
+near "$shot" 416 320 0 0 255 16 || fail "portrait: top right is not blue"
+near "$shot" 376 420 255 255 0 16 || fail "portrait: bottom left is not yellow"
+near "$shot" 416 420 255 255 0 16 || fail "portrait: bottom right is not yellow"
+# Beside it, the dialog's own background, as left of the photo frames.
+read -r br bg bb <<<"$(pixel "$shot" 3 300)"
+near "$shot" 306 370 "$br" "$bg" "$bb" || fail "the portrait does not keep its proportions"
+near "$shot" 486 370 "$br" "$bg" "$bb" || fail "the portrait does not keep its proportions"
+
+# The viewer: the portrait at its own upright size, 300x400, which the
+# toolkit shows in the middle of the window.
+click "$dlg" 333 487
+viewer=$(wait_window "Mostra foto")
+sleep 0.3
+vshot="$ARTIFACTS/$NAME-viewer.png"
+import -window "$viewer" "$vshot"
+read -r vw vh <<<"$(identify -format '%w %h' "$vshot")"
+cx=$((vw / 2)) cy=$((vh / 2))
+near "$vshot" $((cx - 24)) $((cy - 100)) 0 0 255 16 || fail "viewer: top left is not blue"
+near "$vshot" $((cx + 24)) $((cy - 100)) 0 0 255 16 || fail "viewer: top right is not blue"
+near "$vshot" $((cx - 24)) $((cy + 100)) 255 255 0 16 || fail "viewer: bottom left is not yellow"
+near "$vshot" $((cx + 24)) $((cy + 100)) 255 255 0 16 || fail "viewer: bottom right is not yellow"
+focus "$viewer"
+keys Escape
+wait_gone "Mostra foto"
+pass
