@@ -65,6 +65,7 @@ struct Slots
         {
             pictures[i] = new wxStaticBitmap(frame, wxID_ANY, wxNullBitmap, wxPoint(20 + 260 * i, 20),
                                              wxSize(200, 200), 0);
+        }
         frame->Show();
     }
     ~Slots()
