@@ -3,6 +3,8 @@
 #include <wx/debug.h>
 
 #include <ctime>
+#include <unordered_set>
+#include <utility>
 
 PiantaRecord::PiantaRecord()
     : strCondizione(L"Buona"),
@@ -35,6 +37,87 @@ void PiantaRecord::SetUnreadDateText(UnreadDate which, const wxString& text)
         unreadDates.reset(new UnreadDates);
     }
     unreadDates->text[static_cast<int>(which)] = text;
+}
+
+void PiantaRecord::Swap(PiantaRecord& other) noexcept
+{
+    using std::swap;
+    swap(unreadDates, other.unreadDates);
+    strGenere.swap(other.strGenere);
+    strVarieta.swap(other.strVarieta);
+    swap(dtDataAcq, other.dtDataAcq);
+    strOsserv.swap(other.strOsserv);
+    strSubstrato.swap(other.strSubstrato);
+    strCondizione.swap(other.strCondizione);
+    strProvenienza.swap(other.strProvenienza);
+    swap(dtDataAgg, other.dtDataAgg);
+    strNome.swap(other.strNome);
+    strPathFoto1.swap(other.strPathFoto1);
+    swap(dtDataRinvaso, other.dtDataRinvaso);
+    strSpecie.swap(other.strSpecie);
+    strSottospecie.swap(other.strSottospecie);
+    strPathFoto3.swap(other.strPathFoto3);
+    strPathFoto2.swap(other.strPathFoto2);
+    strDimensioni.swap(other.strDimensioni);
+}
+
+void PiantaRecord::CopyFrom(const PiantaRecord& other)
+{
+    if (&other == this)
+        return;
+    unreadDates.reset(other.unreadDates ? new UnreadDates(*other.unreadDates) : nullptr);
+    strGenere = other.strGenere;
+    strVarieta = other.strVarieta;
+    dtDataAcq = other.dtDataAcq;
+    strOsserv = other.strOsserv;
+    strSubstrato = other.strSubstrato;
+    strCondizione = other.strCondizione;
+    strProvenienza = other.strProvenienza;
+    dtDataAgg = other.dtDataAgg;
+    strNome = other.strNome;
+    strPathFoto1 = other.strPathFoto1;
+    dtDataRinvaso = other.dtDataRinvaso;
+    strSpecie = other.strSpecie;
+    strSottospecie = other.strSottospecie;
+    strPathFoto3 = other.strPathFoto3;
+    strPathFoto2 = other.strPathFoto2;
+    strDimensioni = other.strDimensioni;
+}
+
+std::vector<PianteArrayPtr::Placed> PianteArrayPtr::Detach(
+    const std::vector<const PiantaRecord*>& which)
+{
+    std::vector<Placed> placed;
+    if (which.empty())
+        return placed;
+    const std::unordered_set<const PiantaRecord*> wanted(which.begin(), which.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < m_items.size(); ++i)
+    {
+        if (wanted.count(m_items[i]))
+            placed.push_back({i, m_items[i]});
+        else
+            m_items[kept++] = m_items[i];
+    }
+    m_items.resize(kept);
+    return placed;
+}
+
+void PianteArrayPtr::Reattach(const std::vector<Placed>& placed)
+{
+    if (placed.empty())
+        return;
+    std::vector<PiantaRecord*> merged;
+    merged.reserve(m_items.size() + placed.size());
+    size_t old = 0;
+    for (const Placed& p : placed)
+    {
+        while (merged.size() < p.index && old < m_items.size())
+            merged.push_back(m_items[old++]);
+        merged.push_back(p.record);
+    }
+    merged.insert(merged.end(), m_items.begin() + static_cast<std::ptrdiff_t>(old), m_items.end());
+    m_items.swap(merged);
 }
 
 void PianteArrayPtr::Add(PiantaRecord* record, size_t copies)

@@ -95,6 +95,13 @@ public:
     const wxString& UnreadDateText(UnreadDate which) const;
     void SetUnreadDateText(UnreadDate which, const wxString& text);
 
+    // Exchanges every field with another record: an edit and its undo move
+    // a plant's values without copying them.
+    void Swap(PiantaRecord& other) noexcept;
+    // A deliberate copy (copies are otherwise refused, records being
+    // handled through pointers): what an edit starts from.
+    void CopyFrom(const PiantaRecord& other);
+
     // Puts text into one of this record's texts, named by its view above,
     // without a copy (the setters copy, and a note can be hundreds of MB);
     // text gets the old value.
@@ -162,6 +169,21 @@ public:
     // Exchanges the whole content with another collection; lets a reader
     // fill a fresh collection and swap it in only once it succeeded.
     void Swap(PianteArrayPtr& other) noexcept { m_items.swap(other.m_items); }
+
+    // A record and the place it had, for taking records out of the
+    // catalogue and putting them back where they were.
+    struct Placed
+    {
+        size_t index;
+        PiantaRecord* record;
+    };
+    // Takes these records out in one pass, in catalogue order; the caller
+    // owns them then. Records not in the catalogue are ignored.
+    std::vector<Placed> Detach(const std::vector<const PiantaRecord*>& which);
+    // Puts records back at their places (as Detach gave them, in ascending
+    // order), in one pass; a place past the end is the end. The catalogue
+    // owns them again.
+    void Reattach(const std::vector<Placed>& placed);
 
     // Direct access for algorithms that reorder entries without owning
     // anything (the column sort). The set of records must stay the same.

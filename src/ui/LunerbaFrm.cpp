@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 #include "../../resources/Self_LunerbaFrm.xpm"
 
@@ -40,6 +41,8 @@ wxBEGIN_EVENT_TABLE(LunerbaFrm, wxFrame)
     EVT_MENU(ID_MNU_CAMBIALALINGUA_1020, LunerbaFrm::Mnulingua1020Click)
     EVT_MENU(ID_WXBNUOVA, LunerbaFrm::WxBNuovaClick)
     EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, LunerbaFrm::MnuRecentClick)
+    EVT_MENU(ID_MNU_ANNULLA, LunerbaFrm::MnuUndoClick)
+    EVT_MENU(ID_MNU_RIPETI, LunerbaFrm::MnuRedoClick)
     EVT_LIST_KEY_DOWN(ID_WXLISTAPIANTE, LunerbaFrm::WxListaPianteKeyDown)
     EVT_BUTTON(ID_WXBCANCELLA, LunerbaFrm::WxBCancellaClick)
     EVT_LIST_ITEM_SELECTED(ID_WXLISTAPIANTE, LunerbaFrm::WxListaPianteSelected)
@@ -114,6 +117,12 @@ void LunerbaFrm::CreateGUIControls()
     fileMenu->Append(ID_MNU_CHIUDI_1010, _("Chiudi") + "\tCtrl+W", wxEmptyString, wxITEM_NORMAL);
     WxMenuBar->Append(fileMenu, _("File"));
 
+    wxMenu* editMenu = new wxMenu();
+    editMenu->Append(ID_MNU_ANNULLA, _("Annulla") + "\tCtrl+Z");
+    editMenu->Append(ID_MNU_RIPETI, _("Ripeti") + "\tCtrl+Y");
+    WxMenuBar->Append(editMenu, _("Modifica"));
+    history.SetEditMenu(editMenu);
+
     wxMenu* languageMenu = new wxMenu();
     languageMenu->Append(ID_MNU_CAMBIALALINGUA_1020, _("Cambia la lingua..."), wxEmptyString,
                          wxITEM_NORMAL);
@@ -128,6 +137,7 @@ void LunerbaFrm::CreateGUIControls()
     wxAcceleratorEntry keys[] = {
         wxAcceleratorEntry(wxACCEL_CTRL, 'N', ID_WXBNUOVA),
         wxAcceleratorEntry(wxACCEL_CTRL, 'Q', ID_MNU_CHIUDI_1010),
+        wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', ID_MNU_RIPETI),
     };
     SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(keys), keys));
 
@@ -158,6 +168,7 @@ void LunerbaFrm::CreateGUIControls()
         WxListaPiante->InsertColumn(col, wxString::FromUTF8(headings[col]), wxLIST_FORMAT_LEFT,
                                     100);
     RestoreColumnWidths();
+    history.Restart();
 
     itemSelected = false;
     fileDataPath = wxEmptyString;
@@ -361,10 +372,8 @@ void LunerbaFrm::WxBNuovaClick(wxCommandEvent& WXUNUSED(event))
         ErrDlg.ShowModal();
     }
 
-    Collezione.Add(ptrPianta.release());
     WxListaPiante->RemoveSortIndicator(); // the new plant comes last, whatever its name
-    AggiornaLista();
-    modified = true;
+    Edit(new MovePlants(*this, MovePlants::Add, {ptrPianta.release()}, _("Nuova")));
 }
 
 void LunerbaFrm::WxBModClick(wxCommandEvent& WXUNUSED(event))
@@ -380,10 +389,13 @@ void LunerbaFrm::WxBModClick(wxCommandEvent& WXUNUSED(event))
     if (dlg.ShowModal() != wxID_OK)
         return;
 
-    DialogToPlant(dlg, *ptrPianta, wxDateTime::Now(), true);
+    // The edit starts from the plant as it is, so that what the dialog
+    // could not show stays.
+    auto values = std::make_unique<PiantaRecord>(PiantaRecord::Blank());
+    values->CopyFrom(*ptrPianta);
+    DialogToPlant(dlg, *values, wxDateTime::Now(), true);
     WxListaPiante->RemoveSortIndicator();
-    AggiornaLista();
-    modified = true;
+    Edit(new ReplacePlant(*this, ptrPianta, std::move(values), _("Modifica")));
 }
 
 void LunerbaFrm::WxBCancellaClick(wxCommandEvent& WXUNUSED(event))
@@ -392,12 +404,55 @@ void LunerbaFrm::WxBCancellaClick(wxCommandEvent& WXUNUSED(event))
         return;
     if (nItem >= 0 && static_cast<size_t>(nItem) < Collezione.GetCount())
     {
-        PiantaRecord* gone = Collezione.Item(static_cast<size_t>(nItem));
-        Collezione.RemoveAt(static_cast<size_t>(nItem));
-        delete gone;
+        Edit(new MovePlants(*this, MovePlants::Remove, {Collezione.Item(static_cast<size_t>(nItem))},
+                            _("Cancella")));
+        return;
     }
     AggiornaLista();
     modified = true;
+}
+
+void LunerbaFrm::Edit(wxCommand* edit)
+{
+    history.Submit(edit);
+    AfterHistoryMove();
+}
+
+void LunerbaFrm::AfterHistoryMove()
+{
+    modified = history.IsDirty();
+}
+
+void LunerbaFrm::MnuUndoClick(wxCommandEvent& WXUNUSED(event))
+{
+    history.Undo();
+    AfterHistoryMove();
+}
+
+void LunerbaFrm::MnuRedoClick(wxCommandEvent& WXUNUSED(event))
+{
+    history.Redo();
+    AfterHistoryMove();
+}
+
+void LunerbaFrm::PlantsChanged(const std::vector<const PiantaRecord*>& concerned, bool shown)
+{
+    AggiornaLista();
+    if (!shown || concerned.empty())
+        return;
+    const std::unordered_set<const PiantaRecord*> wanted(concerned.begin(), concerned.end());
+    long first = -1;
+    for (size_t i = 0; i < Collezione.GetCount(); ++i)
+        if (wanted.count(Collezione[i]))
+        {
+            const long row = static_cast<long>(i);
+            WxListaPiante->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                        wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+            if (first < 0)
+                first = row;
+        }
+    if (first >= 0)
+        WxListaPiante->EnsureVisible(first);
 }
 
 bool LunerbaFrm::OrdinaColonne(int column)
@@ -526,6 +581,7 @@ bool LunerbaFrm::LoadCollezione(wxString path)
     }
     // Only a file that was read replaces the open catalogue.
     Collezione.Swap(read.records);
+    history.Restart(); // its edits were of the plants just let go
     WxListaPiante->RemoveSortIndicator();
     AggiornaLista();
     if (read.cutShort)
@@ -566,6 +622,7 @@ bool LunerbaFrm::SaveCollezione(wxString path)
         return false;
     }
     modified = false;
+    history.MarkSaved();
     if (!written.changedRecords.empty())
         TellChangedPlants(Collezione, written.changedRecords);
     return true;

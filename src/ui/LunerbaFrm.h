@@ -10,6 +10,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include "catalogueedits.h"
 #include "fileio.h"
 #include "piantarecord.h"
 
@@ -22,7 +23,7 @@ class wxFileHistory;
     (wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX)
 
 // The main window: the open catalogue, its list and the program's commands.
-class LunerbaFrm : public wxFrame
+class LunerbaFrm : public wxFrame, private CatalogueView
 {
 public:
     enum
@@ -41,6 +42,8 @@ public:
         ID_WXSTTOTALEPIANTE = 1016,
         ID_WXSTTOTALE = 1017,
         ID_MNU_CAMBIALALINGUA_1020 = 1020,
+        ID_MNU_ANNULLA = 1021,
+        ID_MNU_RIPETI = 1022,
     };
 
     LunerbaFrm(wxWindow* parent, wxWindowID id = 1, const wxString& title = "Lunerba",
@@ -68,6 +71,8 @@ public:
     void Mnulingua1020Click(wxCommandEvent& event);
     void WxListaPianteKeyDown(wxListEvent& event);
     void MnuRecentClick(wxCommandEvent& event);
+    void MnuUndoClick(wxCommandEvent& event);
+    void MnuRedoClick(wxCommandEvent& event);
 
     // Replace the open catalogue with a file's records, or write it out.
     // Both return false, and change nothing in the window, on failure.
@@ -103,6 +108,11 @@ private:
     void PlaceControls();
     void WxPanelSize(wxSizeEvent& event);
     void SaveColumnWidths();
+    // Runs an edit through the history, which can then undo it.
+    void Edit(wxCommand* edit);
+    void AfterHistoryMove();
+    PianteArrayPtr& Plants() override { return Collezione; }
+    void PlantsChanged(const std::vector<const PiantaRecord*>& concerned, bool shown) override;
     void RestoreColumnWidths();
 
     long nItem = 0;
@@ -121,6 +131,7 @@ private:
     wxString fileDataPath;
     WriteFunction writeFile; // empty: the system's write(); tests make it fail
     std::unique_ptr<wxFileHistory> recentFiles;
+    EditHistory history{ID_MNU_ANNULLA, ID_MNU_RIPETI};
     wxSize defaultClientSize; // the panel at the window's default size
     bool blDataAggCresc = true;
     bool blDataAcqCresc = true;

@@ -119,3 +119,103 @@ TEST(PianteArrayPtr, RemoveAtDoesNotFreeAndClearFreesEverything)
     // sanitizer run reports a leak if they are not.
     a.Add(new PiantaRecord);
 }
+
+namespace {
+
+// Every field of a record as one text, so that a field left out of a copy
+// or an exchange shows.
+wxString AllFields(const PiantaRecord& r)
+{
+    wxString s;
+    for (const wxString& t :
+         {r.GetNome(), r.GetGenere(), r.GetSpecie(), r.GetSottospecie(), r.GetVarieta(),
+          r.GetDimensioni(), r.GetCondizione(), r.GetProvenienza(), r.GetSubstrato(), r.GetOsserv(),
+          r.GetPathFoto1(), r.GetPathFoto2(), r.GetPathFoto3()})
+        s << t << "|";
+    for (const wxDateTime& d : {r.GetDataAcq(), r.GetDataAgg(), r.GetDataRinvaso()})
+        s << (d.IsValid() ? d.FormatISOCombined() : "-") << "|";
+    for (auto which : {PiantaRecord::UnreadDate::Acq, PiantaRecord::UnreadDate::Agg,
+                       PiantaRecord::UnreadDate::Rinvaso})
+        s << r.UnreadDateText(which) << "|";
+    return s;
+}
+
+void FillAll(PiantaRecord& r, const wxString& tag, int day)
+{
+    r.SetNome("nome" + tag);
+    r.SetGenere("genere" + tag);
+    r.SetSpecie("specie" + tag);
+    r.SetSottospecie("ssp" + tag);
+    r.SetVarieta("var" + tag);
+    r.SetDimensioni("dim" + tag);
+    r.SetCondizione("cond" + tag);
+    r.SetProvenienza("prov" + tag);
+    r.SetSubstrato("sub" + tag);
+    r.SetOsserv("oss" + tag);
+    r.SetPathFoto1("f1" + tag);
+    r.SetPathFoto2("f2" + tag);
+    r.SetPathFoto3("f3" + tag);
+    r.SetDataAcq(wxDateTime(day, wxDateTime::Jan, 2001));
+    r.SetDataAgg(wxDateTime(day, wxDateTime::Feb, 2002));
+    r.SetDataRinvaso(wxInvalidDateTime);
+    r.SetUnreadDateText(PiantaRecord::UnreadDate::Rinvaso, "31/02/09" + tag);
+}
+
+} // namespace
+
+TEST(PiantaRecord, CopyAndSwapTakeEveryField)
+{
+    PiantaRecord a, b;
+    FillAll(a, "A", 1);
+    FillAll(b, "B", 2);
+    const wxString fieldsA = AllFields(a), fieldsB = AllFields(b);
+    ASSERT_NE(fieldsA, fieldsB);
+
+    a.Swap(b);
+    EXPECT_EQ(AllFields(a), fieldsB);
+    EXPECT_EQ(AllFields(b), fieldsA);
+
+    PiantaRecord c;
+    c.CopyFrom(b);
+    EXPECT_EQ(AllFields(c), fieldsA);
+    c.SetUnreadDateText(PiantaRecord::UnreadDate::Rinvaso, "changed");
+    EXPECT_EQ(AllFields(b), fieldsA); // the copy shares nothing
+}
+
+// Records taken out go back to the places they had, whatever was taken.
+TEST(PianteArrayPtr, DetachThenReattachRestoresTheOrder)
+{
+    const char* const all = "a,b,c,d,e";
+    const struct
+    {
+        std::vector<size_t> taken;
+        const char* left;
+    } rows[] = {{{}, "a,b,c,d,e"},     {{0}, "b,c,d,e"}, {{4}, "a,b,c,d"},
+                {{1, 3}, "a,c,e"},    {{3, 1}, "a,c,e"}, {{0, 1, 2, 3, 4}, ""}};
+    for (const auto& row : rows)
+    {
+        PianteArrayPtr plants;
+        for (const char* n : {"a", "b", "c", "d", "e"})
+            plants.Add(Named(n));
+        std::vector<const PiantaRecord*> which;
+        for (size_t i : row.taken)
+            which.push_back(plants[i]);
+        PiantaRecord outsider;
+        which.push_back(&outsider); // not in the catalogue: ignored
+        auto placed = plants.Detach(which);
+        EXPECT_EQ(Names(plants), row.left);
+        EXPECT_EQ(placed.size(), row.taken.size());
+        plants.Reattach(placed);
+        EXPECT_EQ(Names(plants), all);
+    }
+
+    // A place past the end (the catalogue shrank meanwhile) is the end.
+    PianteArrayPtr plants;
+    for (const char* n : {"a", "b", "c"})
+        plants.Add(Named(n));
+    auto placedC = plants.Detach({plants[2]});
+    auto placedB = plants.Detach({plants[1]});
+    delete placedB.at(0).record;
+    plants.Reattach(placedC);
+    EXPECT_EQ(Names(plants), "a,c");
+}

@@ -128,16 +128,18 @@ TEST(MainWindow, MenusAndTheirIds)
     auto frm = MakeMainWindow();
     wxMenuBar* bar = frm->GetMenuBar();
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->GetMenuCount(), 3u);
+    ASSERT_EQ(bar->GetMenuCount(), 4u);
     EXPECT_EQ(bar->GetMenuLabelText(0), "File");
-    EXPECT_EQ(bar->GetMenuLabelText(1), "Lingua");
-    EXPECT_EQ(bar->GetMenuLabelText(2), "Help");
+    EXPECT_EQ(bar->GetMenuLabelText(1), "Modifica");
+    EXPECT_EQ(bar->GetMenuLabelText(2), "Lingua");
+    EXPECT_EQ(bar->GetMenuLabelText(3), "Help");
 
     struct Item { size_t menu; size_t pos; int id; const char* text; const char* keys; };
     const Item items[] = {
         {0, 0, 1007, "Apri...", "Ctrl+O"}, {0, 1, 1008, "Salva", "Ctrl+S"},
         {0, 2, 1015, "Salva con nome...", "Ctrl+Shift+S"}, {0, 4, 1010, "Chiudi", "Ctrl+W"},
-        {1, 0, 1020, "Cambia la lingua...", ""}, {2, 0, 1012, "About...", "F1"},
+        {1, 0, LunerbaFrm::ID_MNU_ANNULLA, "Annulla", "Ctrl+Z"}, {1, 1, LunerbaFrm::ID_MNU_RIPETI, "Ripeti", "Ctrl+Y"},
+        {2, 0, 1020, "Cambia la lingua...", ""}, {3, 0, 1012, "About...", "F1"},
     };
     for (const Item& it : items)
     {
