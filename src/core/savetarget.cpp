@@ -1,10 +1,6 @@
 #include "savetarget.h"
 
-#include <wx/filename.h>
-
-namespace {
-
-wxFileName Canonical(const wxString& path)
+wxFileName CanonicalFileName(const wxString& path)
 {
     wxFileName f(path);
     f.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE | wxPATH_NORM_LONG | wxPATH_NORM_TILDE);
@@ -14,12 +10,10 @@ wxFileName Canonical(const wxString& path)
     return f;
 }
 
-} // namespace
-
 bool ReplacesAnotherFile(const wxString& path, const wxString& current)
 {
     // A folder is no file to replace: the save itself says why it fails.
     if (!wxFileName::Exists(path, wxFILE_EXISTS_ANY) || wxFileName::DirExists(path))
         return false;
-    return current.empty() || !Canonical(path).SameAs(Canonical(current));
+    return current.empty() || !CanonicalFileName(path).SameAs(CanonicalFileName(current));
 }
