@@ -281,13 +281,43 @@ RecoveryWriter::~RecoveryWriter()
     m_worker.join();
 }
 
+std::string RecoveryWriter::TakeBuffer()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::string bytes;
+    bytes.swap(m_spare);
+    return bytes;
+}
+
+void RecoveryWriter::Reserve(size_t bytes)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_reserve = bytes;
+    }
+    m_wake.notify_one();
+}
+
+void RecoveryWriter::Recycle(std::string& bytes)
+{
+    bytes.clear();
+    if (bytes.capacity() > m_spare.capacity())
+        bytes.swap(m_spare);
+}
+
 void RecoveryWriter::Submit(std::string bytes, RecoveryInfo info)
 {
     info.pid = m_pid;
     if (!info.time.IsValid())
         info.time = wxDateTime::Now();
+    Job dropped;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_pending)
+        {
+            dropped = std::move(*m_pending);
+            Recycle(dropped.bytes);
+        }
         m_pending = Job{std::move(bytes), std::move(info)};
     }
     m_wake.notify_one();
@@ -298,6 +328,9 @@ bool RecoveryWriter::Remove()
     std::unique_lock<std::mutex> lock(m_mutex);
     m_pending.reset();
     m_idle.wait(lock, [this] { return !m_writing; });
+    m_spare = std::string(); // no copies until the next change: free the memory
+    m_reserve = 0;
+    ++m_removals;
     m_slot = 0;
     m_error.clear();
     return RemoveStem(m_folder, m_stem, m_error);
@@ -306,7 +339,7 @@ bool RecoveryWriter::Remove()
 void RecoveryWriter::Wait()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_idle.wait(lock, [this] { return !m_writing && !m_pending; });
+    m_idle.wait(lock, [this] { return !m_writing && !m_reserving && !m_pending && !m_reserve; });
 }
 
 wxString RecoveryWriter::Error() const
@@ -331,9 +364,44 @@ void RecoveryWriter::Run()
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;)
     {
-        m_wake.wait(lock, [this] { return m_stop || m_pending; });
+        m_wake.wait(lock, [this] { return m_stop || m_pending || m_reserve; });
         if (m_stop)
             return;
+        if (!m_pending)
+        {
+            const size_t size = m_reserve;
+            m_reserve = 0;
+            if (size <= m_spare.capacity())
+            {
+                m_idle.notify_all();
+                continue;
+            }
+            std::string room;
+            room.swap(m_spare);
+            const unsigned removals = m_removals;
+            m_reserving = true;
+            lock.unlock();
+            try
+            {
+                // Writes every page, so that the kernel hands them out now;
+                // with room to spare, since the encoder asks for a little
+                // more than it ends up using.
+                room.resize(size + size / 16 + 4096);
+            }
+            catch (const std::bad_alloc&)
+            {
+                room = std::string(); // only a speed-up: the copy makes its own
+            }
+            lock.lock();
+            if (removals == m_removals) // else the copies have ended meanwhile
+                Recycle(room);
+            m_reserving = false;
+            m_idle.notify_all();
+            lock.unlock();
+            room = std::string(); // what was not kept, freed outside the lock
+            lock.lock();
+            continue;
+        }
         Job job = std::move(*m_pending);
         m_pending.reset();
         m_writing = true;
@@ -360,14 +428,17 @@ void RecoveryWriter::Run()
         {
             error = "unexpected failure";
         }
-        job = Job();
 
         lock.lock();
         if (ok)
             m_slot = slot;
         m_error = error;
         m_writing = false;
+        Recycle(job.bytes);
         m_idle.notify_all();
+        lock.unlock();
+        job = Job(); // freed outside the lock
+        lock.lock();
     }
 }
 

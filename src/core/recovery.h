@@ -53,6 +53,16 @@ public:
     RecoveryWriter(const RecoveryWriter&) = delete;
     RecoveryWriter& operator=(const RecoveryWriter&) = delete;
 
+    // An empty buffer with the room of an earlier copy, or a new one:
+    // encoding into it spares the window the first touch of fresh memory,
+    // which was most of the encoding's time (measured: 50 ms instead of
+    // 8 for 10,000 plants).
+    std::string TakeBuffer();
+    // Readies such a buffer of this room on the worker, so that the first
+    // copy is as cheap as the rest: called at the first change, with the
+    // catalogue file's size for instance, it has the two seconds before
+    // the copy.
+    void Reserve(size_t bytes);
     // bytes as EncodeCatalogue makes them. Returns at once; when copies
     // come faster than the disk takes them, only the newest waiting one is
     // written.
@@ -61,7 +71,8 @@ public:
     // being written, removes the files. False, with Error(), when a file
     // could not be removed.
     bool Remove();
-    // Waits until every submitted copy is written or dropped.
+    // Waits until every submitted copy is written or dropped, and the
+    // buffer Reserve asked for is ready.
     void Wait();
     // Why the last write or removal failed; "" when it succeeded.
     wxString Error() const;
@@ -77,6 +88,8 @@ private:
         RecoveryInfo info;
     };
     void Run();
+    // Keeps the larger of bytes and the spare; the other is left in bytes.
+    void Recycle(std::string& bytes);
     bool Write(const Job& job, char slot, wxString& error);
 
     const wxString m_folder;
@@ -88,8 +101,12 @@ private:
     std::condition_variable m_idle; // the worker finished a job
     std::optional<Job> m_pending;
     bool m_writing = false;
+    bool m_reserving = false;
     bool m_stop = false;
     char m_slot = 0; // 'a' or 'b': the data file described; 0 for none
+    std::string m_spare; // for TakeBuffer
+    size_t m_reserve = 0; // the room Reserve asked for, until the worker takes it
+    unsigned m_removals = 0; // a reserve that outlives a Remove is dropped
     wxString m_error;
     std::thread m_worker;
 };

@@ -77,9 +77,21 @@ TEST(RecoveryWriter, WritesTheCopyAndItsDescription)
     const wxString folder = dir.File("dati/recovery");
     RecoveryWriter writer(folder);
     const wxString path = wxString::FromUTF8("/home/utente/piante è\nstrane\\.dat");
-    writer.Submit(Catalogue({"Drosera", "Nepenthes ‘alata’"}), Info(path, 2));
+    const std::string bytes = Catalogue({"Drosera", "Nepenthes ‘alata’"});
+    writer.Submit(bytes, Info(path, 2));
     writer.Wait();
     EXPECT_EQ(writer.Error(), "");
+    // The written copy's memory comes back for the next encoding, and a
+    // buffer asked for in advance is ready after Wait; one asked for while
+    // the spare is big enough is no work to wait for.
+    writer.Reserve(1);
+    const std::string spare = writer.TakeBuffer();
+    EXPECT_TRUE(spare.empty());
+    EXPECT_GE(spare.capacity(), bytes.size());
+    writer.Wait();
+    writer.Reserve(1 << 20);
+    writer.Wait();
+    EXPECT_GE(writer.TakeBuffer().capacity(), 1u << 20);
 
     ASSERT_FALSE(writer.DataPath().empty());
     EXPECT_EQ(Names(writer.DataPath()),
