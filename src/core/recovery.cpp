@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <new>
 
@@ -444,12 +446,22 @@ void RecoveryWriter::Run()
 
 bool RecoveryWriter::Write(const Job& job, char slot, wxString& error)
 {
-    wxLogNull quiet; // failures are reported through Error(), not logged
-    if (!wxDirExists(m_folder) &&
-        !wxFileName::Mkdir(m_folder, wxS_IRUSR | wxS_IWUSR | wxS_IXUSR, wxPATH_MKDIR_FULL))
+    // Not wxFileName::Mkdir: it logs, and a log from this thread would end
+    // in a message box on the window's.
+    namespace fs = std::filesystem;
+    const fs::path folder(m_folder.fn_str().data());
+    std::error_code failure;
+    if (!fs::is_directory(folder, failure))
     {
-        error = "cannot make the folder " + m_folder;
-        return false;
+        fs::create_directories(folder, failure);
+        if (failure)
+        {
+            error = "cannot make the folder " + m_folder + ": " +
+                    wxString(failure.message().c_str(), wxConvLibc);
+            return false;
+        }
+        // The copies are the user's work: nobody else's to read.
+        fs::permissions(folder, fs::perms::owner_all, failure);
     }
     const wxString dataName = DataName(m_stem, slot);
     const wxString dataPath = Join(m_folder, dataName);
