@@ -51,8 +51,11 @@ bool LunerbaFrmApp::OnInit()
     SetTopWindow(frame);
     frame->Centre(wxBOTH);
     frame->Show(true);
-    if (!startFile.empty())
-        frame->CallAfter([frame] { frame->OpenCatalogue(startFile); });
+    // Work a crash left unsaved comes first; then the catalogue asked for.
+    frame->CallAfter([frame] {
+        if (!frame->OfferRecoveryCopies() && !startFile.empty())
+            frame->OpenCatalogue(startFile);
+    });
     return true;
 }
 

@@ -9,8 +9,11 @@
 #include "uifont.h"
 #include "wildcards.h"
 
+#include "backups.h"
 #include "catalogue.h"
+#include "cataloguelock.h"
 #include "interfacelanguage.h"
+#include "recovery.h"
 #include "savetarget.h"
 
 #include <wx/accel.h>
@@ -23,6 +26,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
 #include <wx/tokenzr.h>
 
 #include <algorithm>
@@ -42,6 +46,8 @@ wxBEGIN_EVENT_TABLE(LunerbaFrm, wxFrame)
     EVT_MENU(ID_WXBNUOVA, LunerbaFrm::WxBNuovaClick)
     EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, LunerbaFrm::MnuRecentClick)
     EVT_MENU(ID_MNU_ANNULLA, LunerbaFrm::MnuUndoClick)
+    EVT_MENU(ID_MNU_VERSIONI, LunerbaFrm::MnuVersioniClick)
+    EVT_ACTIVATE(LunerbaFrm::LunerbaFrmActivate)
     EVT_MENU(ID_MNU_RIPETI, LunerbaFrm::MnuRedoClick)
     EVT_LIST_KEY_DOWN(ID_WXLISTAPIANTE, LunerbaFrm::WxListaPianteKeyDown)
     EVT_BUTTON(ID_WXBCANCELLA, LunerbaFrm::WxBCancellaClick)
@@ -55,13 +61,15 @@ wxEND_EVENT_TABLE()
 
 LunerbaFrm::LunerbaFrm(wxWindow* parent, wxWindowID id, const wxString& title,
                        const wxPoint& position, const wxSize& size, long style)
-    : wxFrame(parent, id, title, position, size, style)
+    : wxFrame(parent, id, title, position, size, style), recoveryTimer(this)
 {
     CreateGUIControls();
+    Bind(wxEVT_TIMER, &LunerbaFrm::RecoveryTimer, this, recoveryTimer.GetId());
 }
 
 LunerbaFrm::~LunerbaFrm()
 {
+    HoldFile(wxString(), true);
     // The list reads Collezione, which goes before the frame's children do.
     WxListaPiante->Destroy();
 }
@@ -115,6 +123,8 @@ void LunerbaFrm::CreateGUIControls()
                      wxEmptyString, wxITEM_NORMAL);
     fileMenu->AppendSeparator();
     fileMenu->Append(ID_MNU_CHIUDI_1010, _("Chiudi") + "\tCtrl+W", wxEmptyString, wxITEM_NORMAL);
+    fileMenu->AppendSeparator();
+    fileMenu->Append(ID_MNU_VERSIONI, _("Versioni precedenti..."), wxEmptyString, wxITEM_NORMAL);
     WxMenuBar->Append(fileMenu, _("File"));
 
     wxMenu* editMenu = new wxMenu();
@@ -421,6 +431,10 @@ void LunerbaFrm::Edit(wxCommand* edit)
 void LunerbaFrm::AfterHistoryMove()
 {
     modified = history.IsDirty();
+    if (modified)
+        KeepRecoveryCopy();
+    else
+        DropRecoveryCopy(); // back at the saved state: nothing to recover
 }
 
 void LunerbaFrm::MnuUndoClick(wxCommandEvent& WXUNUSED(event))
@@ -598,6 +612,17 @@ bool LunerbaFrm::LoadCollezione(wxString path)
 
 bool LunerbaFrm::SaveCollezione(wxString path)
 {
+    // The file about to be replaced is kept first: a mistake saved today
+    // can be undone next week. Failing that never stops the save.
+    wxString backupError;
+    if (!KeepVersionBeforeSave(path, DataFolder(), wxDateTime::Now(), backupError) &&
+        !backupFailureTold)
+    {
+        backupFailureTold = true;
+        ShowBox(_U8("Non è stato possibile conservare la versione precedente del catalogo; il "
+                  "salvataggio continua. Non sarà detto di nuovo fino alla chiusura."),
+                _("Versioni precedenti"), wxOK | wxICON_WARNING, backupError);
+    }
     const CatalogueWrite written = WriteCatalogueFile(path, Collezione, writeFile);
     if (!written.ok)
     {
@@ -623,6 +648,11 @@ bool LunerbaFrm::SaveCollezione(wxString path)
     }
     modified = false;
     history.MarkSaved();
+    DropRecoveryCopy();
+    wxString stampError;
+    diskStamp = FileStamp();
+    TakeFileStamp(path, diskStamp, stampError);
+    declinedStamp = FileStamp();
     if (!written.changedRecords.empty())
         TellChangedPlants(Collezione, written.changedRecords);
     return true;
@@ -647,8 +677,32 @@ bool LunerbaFrm::OpenCatalogue(const wxString& chosen)
     const wxString completed = CompleteCatalogueName(path);
     if (!wxFileExists(path) && wxFileExists(completed))
         path = completed;
+
+    // Another program may be working on it: two writers lose each other's work.
+    bool readOnly = false;
+    LockFile lock;
+    if (CatalogueLockState(path, &lock) == LockState::HeldByOther)
+    {
+        wxMessageDialog box(nullptr,
+                            wxString::Format(_U8("Il catalogo %s è già aperto: %s. Se lo apri "
+                                                 "anche qui, un salvataggio può cancellare le "
+                                                 "modifiche fatte dall'altra parte."),
+                                             path, DescribeLockHolder(lock)),
+                            _("Catalogo in uso"), wxYES_NO | wxCANCEL | wxICON_WARNING);
+        box.SetYesNoCancelLabels(_("Apri in sola lettura"), _("Apri comunque"), _("Annulla"));
+        const int answer = box.ShowModal();
+        if (answer != wxID_YES && answer != wxID_NO)
+            return false;
+        readOnly = answer == wxID_YES;
+    }
     if (!LoadCollezione(path))
         return false;
+    DropRecoveryCopy(); // the changes of the catalogue before were saved or given up
+    HoldFile(path, readOnly);
+    wxString stampError;
+    diskStamp = FileStamp();
+    TakeFileStamp(path, diskStamp, stampError);
+    declinedStamp = FileStamp();
     fileDataPath = path;
     // The catalogue just read has no changes of its own; the old one's were
     // saved or given up before.
@@ -707,6 +761,17 @@ bool LunerbaFrm::SaveCommand()
 {
     if (!fileDataPath.empty())
     {
+        if (readOnlyOpen)
+        {
+            ShowBox(_U8("Il catalogo è aperto in sola lettura perché un altro programma lo sta "
+                        "usando: non viene salvato."),
+                    _("Errore di scrittura"), wxOK,
+                    fileDataPath + "\n" +
+                        _("Puoi salvarlo in un altro file con \"Salva con nome...\"."));
+            return false;
+        }
+        if (!ConfirmDiskUnchanged())
+            return false;
         if (!SaveCollezione(fileDataPath))
             return false;
         RememberFile(fileDataPath);
@@ -741,6 +806,7 @@ bool LunerbaFrm::SaveAsCommand()
     if (!SaveCollezione(path))
         return false;
     fileDataPath = path;
+    HoldFile(path, false);
     RememberFile(path);
     return true;
 }
@@ -765,6 +831,8 @@ void LunerbaFrm::Mnuquit1010Click(wxCommandEvent& WXUNUSED(event))
     if (!OfferToSave(_(" Vuoi salvare le modifiche ?"), _("Salvataggio")))
         return;
     SaveColumnWidths();
+    DropRecoveryCopy();
+    HoldFile(wxString(), false);
     Collezione.Clear();
     Destroy();
 }
@@ -777,6 +845,8 @@ void LunerbaFrm::LunerbaFrmClose(wxCloseEvent& event)
         return;
     }
     SaveColumnWidths();
+    DropRecoveryCopy();
+    HoldFile(wxString(), false);
     Collezione.Clear();
     Destroy();
 }
@@ -820,4 +890,239 @@ void LunerbaFrm::Mnuabout1012Click1(wxCommandEvent& WXUNUSED(event))
     // the box must be modal, so the generic dialog is shown here ourselves.
     wxGenericAboutDialog dlg(AboutInfo());
     dlg.ShowModal();
+}
+
+namespace {
+
+wxString& DataFolderSetting()
+{
+    static wxString folder;
+    return folder;
+}
+
+// A copy goes at most this long after the change it keeps.
+const int kRecoveryDelayMs = 1000;
+
+} // namespace
+
+wxString LunerbaFrm::DataFolder()
+{
+    const wxString& set = DataFolderSetting();
+    return set.empty() ? wxStandardPaths::Get().GetUserLocalDataDir() : set;
+}
+
+void LunerbaFrm::SetDataFolder(const wxString& folder)
+{
+    DataFolderSetting() = folder;
+}
+
+void LunerbaFrm::KeepRecoveryCopy()
+{
+    if (!recovery)
+    {
+        recovery.reset(new RecoveryWriter(DataFolder() + "/recovery"));
+        // The buffer is readied while the timer runs (about 470 bytes a plant).
+        recovery->Reserve(Collezione.GetCount() * 470 + 4096);
+    }
+    if (!recoveryTimer.IsRunning())
+        recoveryTimer.StartOnce(kRecoveryDelayMs);
+}
+
+void LunerbaFrm::RecoveryTimer(wxTimerEvent& WXUNUSED(event))
+{
+    if (!modified || !recovery)
+        return;
+    // Encoded here, written and flushed on the writer's thread.
+    std::string bytes = recovery->TakeBuffer();
+    std::vector<size_t> changed;
+    EncodeCatalogue(Collezione, bytes, changed);
+    RecoveryInfo info;
+    info.cataloguePath = fileDataPath;
+    info.time = wxDateTime::Now();
+    info.count = Collezione.GetCount();
+    recovery->Submit(std::move(bytes), info);
+}
+
+void LunerbaFrm::DropRecoveryCopy()
+{
+    recoveryTimer.Stop();
+    if (recovery)
+        recovery->Remove();
+}
+
+bool LunerbaFrm::OfferRecoveryCopies()
+{
+    bool recovered = false;
+    for (const RecoveryCopy& copy : FindRecoveryCopies(DataFolder() + "/recovery"))
+    {
+        const wxString name = copy.info.cataloguePath.empty() ? _("un catalogo nuovo, mai salvato")
+                                                              : copy.info.cataloguePath;
+        const wxDateTime when = copy.info.time.IsValid() ? copy.info.time : wxDateTime::Now();
+        wxMessageDialog box(nullptr,
+                            wxString::Format(_U8("Tarsenio si è chiuso senza salvare le modifiche di "
+                                                 "%s. Una copia del %s alle %s con %u piante può "
+                                                 "essere recuperata."),
+                                             name, when.Format("%d/%m/%Y"), when.Format("%H:%M:%S"),
+                                             static_cast<unsigned>(copy.info.count)),
+                            _("Recupero"), wxYES_NO | wxCANCEL | wxICON_QUESTION);
+        box.SetYesNoCancelLabels(_("Recupera"), _("Scarta"), _U8("Più tardi"));
+        const int answer = box.ShowModal();
+        wxString error;
+        if (answer == wxID_NO)
+        {
+            DiscardRecoveryCopy(copy, error);
+            continue;
+        }
+        if (answer != wxID_YES || !OfferToSave(_(" Vuoi salvare le modifiche ?"), _("Salvataggio")))
+            continue; // kept for the next start
+        CatalogueRead read;
+        ReadCatalogueFile(copy.dataPath, read);
+        if (read.status != CatalogueStatus::Ok)
+        {
+            ShowBox(_("Impossibile aprire il file"), _("Errore di lettura"), wxOK,
+                    copy.dataPath + "\n" + ReadFailure(read));
+            continue;
+        }
+        Collezione.Swap(read.records);
+        history.Restart();
+        WxListaPiante->RemoveSortIndicator();
+        AggiornaLista();
+        fileDataPath = copy.info.cataloguePath;
+        HoldFile(fileDataPath, false);
+        diskStamp = FileStamp();
+        if (!fileDataPath.empty())
+        {
+            wxString ignored;
+            TakeFileStamp(fileDataPath, diskStamp, ignored);
+        }
+        modified = true;
+        // The window's own copy first, then the old one goes.
+        KeepRecoveryCopy();
+        wxTimerEvent now;
+        RecoveryTimer(now);
+        recovery->Wait();
+        DiscardRecoveryCopy(copy, error);
+        recovered = true;
+    }
+    return recovered;
+}
+
+void LunerbaFrm::HoldFile(const wxString& path, bool readOnly)
+{
+    if (!lockedPath.empty() && lockedPath != path)
+    {
+        ReleaseCatalogueLock(lockedPath, ThisProcessLockOwner());
+        lockedPath.clear();
+    }
+    readOnlyOpen = readOnly && !path.empty();
+    if (path.empty() || readOnly || lockedPath == path)
+        return;
+    // A folder where no lock can be written still opens the catalogue.
+    wxString ignored;
+    if (TakeCatalogueLock(path, ThisProcessLockOwner(), ignored))
+        lockedPath = path;
+}
+
+bool LunerbaFrm::ConfirmDiskUnchanged()
+{
+    if (!diskStamp.exists)
+        return true;
+    wxString error;
+    const DiskFile now = CompareWithDisk(diskStamp, fileDataPath, error);
+    if (now == DiskFile::Same || now == DiskFile::Removed)
+        return true;
+    wxMessageDialog box(nullptr,
+                        wxString::Format(_U8("Il file %s è stato cambiato da un altro programma dopo "
+                                             "che l'hai aperto o salvato. Salvando ora si perdono "
+                                             "quelle modifiche."),
+                                         fileDataPath),
+                        _("Salvataggio"), wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING);
+    box.SetYesNoCancelLabels(_("Sovrascrivi"), _("Salva con nome..."), _("Annulla"));
+    switch (box.ShowModal())
+    {
+    case wxID_YES:
+        return true;
+    case wxID_NO:
+        SaveAsCommand();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void LunerbaFrm::LunerbaFrmActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (!event.GetActive() || checkingDisk || modified || fileDataPath.empty() || !diskStamp.exists)
+        return;
+    // A look at the size and time first: the window comes to the front
+    // often, and a large catalogue is not read each time.
+    const wxFileName file(fileDataPath);
+    if (file.FileExists() && file.GetSize() == wxULongLong(diskStamp.size) &&
+        file.GetModificationTime() == diskStamp.modified)
+        return;
+    wxString error;
+    FileStamp onDisk;
+    if (CompareWithDisk(diskStamp, fileDataPath, error) != DiskFile::Changed ||
+        !TakeFileStamp(fileDataPath, onDisk, error) ||
+        (declinedStamp.exists && declinedStamp.hash == onDisk.hash && declinedStamp.size == onDisk.size))
+        return;
+    checkingDisk = true;
+    const int answer = ShowBox(wxString::Format(_U8("Il file %s è stato cambiato da un altro programma. "
+                                                   "Vuoi ricaricarlo?"),
+                                                fileDataPath),
+                               _("File cambiato"), wxYES_NO | wxICON_QUESTION);
+    if (answer == wxID_YES)
+        OpenCatalogue(fileDataPath);
+    else
+        declinedStamp = onDisk;
+    checkingDisk = false;
+}
+
+void LunerbaFrm::MnuVersioniClick(wxCommandEvent& WXUNUSED(event))
+{
+    if (fileDataPath.empty())
+    {
+        ShowBox(_("Il catalogo non ha ancora un file: non ci sono versioni precedenti."),
+                _("Versioni precedenti"), wxOK | wxICON_INFORMATION);
+        return;
+    }
+    const std::vector<KeptVersion> versions = ListVersions(fileDataPath, DataFolder());
+    if (versions.empty())
+    {
+        ShowBox(_("Non ci sono versioni precedenti di questo catalogo."), _("Versioni precedenti"),
+                wxOK | wxICON_INFORMATION, fileDataPath);
+        return;
+    }
+    wxArrayString lines;
+    for (const KeptVersion& v : versions)
+        lines.Add(v.when.Format("%d/%m/%Y %H:%M") + "    " +
+                  (v.plants < 0 ? _("illeggibile")
+                                : wxString::Format(_("%ld piante"), v.plants)));
+    wxSingleChoiceDialog dlg(this, _("Scegli la versione da aprire come nuovo catalogo:"),
+                             _("Versioni precedenti"), lines);
+    dlg.SetSize(dlg.FromDIP(wxSize(420, 360)));
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    const KeptVersion& chosen = versions[static_cast<size_t>(dlg.GetSelection())];
+    if (!OfferToSave(_(" Vuoi salvare le modifiche ?"), _("Salvataggio")))
+        return;
+    CatalogueRead read;
+    ReadCatalogueFile(chosen.path, read);
+    if (read.status != CatalogueStatus::Ok)
+    {
+        ShowBox(_("Impossibile aprire il file"), _("Errore di lettura"), wxOK,
+                chosen.path + "\n" + ReadFailure(read));
+        return;
+    }
+    // A new, unsaved catalogue: where it goes is the user's choice.
+    Collezione.Swap(read.records);
+    history.Restart();
+    WxListaPiante->RemoveSortIndicator();
+    AggiornaLista();
+    HoldFile(wxString(), false);
+    fileDataPath.clear();
+    diskStamp = FileStamp();
+    modified = true;
+    KeepRecoveryCopy();
 }

@@ -9,15 +9,18 @@
 #include <wx/panel.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 
 #include "catalogueedits.h"
 #include "fileio.h"
+#include "filestamp.h"
 #include "piantarecord.h"
 
 #include <memory>
 
 class CatalogueListCtrl;
 class wxFileHistory;
+class RecoveryWriter;
 
 #define LUNERBAFRM_STYLE \
     (wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX)
@@ -44,6 +47,7 @@ public:
         ID_MNU_CAMBIALALINGUA_1020 = 1020,
         ID_MNU_ANNULLA = 1021,
         ID_MNU_RIPETI = 1022,
+        ID_MNU_VERSIONI = 1023,
     };
 
     LunerbaFrm(wxWindow* parent, wxWindowID id = 1, const wxString& title = "Lunerba",
@@ -72,6 +76,8 @@ public:
     void WxListaPianteKeyDown(wxListEvent& event);
     void MnuRecentClick(wxCommandEvent& event);
     void MnuUndoClick(wxCommandEvent& event);
+    void MnuVersioniClick(wxCommandEvent& event);
+    void LunerbaFrmActivate(wxActivateEvent& event);
     void MnuRedoClick(wxCommandEvent& event);
 
     // Replace the open catalogue with a file's records, or write it out.
@@ -86,6 +92,14 @@ public:
     long GetnItem() const { return nItem; }
     void SetFileDataPath(wxString path) { fileDataPath = path; }
     wxString GetFileDataPath() const { return fileDataPath; }
+
+    // Offers, one after the other, the recovery copies that ended programs
+    // left; true when one was taken into the window.
+    bool OfferRecoveryCopies();
+    // Where recovery copies and kept versions go: the user's own data
+    // folder, unless tests name another.
+    static wxString DataFolder();
+    static void SetDataFolder(const wxString& folder);
 
     // What the About box shows; kept apart so that it can be checked.
     static wxAboutDialogInfo AboutInfo();
@@ -102,6 +116,16 @@ private:
     bool OfferToSave(const wxString& message, const wxString& caption);
     // Puts the catalogue at the head of the File menu's recent catalogues.
     void RememberFile(const wxString& path);
+    // The open catalogue's file changes (open, save as, close): the lock
+    // of the old one goes, the new one is locked unless read-only.
+    void HoldFile(const wxString& path, bool readOnly);
+    // Asks before a save replaces a file someone else changed since it was
+    // opened or saved; false when nothing must be written.
+    bool ConfirmDiskUnchanged();
+    void RecoveryTimer(wxTimerEvent& event);
+    // The unsaved state is kept in a recovery copy; none when saved.
+    void KeepRecoveryCopy();
+    void DropRecoveryCopy();
     void StoreRecentFiles();
     // The list takes any room beyond the default size; the buttons and the
     // total follow the bottom edge, and the total stays inside its frame.
@@ -132,6 +156,14 @@ private:
     WriteFunction writeFile; // empty: the system's write(); tests make it fail
     std::unique_ptr<wxFileHistory> recentFiles;
     EditHistory history{ID_MNU_ANNULLA, ID_MNU_RIPETI};
+    std::unique_ptr<RecoveryWriter> recovery;
+    wxTimer recoveryTimer;
+    bool readOnlyOpen = false; // another program holds the catalogue
+    wxString lockedPath;       // the catalogue whose lock is ours
+    FileStamp diskStamp;       // the file as last opened or saved
+    FileStamp declinedStamp;   // a change on disk the user chose not to load
+    bool checkingDisk = false;
+    bool backupFailureTold = false;
     wxSize defaultClientSize; // the panel at the window's default size
     bool blDataAggCresc = true;
     bool blDataAcqCresc = true;

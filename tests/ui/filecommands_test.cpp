@@ -166,7 +166,9 @@ TEST(FileCommands, SaveAsksForAFileOnceThenWritesThere)
     EXPECT_NO_DIALOG(SendCommand(frm.get(), kSave));
     EXPECT_EQ(NamesInFile(file), "A2");
     EXPECT_FALSE(probe.modified());
-    EXPECT_EQ(dir.Entries(), 1u);
+    // The catalogue and the window's lock on it, no temporary file.
+    EXPECT_EQ(dir.Entries(), 2u);
+    EXPECT_TRUE(wxFileExists(dir.File(".piante.dat.lock")));
 }
 
 TEST(FileCommands, SaveAsAlwaysAsksAndCompletesTheName)

@@ -1,4 +1,6 @@
 // Runs the GUI tests inside a real wxApp (under Xvfb in the test run).
+#include "LunerbaFrm.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -24,6 +26,11 @@ public:
         m_config = wxFileName::CreateTempFileName("tarsenio-ui-settings");
         wxConfigBase::Set(new wxFileConfig("tarsenio", wxEmptyString, m_config, wxEmptyString,
                                            wxCONFIG_USE_LOCAL_FILE));
+        // Recovery copies and kept versions too.
+        m_data = wxFileName::CreateTempFileName("tarsenio-ui-data");
+        wxRemoveFile(m_data);
+        wxMkdir(m_data);
+        LunerbaFrm::SetDataFolder(m_data);
         return true;
     }
 
@@ -31,6 +38,7 @@ public:
     {
         delete wxConfigBase::Set(nullptr);
         wxRemoveFile(m_config);
+        wxFileName::Rmdir(m_data, wxPATH_RMDIR_RECURSIVE);
         return wxApp::OnExit();
     }
 
@@ -45,7 +53,7 @@ public:
     }
 
 private:
-    wxString m_config;
+    wxString m_config, m_data;
 };
 } // namespace
 

@@ -153,7 +153,10 @@ TEST(MainWindow, MenusAndTheirIds)
         EXPECT_EQ(mi->GetKind(), wxITEM_NORMAL);
     }
     EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(3)->IsSeparator());
-    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 5u);
+    // The older items keep their places; new ones follow.
+    EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(5)->IsSeparator());
+    EXPECT_EQ(bar->GetMenu(0)->FindItemByPosition(6)->GetId(), LunerbaFrm::ID_MNU_VERSIONI);
+    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 7u);
 }
 
 TEST(MainWindow, ColumnsAndHeadings)
