@@ -975,27 +975,8 @@ bool LunerbaFrm::OfferRecoveryCopies()
         }
         if (answer != wxID_YES || !OfferToSave(_(" Vuoi salvare le modifiche ?"), _("Salvataggio")))
             continue; // kept for the next start
-        CatalogueRead read;
-        ReadCatalogueFile(copy.dataPath, read);
-        if (read.status != CatalogueStatus::Ok)
-        {
-            ShowBox(_("Impossibile aprire il file"), _("Errore di lettura"), wxOK,
-                    copy.dataPath + "\n" + ReadFailure(read));
+        if (!TakeInUnsaved(copy.dataPath, copy.info.cataloguePath))
             continue;
-        }
-        Collezione.Swap(read.records);
-        history.Restart();
-        WxListaPiante->RemoveSortIndicator();
-        AggiornaLista();
-        fileDataPath = copy.info.cataloguePath;
-        HoldFile(fileDataPath, false);
-        diskStamp = FileStamp();
-        if (!fileDataPath.empty())
-        {
-            wxString ignored;
-            TakeFileStamp(fileDataPath, diskStamp, ignored);
-        }
-        modified = true;
         // The window's own copy first, then the old one goes.
         KeepRecoveryCopy();
         wxTimerEvent now;
@@ -1107,22 +1088,31 @@ void LunerbaFrm::MnuVersioniClick(wxCommandEvent& WXUNUSED(event))
     const KeptVersion& chosen = versions[static_cast<size_t>(dlg.GetSelection())];
     if (!OfferToSave(_(" Vuoi salvare le modifiche ?"), _("Salvataggio")))
         return;
+    // A new, unsaved catalogue: where it goes is the user's choice.
+    if (TakeInUnsaved(chosen.path, wxString()))
+        KeepRecoveryCopy();
+}
+
+bool LunerbaFrm::TakeInUnsaved(const wxString& source, const wxString& path)
+{
     CatalogueRead read;
-    ReadCatalogueFile(chosen.path, read);
+    ReadCatalogueFile(source, read);
     if (read.status != CatalogueStatus::Ok)
     {
         ShowBox(_("Impossibile aprire il file"), _("Errore di lettura"), wxOK,
-                chosen.path + "\n" + ReadFailure(read));
-        return;
+                source + "\n" + ReadFailure(read));
+        return false;
     }
-    // A new, unsaved catalogue: where it goes is the user's choice.
     Collezione.Swap(read.records);
     history.Restart();
     WxListaPiante->RemoveSortIndicator();
     AggiornaLista();
-    HoldFile(wxString(), false);
-    fileDataPath.clear();
+    fileDataPath = path;
+    HoldFile(path, false);
     diskStamp = FileStamp();
+    wxString ignored;
+    if (!path.empty())
+        TakeFileStamp(path, diskStamp, ignored);
     modified = true;
-    KeepRecoveryCopy();
+    return true;
 }

@@ -125,6 +125,9 @@ private:
     void RecoveryTimer(wxTimerEvent& event);
     // The unsaved state is kept in a recovery copy; none when saved.
     void KeepRecoveryCopy();
+    // Plants read from another file (a recovery copy, a kept version) fill
+    // the window as unsaved changes of the catalogue at path ("" for none).
+    bool TakeInUnsaved(const wxString& source, const wxString& path);
     void DropRecoveryCopy();
     void StoreRecentFiles();
     // The list takes any room beyond the default size; the buttons and the
