@@ -25,9 +25,8 @@ json Values(PiantaRecord* plant)
 }
 
 // Each known key of each object against the plant made from it: a text is
-// the same text, a date the same date, null or "" as a date an unset date
-// that a new plant's date replaced; a key the object lacks leaves a new
-// plant's value.
+// the same text, a date the same date, null or "" as a date an unset date;
+// a text the object lacks leaves a new plant's value.
 void CompareWithDocument(const std::string& text, const PianteArrayPtr& plants)
 {
     const json doc = json::parse(text, nullptr, false);
@@ -47,12 +46,16 @@ void CompareWithDocument(const std::string& text, const PianteArrayPtr& plants)
             const auto given = object.find(key);
             if (given == object.end())
             {
+                // A missing text is a new plant's; a missing date is unset,
+                // but for the update date, which the import sets.
                 if (!date && values.at(key) != defaults.at(key))
+                    std::abort();
+                if (date && values.at(key).is_null() != (key != "DataAgg"))
                     std::abort();
             }
             else if (given->is_null() || (date && *given == ""))
             {
-                if (!date || !values.at(key).is_string())
+                if (!date || !values.at(key).is_null())
                     std::abort();
             }
             else if (!given->is_string() || *given != values.at(key))
