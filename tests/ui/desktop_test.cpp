@@ -46,23 +46,6 @@ protected:
     std::vector<wxString> m_details;
 };
 
-// The language chooser: checks what it offers and picks one.
-class ExpectLanguage : public wxExpectModalBase<wxSingleChoiceDialog, ExpectLanguage>
-{
-public:
-    ExpectLanguage(int shown, int chosen) : m_shown(shown), m_chosen(chosen) {}
-
-protected:
-    int OnInvoked(wxSingleChoiceDialog* dlg) const override
-    {
-        EXPECT_EQ(dlg->GetSelection(), m_shown);
-        dlg->SetSelection(m_chosen);
-        return wxID_OK;
-    }
-
-    int m_shown, m_chosen;
-};
-
 wxString Recent(LunerbaFrm* frm, size_t i)
 {
     wxMenu* file = frm->GetMenuBar()->GetMenu(0);
@@ -78,7 +61,7 @@ TEST(Desktop, LanguageChoiceIsKeptForTheNextStart)
     config->DeleteAll();
     auto frm = MakeMainWindow();
     wxTEST_DIALOG(SendCommand(frm.get(), LunerbaFrm::ID_MNU_CAMBIALALINGUA_1020),
-                  ExpectLanguage(0, 2),
+                  ExpectChoice(0, 2),
                   ExpectBox("Cambia la lingua", "prossimo avvio", {}));
     EXPECT_EQ(config->Read(kLanguageSetting, "?"), "en");
     EXPECT_EQ(LanguageOfSetting("en"), wxLANGUAGE_ENGLISH_US);
@@ -86,7 +69,7 @@ TEST(Desktop, LanguageChoiceIsKeptForTheNextStart)
 
     // Back to the system's language.
     wxTEST_DIALOG(SendCommand(frm.get(), LunerbaFrm::ID_MNU_CAMBIALALINGUA_1020),
-                  ExpectLanguage(2, 0), ExpectBox("Cambia la lingua", "prossimo avvio", {}));
+                  ExpectChoice(2, 0), ExpectBox("Cambia la lingua", "prossimo avvio", {}));
     EXPECT_EQ(config->Read(kLanguageSetting, "?"), "");
     EXPECT_EQ(LanguageOfSetting(""), wxLANGUAGE_DEFAULT);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/choicdlg.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
@@ -55,6 +56,40 @@ protected:
     }
 
     wxString m_caption, m_part;
+};
+
+// A box with this caption, answered with one of its buttons.
+class ExpectAnswer : public wxExpectModalBase<wxMessageDialog, ExpectAnswer>
+{
+public:
+    ExpectAnswer(const wxString& caption, int answer) : m_caption(caption), m_answer(answer) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        EXPECT_EQ(dlg->GetCaption(), m_caption) << dlg->GetMessage();
+        return m_answer;
+    }
+
+    wxString m_caption;
+    int m_answer;
+};
+
+// A list to choose from: checks which line it starts on and picks one.
+class ExpectChoice : public wxExpectModalBase<wxSingleChoiceDialog, ExpectChoice>
+{
+public:
+    ExpectChoice(int shown, int chosen) : m_shown(shown), m_chosen(chosen) {}
+
+protected:
+    int OnInvoked(wxSingleChoiceDialog* dlg) const override
+    {
+        EXPECT_EQ(dlg->GetSelection(), m_shown);
+        dlg->SetSelection(m_chosen);
+        return wxID_OK;
+    }
+
+    int m_shown, m_chosen;
 };
 
 // The catalogue's file dialog: its message and style, answered with a path

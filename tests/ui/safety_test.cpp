@@ -1,0 +1,208 @@
+// What keeps work from being lost around the window: the lock beside an
+// open catalogue, a file changed on disk, recovery copies, kept versions.
+#include "dialogs.h"
+#include "plants.h"
+#include "probe.h"
+#include "../tempdir.h"
+
+#include "backups.h"
+#include "cataloguelock.h"
+#include "recovery.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/process.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+const unsigned long kEndedPid = 2000000000ul;
+
+// Lets the window's timers run until cond holds, or a few seconds pass.
+template <class Cond> bool Within(Cond cond, int seconds = 5)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessIdle();
+        if (cond())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return cond();
+}
+
+size_t FilesIn(const wxString& folder)
+{
+    wxArrayString files;
+    if (wxDirExists(folder))
+        wxDir::GetAllFiles(folder, &files);
+    return files.size();
+}
+
+wxString RecoveryFolder() { return LunerbaFrm::DataFolder() + "/recovery"; }
+
+} // namespace
+
+TEST(Safety, ACatalogueAnotherProgramHoldsOpensReadOnlyOrAnyway)
+{
+    if (!wxProcess::Exists(1))
+        GTEST_SKIP() << "no process 1 to stand for the other program";
+    TempDir dir;
+    const wxString file = dir.File("piante.dat");
+    WriteCatalogue(file, {"A"});
+    LockOwner other = ThisProcessLockOwner();
+    other.pid = 1; // alive, and not us
+    wxString error;
+    ASSERT_TRUE(TakeCatalogueLock(file, other, error)) << error;
+    const wxString lockPath = LockPathFor(file);
+
+    {
+        auto frm = MakeMainWindow();
+        LunerbaFrmProbe probe(*frm);
+        bool opened = true;
+        wxTEST_DIALOG(opened = frm->OpenCatalogue(file), ExpectAnswer("Catalogo in uso", wxID_CANCEL));
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(probe.Collezione().GetCount(), 0u);
+
+        // Read-only: Salva is refused; the file and the other's lock stay.
+        wxTEST_DIALOG(opened = frm->OpenCatalogue(file), ExpectAnswer("Catalogo in uso", wxID_YES));
+        ASSERT_TRUE(opened);
+        probe.Collezione()[0]->SetNome("B");
+        probe.modified() = true;
+        wxTEST_DIALOG(SendCommand(frm.get(), LunerbaFrm::ID_MNU_SALVA_1008),
+                      ExpectAnswer("Errore di scrittura", wxID_OK));
+        EXPECT_EQ(NamesInFile(file), "A");
+        EXPECT_TRUE(probe.modified());
+        EXPECT_EQ(ReadLockFile(lockPath).owner.pid, 1u);
+    }
+
+    // "Apri comunque": the lock is ours then, and goes with the window.
+    auto frm = MakeMainWindow();
+    wxTEST_DIALOG(frm->OpenCatalogue(file), ExpectAnswer("Catalogo in uso", wxID_NO));
+    EXPECT_EQ(ReadLockFile(lockPath).owner.pid, wxGetProcessId());
+    SendCommand(frm.get(), LunerbaFrm::ID_MNU_CHIUDI_1010);
+    frm.release();
+    wxTheApp->ProcessIdle();
+    EXPECT_FALSE(wxFileExists(lockPath));
+}
+
+TEST(Safety, SaveAsksWhenTheFileChangedOnDisk)
+{
+    TempDir dir;
+    const wxString file = dir.File("piante.dat");
+    WriteCatalogue(file, {"A"});
+    auto frm = MakeMainWindow();
+    LunerbaFrmProbe probe(*frm);
+    ASSERT_TRUE(frm->OpenCatalogue(file));
+    WriteCatalogue(file, {"scritta", "altrove"}); // a sync tool, another computer
+    probe.Collezione()[0]->SetNome("mia");
+    probe.modified() = true;
+
+    wxTEST_DIALOG(SendCommand(frm.get(), LunerbaFrm::ID_MNU_SALVA_1008),
+                  ExpectAnswer("Salvataggio", wxID_CANCEL));
+    EXPECT_EQ(NamesInFile(file), "scritta,altrove");
+    EXPECT_TRUE(probe.modified());
+
+    wxTEST_DIALOG(SendCommand(frm.get(), LunerbaFrm::ID_MNU_SALVA_1008),
+                  ExpectAnswer("Salvataggio", wxID_YES));
+    EXPECT_EQ(NamesInFile(file), "mia");
+    EXPECT_FALSE(probe.modified());
+
+    // Saved by us: the next save asks nothing.
+    probe.modified() = true;
+    EXPECT_NO_DIALOG(SendCommand(frm.get(), LunerbaFrm::ID_MNU_SALVA_1008));
+}
+
+TEST(Safety, UnsavedChangesAreKeptInARecoveryCopyUntilSaved)
+{
+    TempDir dir;
+    const wxString file = dir.File("piante.dat");
+    WriteCatalogue(file, {"A", "B"});
+    auto frm = MakeMainWindow();
+    LunerbaFrmProbe probe(*frm);
+    ASSERT_TRUE(frm->OpenCatalogue(file));
+    const size_t before = FilesIn(RecoveryFolder());
+
+    probe.List()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    SendCommand(frm.get(), LunerbaFrm::ID_WXBCANCELLA, wxEVT_BUTTON);
+    ASSERT_TRUE(Within([&] { return FilesIn(RecoveryFolder()) > before; }));
+
+    SendCommand(frm.get(), LunerbaFrm::ID_MNU_SALVA_1008);
+    EXPECT_TRUE(Within([&] { return FilesIn(RecoveryFolder()) == before; }));
+}
+
+TEST(Safety, RecoveryCopiesOfEndedProgramsAreOffered)
+{
+    TempDir dir;
+    const wxString file = dir.File("piante.dat");
+    WriteCatalogue(file, {"salvata"});
+    // What an ended program left: two copies.
+    auto leave = [&](std::initializer_list<const char*> names) {
+        PianteArrayPtr plants;
+        Fill(plants, names);
+        std::string bytes;
+        std::vector<size_t> changed;
+        EncodeCatalogue(plants, bytes, changed);
+        RecoveryInfo info;
+        info.cataloguePath = file;
+        info.count = plants.GetCount();
+        RecoveryWriter writer(RecoveryFolder(), kEndedPid);
+        writer.Submit(std::move(bytes), info);
+        writer.Wait();
+        return writer.DescriptionPath();
+    };
+    const wxString first = leave({"salvata", "nuova"});
+
+    {
+        // "Più tardi" keeps it for the next start.
+        auto frm = MakeMainWindow();
+        bool taken = true;
+        wxTEST_DIALOG(taken = frm->OfferRecoveryCopies(), ExpectAnswer("Recupero", wxID_CANCEL));
+        EXPECT_FALSE(taken);
+        EXPECT_TRUE(wxFileExists(first));
+    }
+
+    auto frm = MakeMainWindow();
+    LunerbaFrmProbe probe(*frm);
+    bool taken = false;
+    wxTEST_DIALOG(taken = frm->OfferRecoveryCopies(), ExpectAnswer("Recupero", wxID_YES));
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(Names(probe.Collezione()), "salvata,nuova");
+    EXPECT_TRUE(probe.modified());
+    EXPECT_EQ(frm->GetFileDataPath(), file);
+    EXPECT_FALSE(wxFileExists(first)); // the window keeps a copy of its own
+
+    SendCommand(frm.get(), LunerbaFrm::ID_MNU_SALVA_1008);
+    EXPECT_EQ(NamesInFile(file), "salvata,nuova");
+
+    // "Scarta" removes a copy.
+    const wxString second = leave({"altra"});
+    wxTEST_DIALOG(frm->OfferRecoveryCopies(), ExpectAnswer("Recupero", wxID_NO));
+    EXPECT_FALSE(wxFileExists(second));
+    EXPECT_EQ(Names(probe.Collezione()), "salvata,nuova");
+}
+
+TEST(Safety, AKeptVersionOpensAsANewUnsavedCatalogue)
+{
+    TempDir dir;
+    const wxString file = dir.File("piante.dat");
+    WriteCatalogue(file, {"vecchia"});
+    auto frm = MakeMainWindow();
+    LunerbaFrmProbe probe(*frm);
+    ASSERT_TRUE(frm->OpenCatalogue(file));
+    probe.Collezione()[0]->SetNome("nuova");
+    probe.modified() = true;
+    SendCommand(frm.get(), LunerbaFrm::ID_MNU_SALVA_1008);
+    ASSERT_EQ(ListVersions(file, LunerbaFrm::DataFolder()).size(), 1u);
+
+    wxTEST_DIALOG(SendCommand(frm.get(), LunerbaFrm::ID_MNU_VERSIONI), ExpectChoice(0, 0));
+    EXPECT_EQ(Names(probe.Collezione()), "vecchia");
+    EXPECT_EQ(frm->GetFileDataPath(), "");
+    EXPECT_TRUE(probe.modified());
+    EXPECT_EQ(NamesInFile(file), "nuova");
+}
