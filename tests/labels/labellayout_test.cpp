@@ -1,0 +1,250 @@
+#include "labellayout.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::vector<LabelRun> Runs(const char* text, bool italic = false)
+{
+    LabelRun run;
+    run.bytes = text;
+    run.italic = italic;
+    return {run};
+}
+
+PiantaRecord* Plant(const char* nome, const char* genere, const char* specie, const char* varieta)
+{
+    auto* p = new PiantaRecord;
+    p->SetNome(wxString::FromUTF8(nome));
+    p->SetGenere(genere);
+    p->SetSpecie(specie);
+    p->SetVarieta(wxString::FromUTF8(varieta));
+    p->SetDataAcq(wxDateTime());
+    return p;
+}
+
+} // namespace
+
+TEST(RowList, GivesCatalogueIndicesOnceInOrder)
+{
+    const struct
+    {
+        const char* text;
+        std::vector<size_t> rows;
+    } cases[] = {
+        {"1,3,5-9", {0, 2, 4, 5, 6, 7, 8}},
+        {" 10 , 2 ", {1, 9}},
+        {"3,3,1-3", {0, 1, 2}},
+        {"4-4", {3}},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<size_t> rows{99};
+        wxString error;
+        EXPECT_TRUE(ParseRowList(c.text, 10, rows, error)) << c.text << ": " << error;
+        EXPECT_EQ(rows, c.rows) << c.text;
+    }
+}
+
+TEST(RowList, RefusesWhatIsNoRowOfTheCatalogue)
+{
+    for (const char* text : {"", " ", "0", "11", "9-5", "a", "1,,2", "-3", "3-", "+2", "1-2-3", "2.5"})
+    {
+        std::vector<size_t> rows{99};
+        wxString error;
+        EXPECT_FALSE(ParseRowList(text, 10, rows, error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+        EXPECT_EQ(rows, std::vector<size_t>{99}) << text;
+    }
+}
+
+TEST(LabelOptions, ParsesTheToolsValues)
+{
+    LabelOptions o;
+    wxString error;
+    ASSERT_TRUE(ParseLabelOptions({"5x13-38.1x21.2", "GENERE + specie , osserv", "3", "65"}, o, error))
+        << error;
+    EXPECT_EQ(o.sheet.Capacity(), 65);
+    const std::vector<LabelLineFields> lines = {{LabelField::Genere, LabelField::Specie},
+                                                {LabelField::Osserv}};
+    EXPECT_EQ(o.lines, lines);
+    EXPECT_EQ(o.copies, 3);
+    EXPECT_EQ(o.start, 65);
+
+    LabelOptions defaults;
+    ASSERT_TRUE(ParseLabelOptions({}, defaults, error));
+    EXPECT_EQ(defaults.sheet.name, "3x7-63.5x38.1");
+    EXPECT_EQ(defaults.lines, DefaultLabelLines());
+    std::vector<LabelLineFields> parsed;
+    ASSERT_TRUE(ParseLabelFields("nome,genere+specie,varieta,acquisto", parsed, error));
+    EXPECT_EQ(parsed, DefaultLabelLines());
+}
+
+TEST(LabelOptions, RefusesBadValuesNamingTheOption)
+{
+    const struct
+    {
+        LabelOptionTexts texts;
+        const char* errorPart;
+    } cases[] = {
+        {{"3x9", "", "", ""}, "--sheet"},
+        {{"", "nome,,specie", "", ""}, "--fields"},
+        {{"", "nome+", "", ""}, "--fields"},
+        {{"", "nome,colore", "", ""}, "colore"},
+        {{"", "", "0", ""}, "--copies"},
+        {{"", "", "1001", ""}, "--copies"},
+        {{"", "", "2x", ""}, "--copies"},
+        {{"", "", "", "22"}, "--start"}, // the default sheet holds 21
+        {{"5x13-38.1x21.2", "", "", "66"}, "--start"},
+    };
+    for (const auto& c : cases)
+    {
+        LabelOptions o;
+        o.copies = 7;
+        wxString error;
+        EXPECT_FALSE(ParseLabelOptions(c.texts, o, error)) << c.errorPart;
+        EXPECT_NE(error.find(c.errorPart), wxString::npos) << error;
+        EXPECT_EQ(o.copies, 7);
+    }
+}
+
+TEST(LabelFitting, ShrinksTheTypeThenCutsWithAnEllipsisAtTheFloor)
+{
+    const double room = 40; // mm
+    const double natural = LabelTextWidth("Drosera capensis", false, 10);
+
+    const LabelLine fits = FitLabelLine(Runs("Drosera capensis"), 10, room);
+    EXPECT_EQ(fits.size, 10);
+    EXPECT_FALSE(fits.cut);
+    EXPECT_DOUBLE_EQ(fits.width, natural);
+
+    // Twice as wide as the room: half the size.
+    const std::string twice = "Drosera capensis Drosera capensis";
+    const LabelLine shrunk = FitLabelLine(Runs(twice.c_str()), 10, room);
+    EXPECT_FALSE(shrunk.cut);
+    EXPECT_EQ(shrunk.runs[0].bytes, twice);
+    EXPECT_LT(shrunk.size, 10);
+    EXPECT_GE(shrunk.size, kLabelMinPt);
+    EXPECT_LE(shrunk.width, room);
+    EXPECT_GT(shrunk.width, room * 0.99);
+
+    // Four times wider than room at 10 pt: below the floor, so 5 pt and cut.
+    const std::string text = twice + " " + twice + " " + twice + " " + twice;
+    const LabelLine cut = FitLabelLine(Runs(text.c_str(), true), 10, room);
+    EXPECT_TRUE(cut.cut);
+    EXPECT_EQ(cut.size, kLabelMinPt);
+    EXPECT_LE(cut.width, room);
+    ASSERT_EQ(cut.runs.size(), 1u);
+    EXPECT_TRUE(cut.runs[0].italic);
+    const std::string& kept = cut.runs[0].bytes;
+    ASSERT_EQ(kept.back(), '\x85');
+    const std::string prefix = kept.substr(0, kept.size() - 1);
+    EXPECT_EQ(text.compare(0, prefix.size(), prefix), 0);
+    EXPECT_NE(prefix.back(), ' ');
+    // The longest start that fits: one more letter would not.
+    const std::string longer = text.substr(0, prefix.size() + 1) + "\x85";
+    EXPECT_GT(LabelTextWidth(longer, true, kLabelMinPt), room);
+}
+
+TEST(LabelFitting, JoinsFieldsWithTheirStylesAndCleansBlanks)
+{
+    std::unique_ptr<PiantaRecord> p(Plant("x", "Drosera", "capensis", "alba"));
+    p->SetSottospecie("");
+    p->SetOsserv("prima riga\r\n\tseconda  riga\x01 ");
+
+    const std::vector<LabelRun> runs = LabelLineRuns(
+        *p, {LabelField::Genere, LabelField::Sottospecie, LabelField::Specie, LabelField::Varieta});
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].bytes, "Drosera capensis ");
+    EXPECT_TRUE(runs[0].italic);
+    EXPECT_EQ(runs[1].bytes, "alba");
+    EXPECT_FALSE(runs[1].italic);
+
+    const std::vector<LabelRun> notes = LabelLineRuns(*p, {LabelField::Osserv});
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].bytes, "prima riga seconda riga");
+
+    p->SetNome(wxString::FromUTF8("“€” àç"));
+    const std::vector<LabelRun> name = LabelLineRuns(*p, {LabelField::Nome});
+    ASSERT_EQ(name.size(), 1u);
+    EXPECT_EQ(name[0].bytes, "\x93\x80\x94 \xE0\xE7");
+    EXPECT_EQ(name[0].Text(), wxString::FromUTF8("“€” àç"));
+}
+
+TEST(LabelLayout, KeepsEveryLineInsideThePaddingAndDropsWhatCannotFit)
+{
+    PianteArrayPtr catalogue;
+    catalogue.Add(Plant("Un nome davvero lunghissimo per una etichetta di questa misura",
+                        "Nepenthes", "rajah", "‘Rossa’"));
+    catalogue.Add(Plant("corto", "", "", ""));
+    catalogue[0]->SetDataAcq(wxDateTime(5, wxDateTime::Mar, 2009));
+
+    for (const char* sheet : {"5x13-38.1x21.2", "custom:1,1,10,6,0,0,0,0", "custom:1,1,60,9,0,0,0,0"})
+    {
+        SCOPED_TRACE(sheet);
+        LabelOptions o;
+        wxString error;
+        ASSERT_TRUE(ParseLabelSheet(sheet, o.sheet, error)) << error;
+        const PlacedLabel label = LayOutLabel(catalogue, AllRows(2), o, 0);
+        ASSERT_FALSE(label.lines.empty());
+        // 6 mm leave 3 mm, one line of 5 pt type; 9 mm two lines.
+        if (o.sheet.labelHeight == 6)
+            EXPECT_EQ(label.lines.size(), 1u);
+        else if (o.sheet.labelHeight == 9)
+            EXPECT_EQ(label.lines.size(), 2u);
+        else
+            EXPECT_EQ(label.lines.size(), 4u);
+        const LabelRect& r = label.rect;
+        for (const LabelLine& line : label.lines)
+        {
+            EXPECT_GE(line.size, kLabelMinPt);
+            EXPECT_GE(line.x, r.x + kLabelPaddingMm);
+            EXPECT_LE(line.x + line.width, r.x + r.width - kLabelPaddingMm + 1e-9);
+            EXPECT_NEAR(line.x + line.width / 2, r.x + r.width / 2, 1e-9);
+            // Helvetica's ascender and descender stay inside the padding, and
+            // its whole glyph box (an accented capital) inside the label.
+            const double em = line.size * 25.4 / 72;
+            EXPECT_GE(line.baseline - 0.718 * em, r.y + kLabelPaddingMm - 1e-9);
+            EXPECT_LE(line.baseline + 0.207 * em, r.y + r.height - kLabelPaddingMm + 1e-9);
+            EXPECT_GE(line.baseline - 0.931 * em, r.y);
+            EXPECT_LE(line.baseline + 0.225 * em, r.y + r.height);
+        }
+        EXPECT_EQ(label.lines[0].runs[0].bytes.substr(0, 2), "Un");
+    }
+
+    // A plant with only its name gets one line, not three blank ones.
+    LabelOptions o;
+    const PlacedLabel label = LayOutLabel(catalogue, AllRows(2), o, 1);
+    ASSERT_EQ(label.lines.size(), 1u);
+    EXPECT_EQ(label.lines[0].Text(), "corto");
+}
+
+TEST(LabelLayout, PreviewShowsTheFirstSheetFromTheStartPlace)
+{
+    PianteArrayPtr catalogue;
+    for (const char* name : {"a", "b", "c"})
+        catalogue.Add(Plant(name, "Drosera", "binata", ""));
+    LabelOptions o; // 3 x 7
+    o.copies = 2;
+    o.start = 20;
+    const LabelSheetPreview preview = PreviewFirstSheet(catalogue, {2, 0}, o);
+    EXPECT_EQ(preview.places.size(), 21u);
+    EXPECT_EQ(preview.totalLabels, 4u);
+    EXPECT_EQ(preview.pages, 2);
+    ASSERT_EQ(preview.labels.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(preview.labels[i].plant, 2u);
+        EXPECT_EQ(preview.labels[i].place, 19 + static_cast<int>(i));
+        EXPECT_EQ(preview.labels[i].page, 0);
+        ASSERT_EQ(preview.labels[i].lines.size(), 2u);
+        EXPECT_EQ(preview.labels[i].lines[0].Text(), "c");
+        EXPECT_TRUE(preview.labels[i].lines[1].runs[0].italic);
+    }
+    const PlacedLabel third = LayOutLabel(catalogue, {2, 0}, o, 2);
+    EXPECT_EQ(third.page, 1);
+    EXPECT_EQ(third.place, 0);
+    EXPECT_EQ(third.plant, 0u);
+}
