@@ -3,6 +3,8 @@
 #include "cp1252.h"
 #include "datetext.h"
 
+#include <wx/filename.h>
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -674,7 +676,7 @@ const TooLongText* CatalogueEncoder::TooLong() const
 
 wxString CompleteCatalogueName(const wxString& path)
 {
-    const size_t slash = path.find_last_of('/');
+    const size_t slash = path.find_last_of(wxFileName::GetPathSeparators());
     const size_t nameStart = slash == wxString::npos ? 0 : slash + 1;
     if (nameStart == path.length())
         return path; // a folder, not a name

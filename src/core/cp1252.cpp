@@ -63,6 +63,24 @@ unsigned char ByteOf(uint32_t c)
     return 0;
 }
 
+// The character at text[i]; moves i past it. With units of two bytes (UTF-16,
+// wchar_t on Windows) a surrogate pair is one character; a lone half stays
+// what it is.
+template <class Unit> char32_t NextChar(const Unit* text, size_t n, size_t& i)
+{
+    auto c = static_cast<char32_t>(text[i++]);
+    if (sizeof(Unit) == 2 && c >= 0xD800 && c < 0xDC00 && i < n)
+    {
+        const auto low = static_cast<char32_t>(text[i]);
+        if (low >= 0xDC00 && low < 0xE000)
+        {
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            ++i;
+        }
+    }
+    return c;
+}
+
 } // namespace
 
 static_assert(sizeof(wxStringCharType) == sizeof(wchar_t),
@@ -136,6 +154,19 @@ wxString Cp1252Decode(const char* bytes, size_t n)
     return s;
 }
 
+namespace {
+
+// The byte of the character at src[i], '?' when the code page lacks it;
+// moves i past it.
+inline char EncodeOne(const wxStringCharType* src, size_t n, size_t& i, bool& exact)
+{
+    const unsigned char b = ByteOf(NextChar(src, n, i));
+    exact &= b != 0;
+    return b ? static_cast<char>(b) : '?';
+}
+
+} // namespace
+
 size_t Cp1252Encode(const wxString& text, char* dst, bool& exact)
 {
     const size_t n = text.length();
@@ -145,8 +176,8 @@ size_t Cp1252Encode(const wxString& text, char* dst, bool& exact)
     // compiler vectorises, and only a block with another character goes
     // character by character.
     const size_t kBlock = 16;
-    size_t i = 0;
-    for (; i + kBlock <= n; i += kBlock)
+    size_t i = 0, at = 0;
+    while (i + kBlock <= n)
     {
         uint32_t any = 0, least = 0xFFFFFFFFu;
         for (size_t k = 0; k < kBlock; ++k)
@@ -158,23 +189,18 @@ size_t Cp1252Encode(const wxString& text, char* dst, bool& exact)
         if (any < 0x80 && least > 0)
         {
             for (size_t k = 0; k < kBlock; ++k)
-                dst[i + k] = static_cast<char>(src[i + k]);
+                dst[at + k] = static_cast<char>(src[i + k]);
+            i += kBlock;
+            at += kBlock;
             continue;
         }
-        for (size_t k = 0; k < kBlock; ++k)
-        {
-            const unsigned char b = ByteOf(static_cast<uint32_t>(src[i + k]));
-            exact &= b != 0;
-            dst[i + k] = b ? static_cast<char>(b) : '?';
-        }
+        // A pair at the block's end takes the first unit of the next.
+        for (const size_t end = i + kBlock; i < end;)
+            dst[at++] = EncodeOne(src, n, i, exact);
     }
-    for (; i < n; ++i)
-    {
-        const unsigned char b = ByteOf(static_cast<uint32_t>(src[i]));
-        exact &= b != 0;
-        dst[i] = b ? static_cast<char>(b) : '?';
-    }
-    return n;
+    while (i < n)
+        dst[at++] = EncodeOne(src, n, i, exact);
+    return at;
 }
 
 bool Cp1252AppendEncoded(const wxString& text, std::string& out)
@@ -182,7 +208,7 @@ bool Cp1252AppendEncoded(const wxString& text, std::string& out)
     const size_t start = out.size();
     out.resize(start + text.length());
     bool exact = true;
-    Cp1252Encode(text, &out[start], exact);
+    out.resize(start + Cp1252Encode(text, &out[start], exact));
     return exact;
 }
 
@@ -245,18 +271,9 @@ std::vector<char32_t> Missing(const Unit* text, size_t n)
 {
     std::vector<char32_t> missing;
     std::unordered_set<char32_t> seen;
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < n;)
     {
-        char32_t c = static_cast<char32_t>(text[i]);
-        if (sizeof(Unit) == 2 && c >= 0xD800 && c < 0xDC00 && i + 1 < n)
-        {
-            const auto low = static_cast<char32_t>(text[i + 1]);
-            if (low >= 0xDC00 && low < 0xE000)
-            {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            }
-        }
+        const char32_t c = NextChar(text, n, i);
         if (ByteOf(c) == 0 && seen.insert(c).second)
             missing.push_back(c);
     }

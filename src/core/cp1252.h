@@ -23,7 +23,8 @@ wchar_t Cp1252Char(unsigned char byte);
 // cannot hold is written as '?'; returns false when that happened.
 bool Cp1252AppendEncoded(const wxString& text, std::string& out);
 // The same into dst, which has room for text.length() bytes: one byte per
-// character. Clears exact when a character became '?'; returns the count.
+// character (a surrogate pair, two units of text.length(), is one). Clears
+// exact when a character became '?'; returns the count.
 size_t Cp1252Encode(const wxString& text, char* dst, bool& exact);
 
 // Turns valid UTF-8 text into its Windows-1252 bytes in place (never more

@@ -14,6 +14,9 @@ static_assert(sizeof(kLatinExtA) == 128 + 1, "one letter per character");
 const char* const kPairs[] = {"", "ij", "oe", "ae", "th", "ss"};
 
 // The folded form of c into out: returns how many characters (0, 1 or 2).
+// Every character that folds lies below U+0370, so a UTF-16 surrogate (half
+// of a character beyond U+FFFF, where wchar_t has two bytes) stays as it is
+// and texts compare unit by unit on either width of wchar_t.
 int FoldChar(wchar_t c, wchar_t out[2])
 {
     if (c < 0x80)

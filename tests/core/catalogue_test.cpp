@@ -289,6 +289,11 @@ TEST(Catalogue, TextsAndTheirBytes)
          true},
         {"0123456789abcdef0123456789abcdef✓", "0123456789abcdef0123456789abcdef?", false},
         {"0123456789abcde✓0123456789abcdef", "0123456789abcde?0123456789abcdef", false},
+        // Beyond U+FFFF: one character, one '?', also where it is two
+        // wchar_t (Windows) across a block's edge.
+        {"seme 🌱", "seme ?", false},
+        {"🌱🌱", "??", false},
+        {"0123456789abcde🌱xyz", "0123456789abcde?xyz", false},
     };
     for (const Row& row : rows)
     {

@@ -93,6 +93,28 @@ TEST(NameSearch, FindsFromTheStartRowAndWraps)
 
 // The index finds what the plain search finds, for prefixes shorter and
 // longer than what it keeps of each name, and names shorter than that.
+// Beyond U+FFFF a character is two wchar_t on Windows: the sprouts 🌱 and 🌲
+// share their first half, and a name's head of four holds only that half.
+TEST(NameSearch, CharactersBeyondTheBasicPlane)
+{
+    EXPECT_EQ(FoldText(U("🌱 Drosera")), U("🌱 drosera"));
+    PianteArrayPtr plants;
+    Fill(plants, {"Abc🌲", "Abc🌱x"});
+    FoldedNameIndex index;
+    index.Build(plants);
+    const struct
+    {
+        const char* prefix;
+        long found;
+    } rows[] = {{"abc🌱", 1}, {"ABC🌲", 0}, {"abc🌱X", 1}, {"abc🌳", -1}, {"abc🌲x", -1}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.prefix);
+        EXPECT_EQ(FindPlantByName(plants, U(row.prefix), 0), row.found);
+        EXPECT_EQ(index.Find(plants, U(row.prefix), 0), row.found);
+    }
+}
+
 TEST(NameSearch, IndexFindsWhatTheSearchFinds)
 {
     PianteArrayPtr plants;
