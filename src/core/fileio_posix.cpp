@@ -1,7 +1,5 @@
 #include "fileio.h"
-
-#include <algorithm>
-#include <new>
+#include "fileio_names.h"
 
 #include <cerrno>
 #include <climits>
@@ -62,12 +60,6 @@ bool IsReadOnly(const std::string& path, const struct stat& st)
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
 }
 
-// What a save puts between the target's name and mkstemp's six characters:
-// the clean-up below removes only names with this mark, never a file that a
-// user named like a temporary one (".piante.dat.tmp-backup").
-const char kTemporaryMark[] = ".tarsenio-save~";
-const size_t kRandomChars = 6; // mkstemp's XXXXXX
-
 // What a target is when it is no regular file; null for a regular file.
 const char* OtherKind(mode_t mode)
 {
@@ -86,24 +78,6 @@ const char* OtherKind(mode_t mode)
     return "something else";
 }
 
-// ".NAME" and the mark, NAME cut short when it is so long that the
-// temporary name would not fit the folder's limit on names.
-std::string TemporaryPrefix(const std::string& base)
-{
-    const size_t room = NAME_MAX - 1 - std::strlen(kTemporaryMark) - kRandomChars;
-    return "." + base.substr(0, room) + kTemporaryMark;
-}
-
-// A name mkstemp made from prefix: the prefix, then six letters or digits.
-bool IsTemporaryName(const std::string& name, const std::string& prefix)
-{
-    if (name.size() != prefix.size() + kRandomChars || name.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    return std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    });
-}
-
 // Temporary files that a killed save of the same file left behind. One
 // younger than an hour may belong to a save still running elsewhere.
 void RemoveStaleTemporaries(const std::string& dir, const std::string& prefix)
@@ -114,7 +88,7 @@ void RemoveStaleTemporaries(const std::string& dir, const std::string& prefix)
     const time_t hourAgo = std::time(nullptr) - 3600;
     while (const struct dirent* e = ::readdir(d))
     {
-        if (!IsTemporaryName(e->d_name, prefix))
+        if (!fileio::IsTemporaryName(std::string(e->d_name), prefix))
             continue;
         struct stat st;
         if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -180,63 +154,6 @@ bool InputFile::Read(char* data, size_t n, size_t& got, wxString& error)
     }
 }
 
-bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error, size_t limit)
-{
-    bytes.clear();
-    InputFile file;
-    if (!file.Open(path, error))
-        return false;
-    // One byte more than the size, so that the read that finds the end
-    // needs no second buffer; the loop still reads to the end rather than
-    // trust the size, since files can grow while we read.
-    try
-    {
-        bytes.resize(std::min(file.Size(), limit) + 1);
-    }
-    catch (const std::bad_alloc&)
-    {
-        bytes.clear();
-        return Fail(error, "read", ENOMEM);
-    }
-    size_t used = 0;
-    for (;;)
-    {
-        if (used >= limit)
-            break;
-        if (used == bytes.size())
-        {
-            try
-            {
-                bytes.resize(bytes.size() * 2);
-            }
-            catch (const std::bad_alloc&)
-            {
-                bytes.clear();
-                return Fail(error, "read", ENOMEM);
-            }
-        }
-        size_t got = 0;
-        if (!file.Read(&bytes[used], std::min(bytes.size() - used, limit - used), got, error))
-        {
-            bytes.clear();
-            return false;
-        }
-        if (got == 0)
-            break;
-        used += got;
-    }
-    bytes.resize(used);
-    return true;
-}
-
-bool AtomicSave(const wxString& path, const std::string& bytes, wxString& error,
-                const WriteFunction& write)
-{
-    return AtomicSave(
-        path, [&bytes](const ByteSink& put) { return put(bytes.data(), bytes.size()); }, error,
-        write);
-}
-
 bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& error,
                 const WriteFunction& write)
 {
@@ -266,7 +183,7 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
     const size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    const std::string prefix = TemporaryPrefix(base);
+    const std::string prefix = fileio::TemporaryPrefix(base, NAME_MAX);
     std::string temp = (slash == std::string::npos ? "./" : dir) + prefix + "XXXXXX";
     const int fd = ::mkstemp(&temp[0]);
     if (fd < 0)

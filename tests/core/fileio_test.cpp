@@ -6,15 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <unistd.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -35,6 +37,8 @@ void Put(const wxString& path, const std::string& bytes)
 
 } // namespace
 
+// Windows has no permission bits, and links need a privilege there.
+#ifndef _WIN32
 TEST(AtomicSave, ReplacesTheFileAndKeepsItsPermissions)
 {
     TempDir dir;
@@ -70,6 +74,7 @@ TEST(AtomicSave, ThroughASymbolicLinkTheLinkStays)
     EXPECT_TRUE(fs::is_symlink(link.ToStdString()));
     EXPECT_EQ(Slurp(real), "new");
 }
+#endif
 
 // Failing saves as they happen for real: the old file stays as it was and
 // no temporary file is left behind.
@@ -135,7 +140,12 @@ TEST(CatalogueFile, WriteReadAndFailures)
     EXPECT_FALSE(missing.ioError.empty());
 
     // Not files at all; /dev/zero would never end.
-    for (const wxString& odd : {wxString(dir.path.string()), wxString("/dev/zero")})
+#ifdef _WIN32
+    const wxString device = "NUL";
+#else
+    const wxString device = "/dev/zero";
+#endif
+    for (const wxString& odd : {wxString::FromUTF8(dir.path.u8string()), device})
     {
         CatalogueRead r;
         ReadCatalogueFile(odd, r);
@@ -147,11 +157,11 @@ TEST(CatalogueFile, WriteReadAndFailures)
     // into memory first (a sparse 64 GiB file: reading it all would fail).
     const wxString huge = dir.File("film.mkv");
     Put(huge, "not a catalogue");
-    ASSERT_EQ(::truncate(huge.ToStdString().c_str(), off_t(64) << 30), 0);
+    fs::resize_file(huge.ToStdString(), std::uintmax_t(64) << 30);
     CatalogueRead big;
     ReadCatalogueFile(huge, big);
     EXPECT_EQ(big.status, CatalogueStatus::NotCatalogue);
-    ::unlink(huge.ToStdString().c_str());
+    fs::remove(huge.ToStdString());
 
     // A head that is only part of the file: the limit is kept.
     std::string head;
@@ -303,6 +313,7 @@ TEST(CatalogueFile, TextTooLongForTheFileIsRefused)
     }
 }
 
+#ifndef _WIN32
 // A link whose target does not exist yet: the save creates the target and
 // the link stays a link.
 TEST(AtomicSave, ThroughADanglingLinkTheTargetIsCreated)
@@ -321,6 +332,7 @@ TEST(AtomicSave, ThroughADanglingLinkTheTargetIsCreated)
         EXPECT_EQ(Slurp(wxString((dir.path / "dati" / fs::path(target).filename()).string())), "new");
     }
 }
+#endif
 
 // A file without write permission is refused, even for root, and kept.
 TEST(AtomicSave, ReadOnlyFileIsRefused)
@@ -328,7 +340,8 @@ TEST(AtomicSave, ReadOnlyFileIsRefused)
     TempDir dir;
     const wxString file = dir.File("piante.dat");
     Put(file, "old");
-    ASSERT_EQ(chmod(file.fn_str(), 0444), 0);
+    fs::permissions(file.ToStdString(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
     EXPECT_TRUE(IsReadOnlyFile(file));
     wxString error;
     EXPECT_FALSE(AtomicSave(file, "new", error));
@@ -345,17 +358,16 @@ TEST(AtomicSave, ReadOnlyFileIsRefused)
     EXPECT_EQ(Slurp(file), "old");
 }
 
-// The name of the temporary file a save of path makes, learnt from a save
-// that fails at its first write (and so leaves nothing behind).
+// The name of the temporary file a save of path, in an empty folder, makes,
+// learnt from a save that fails at its first write (and so leaves nothing
+// behind).
 std::string TemporaryNameOf(const wxString& path)
 {
     std::string name;
-    auto fails = [&name](int fd, const void*, size_t) -> long {
-        std::string link(4096, '\0');
-        const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), &link[0],
-                                     link.size());
-        if (n > 0)
-            name = fs::path(link.substr(0, static_cast<size_t>(n))).filename().string();
+    const fs::path folder = fs::path(path.ToStdString()).parent_path();
+    auto fails = [&](int, const void*, size_t) -> long {
+        for (const auto& e : fs::directory_iterator(folder))
+            name = e.path().filename().string();
         errno = EIO;
         return -1;
     };
@@ -392,14 +404,13 @@ TEST(AtomicSave, OnlyItsOwnOldTemporaryFilesAreRemoved)
         {prefix + "AbC1234", true, false},
         {prefix + "AbC.23", true, false},
     };
-    const time_t twoHoursAgo = time(nullptr) - 7200;
-    const struct timespec times[2] = {{twoHoursAgo, 0}, {twoHoursAgo, 0}};
+    const auto twoHoursAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
     for (const auto& row : rows)
     {
         const std::string path = (dir.path / row.name).string();
         Put(wxString(path), "leftover");
         if (row.old)
-            ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+            fs::last_write_time(path, twoHoursAgo);
     }
     wxString error;
     ASSERT_TRUE(AtomicSave(file, "new", error)) << error;
@@ -413,9 +424,14 @@ TEST(AtomicSave, OnlyItsOwnOldTemporaryFilesAreRemoved)
 TEST(AtomicSave, TargetsThatAreNoRegularFileAreRefused)
 {
     TempDir dir;
-    std::vector<std::string> targets = {"coda", "cartella"};
-    ASSERT_EQ(mkfifo((dir.path / "coda").c_str(), 0644), 0);
+    std::vector<std::string> targets = {"cartella"};
     fs::create_directory(dir.path / "cartella");
+#ifdef _WIN32
+    // A device name is the device in every folder.
+    targets.push_back("NUL");
+#else
+    targets.push_back("coda");
+    ASSERT_EQ(mkfifo((dir.path / "coda").c_str(), 0644), 0);
     // A character device like /dev/null (1, 3), made here: only root may.
     if (mknod((dir.path / "nullo").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
         targets.push_back("nullo");
@@ -426,6 +442,7 @@ TEST(AtomicSave, TargetsThatAreNoRegularFileAreRefused)
         fs::create_symlink(dir.path / t, dir.path / ("link-" + t));
         targets.push_back("link-" + t);
     }
+#endif
     const size_t entries = dir.Entries();
 
     PianteArrayPtr plants;
@@ -450,8 +467,12 @@ TEST(AtomicSave, TargetsThatAreNoRegularFileAreRefused)
 
     // A regular file, a link to one and a new name are saved as ever.
     Put(dir.File("piante.dat"), "old");
+    std::vector<const char*> names = {"piante.dat", "nuovo.dat"};
+#ifndef _WIN32
     fs::create_symlink(dir.path / "piante.dat", dir.path / "link.dat");
-    for (const char* name : {"piante.dat", "link.dat", "nuovo.dat"})
+    names.push_back("link.dat");
+#endif
+    for (const char* name : names)
     {
         SCOPED_TRACE(name);
         EXPECT_FALSE(IsNotRegularFile(dir.File(name)));

@@ -1,0 +1,333 @@
+#include "fileio.h"
+#include "fileio_names.h"
+
+#include <wx/log.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+// Everything here works on UTF-16 paths: the narrow ones go through the
+// ANSI code page, which cannot name most files.
+
+namespace {
+
+bool Fail(wxString& error, const char* what, int err)
+{
+    error = wxString::Format("%s: %s", what, std::strerror(err));
+    return false;
+}
+
+bool FailSystem(wxString& error, const char* what, DWORD code)
+{
+    error = wxString::Format("%s: %s", what, wxSysErrorMsgStr(code));
+    return false;
+}
+
+// Paths past MAX_PATH need the \\?\ form, which also turns off the
+// system's tidying of the path: only for absolute paths with backslashes.
+std::wstring NativePath(const wxString& path)
+{
+    std::wstring w = path.ToStdWstring();
+    if (w.size() >= MAX_PATH - 12 && w.size() > 2 && w[1] == L':' && w[2] == L'\\')
+        w = L"\\\\?\\" + w;
+    else if (w.size() >= MAX_PATH - 12 && w.compare(0, 2, L"\\\\") == 0 && w[2] != L'?')
+        w = L"\\\\?\\UNC\\" + w.substr(2);
+    return w;
+}
+
+// The handle of an existing file or folder for asking about it, or
+// INVALID_HANDLE_VALUE.
+HANDLE OpenForQuery(const std::wstring& path)
+{
+    return ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// A link (symbolic link or junction) is saved through: the file it ends at
+// is replaced and the link stays.
+std::wstring ResolveLinks(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return path;
+    const HANDLE h = OpenForQuery(path);
+    if (h == INVALID_HANDLE_VALUE)
+        return path;
+    std::wstring final(32768, L'\0');
+    const DWORD n = ::GetFinalPathNameByHandleW(h, &final[0], static_cast<DWORD>(final.size()),
+                                                FILE_NAME_NORMALIZED);
+    ::CloseHandle(h);
+    if (n == 0 || n >= final.size())
+        return path;
+    final.resize(n);
+    return final;
+}
+
+// What a path is when it is no regular file; null for a regular file or
+// nothing at all.
+const char* OtherKind(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return nullptr;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return "a folder";
+    const HANDLE h = OpenForQuery(path);
+    if (h == INVALID_HANDLE_VALUE)
+        return nullptr;
+    const DWORD type = ::GetFileType(h);
+    ::CloseHandle(h);
+    switch (type)
+    {
+    case FILE_TYPE_DISK:
+        return nullptr;
+    case FILE_TYPE_CHAR:
+        return "a character device";
+    case FILE_TYPE_PIPE:
+        return "a pipe";
+    default:
+        return "something else";
+    }
+}
+
+bool IsReadOnly(DWORD attributes)
+{
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+// Another program (a viewer, a backup, a virus scanner) may hold the file
+// open for a moment: such errors are tried again for about a second.
+bool IsBusy(DWORD code)
+{
+    return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
+           code == ERROR_ACCESS_DENIED;
+}
+
+template <class Try> DWORD RetryWhileBusy(const Try& attempt)
+{
+    DWORD code = 0;
+    for (int round = 0; round < 20; ++round)
+    {
+        if (attempt())
+            return 0;
+        code = ::GetLastError();
+        if (!IsBusy(code))
+            return code;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return code;
+}
+
+// Temporary files that a killed save of the same file left behind. One
+// younger than an hour may belong to a save still running elsewhere.
+void RemoveStaleTemporaries(const std::wstring& dir, const std::wstring& prefix)
+{
+    WIN32_FIND_DATAW found;
+    const HANDLE find = ::FindFirstFileW((dir + prefix + L"*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    FILETIME now;
+    ::GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER hourAgo;
+    hourAgo.LowPart = now.dwLowDateTime;
+    hourAgo.HighPart = now.dwHighDateTime;
+    hourAgo.QuadPart -= 3600ULL * 10000000ULL; // in units of 100 ns
+    do
+    {
+        ULARGE_INTEGER written;
+        written.LowPart = found.ftLastWriteTime.dwLowDateTime;
+        written.HighPart = found.ftLastWriteTime.dwHighDateTime;
+        if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+            fileio::IsTemporaryName(std::wstring(found.cFileName), prefix) &&
+            written.QuadPart < hourAgo.QuadPart)
+            ::DeleteFileW((dir + found.cFileName).c_str());
+    } while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+}
+
+// A new file beside the target, made by this save alone; its handle, or
+// INVALID_HANDLE_VALUE with the name of the last one tried.
+HANDLE CreateTemporary(const std::wstring& stem, std::wstring& name)
+{
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::mt19937 random(seed());
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kChars) - 2);
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        name = stem;
+        for (size_t i = 0; i < fileio::kRandomChars; ++i)
+            name += static_cast<wchar_t>(kChars[pick(random)]);
+        const HANDLE h = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
+            return h;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+} // namespace
+
+bool IsReadOnlyFile(const wxString& path)
+{
+    return IsReadOnly(::GetFileAttributesW(ResolveLinks(NativePath(path)).c_str()));
+}
+
+bool IsNotRegularFile(const wxString& path)
+{
+    return OtherKind(ResolveLinks(NativePath(path))) != nullptr;
+}
+
+InputFile::~InputFile()
+{
+    if (m_fd >= 0)
+        ::_close(m_fd);
+}
+
+bool InputFile::Open(const wxString& path, wxString& error)
+{
+    const std::wstring name = NativePath(path);
+    if (name.empty())
+        return Fail(error, "open", ENOENT);
+    // Shared for every use, so that reading never stops another program's
+    // save (which renames over the file) or a save of our own.
+    const HANDLE h = ::CreateFileW(name.c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return FailSystem(error, "open", ::GetLastError());
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool folder = ::GetFileInformationByHandle(h, &info) &&
+                        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    // Only files on a disk: a device such as NUL or CON is refused.
+    LARGE_INTEGER size;
+    if (folder || ::GetFileType(h) != FILE_TYPE_DISK || !::GetFileSizeEx(h, &size))
+    {
+        ::CloseHandle(h);
+        return Fail(error, "open", folder ? EISDIR : EINVAL);
+    }
+    m_fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY | _O_BINARY);
+    if (m_fd < 0)
+    {
+        ::CloseHandle(h);
+        return Fail(error, "open", EMFILE);
+    }
+    m_size = static_cast<size_t>(size.QuadPart);
+    return true;
+}
+
+bool InputFile::Read(char* data, size_t n, size_t& got, wxString& error)
+{
+    const unsigned int most = n > (1u << 30) ? (1u << 30) : static_cast<unsigned int>(n);
+    const int r = ::_read(m_fd, data, most);
+    if (r < 0)
+        return Fail(error, "read", errno);
+    got = static_cast<size_t>(r);
+    return true;
+}
+
+bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& error,
+                const WriteFunction& write)
+{
+    std::wstring target = NativePath(path);
+    if (target.empty())
+        return Fail(error, "path", ENOENT);
+    target = ResolveLinks(target);
+
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (const char* kind = exists ? OtherKind(target) : nullptr)
+    {
+        error = wxString("not a regular file but ") + kind;
+        return false;
+    }
+    if (IsReadOnly(attributes))
+    {
+        error = "the file is read-only";
+        return false;
+    }
+
+    const size_t slash = target.find_last_of(L"\\/");
+    const std::wstring dir = slash == std::wstring::npos ? L"" : target.substr(0, slash + 1);
+    const std::wstring base = slash == std::wstring::npos ? target : target.substr(slash + 1);
+    // Names hold at most 255 UTF-16 units on the usual file systems.
+    const std::wstring prefix = fileio::TemporaryPrefix(base, 255);
+    std::wstring temp;
+    const HANDLE h = CreateTemporary(dir + prefix, temp);
+    if (h == INVALID_HANDLE_VALUE)
+        return FailSystem(error, "create temporary file", ::GetLastError());
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
+    if (fd < 0)
+    {
+        ::CloseHandle(h);
+        ::DeleteFileW(temp.c_str());
+        return Fail(error, "create temporary file", EMFILE);
+    }
+
+    bool open = true;
+    auto abandon = [&](const wxString& why) {
+        if (open)
+            ::_close(fd);
+        ::DeleteFileW(temp.c_str());
+        error = why;
+        return false;
+    };
+
+    int writeError = 0;
+    const ByteSink put = [&](const char* data, size_t left) {
+        while (left > 0)
+        {
+            const unsigned int most =
+                left > (1u << 30) ? (1u << 30) : static_cast<unsigned int>(left);
+            const long n = write ? write(fd, data, most) : ::_write(fd, data, most);
+            if (n <= 0)
+            {
+                writeError = n < 0 ? errno : ENOSPC;
+                return false;
+            }
+            data += n;
+            left -= static_cast<size_t>(n);
+        }
+        return true;
+    };
+    if (!content(put))
+    {
+        Fail(error, "write", writeError ? writeError : EIO);
+        return abandon(error);
+    }
+    if (!::FlushFileBuffers(h))
+        return abandon(wxString::Format("flush: %s", wxSysErrorMsgStr(::GetLastError())));
+    open = false;
+    if (::_close(fd) != 0)
+    {
+        Fail(error, "close", errno);
+        return abandon(error);
+    }
+
+    // The old file's hidden and system marks go over to the new one; its
+    // permissions come from the folder, as the old file's did.
+    if (exists)
+        ::SetFileAttributesW(temp.c_str(),
+                             attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                           FILE_ATTRIBUTE_ARCHIVE |
+                                           FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
+    const DWORD moved = RetryWhileBusy([&] {
+        return ::MoveFileExW(temp.c_str(), target.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    });
+    if (moved == ERROR_SHARING_VIOLATION || moved == ERROR_LOCK_VIOLATION)
+        return abandon("rename: the file is in use by another program");
+    if (moved != 0)
+        return abandon(wxString::Format("rename: %s", wxSysErrorMsgStr(moved)));
+    RemoveStaleTemporaries(dir, prefix);
+    return true;
+}
