@@ -4,6 +4,12 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <string>
+#endif
+
 wxString wxFindAppPath(const wxString& argv0, const wxString& cwd,
                        const wxString& appVariableName)
 {
@@ -14,6 +20,19 @@ wxString wxFindAppPath(const wxString& argv0, const wxString& cwd,
             return dir;
     }
 
+#ifdef _WIN32
+    // The folder of the .exe itself: argv[0] is whatever started it
+    // ("tarsenio" without ".exe", a shortcut's text), and the program's
+    // folder need not be on PATH.
+    (void)argv0;
+    (void)cwd;
+    std::wstring exe(32768, L'\0');
+    const DWORD n = ::GetModuleFileNameW(nullptr, &exe[0], static_cast<DWORD>(exe.size()));
+    if (n == 0 || n >= exe.size())
+        return wxString();
+    exe.resize(n);
+    return wxPathOnly(wxString(exe));
+#else
     if (wxIsAbsolutePath(argv0))
         return wxPathOnly(argv0);
 
@@ -36,4 +55,5 @@ wxString wxFindAppPath(const wxString& argv0, const wxString& cwd,
         return wxPathOnly(found);
 
     return wxString();
+#endif
 }

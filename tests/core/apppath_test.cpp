@@ -1,12 +1,11 @@
 #include "apppath.h"
+#include "../tempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -35,9 +34,7 @@ class FindAppPath : public testing::Test
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/tarsenio-apppath-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
+        root = wxString::FromUTF8(tmp.path.u8string());
         oldCwd = wxGetCwd();
         for (const char* dir : {"work/bin", "tools", "tools2", "first", "rel/bin"})
             ASSERT_TRUE(wxFileName::Mkdir(root + "/" + dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
@@ -45,11 +42,8 @@ protected:
                                  "rel/bin/reltool"})
             ASSERT_TRUE(wxFile().Create(root + "/" + file));
     }
-    void TearDown() override
-    {
-        wxSetWorkingDirectory(oldCwd);
-        wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
-    }
+    // Left before the folder goes.
+    void TearDown() override { wxSetWorkingDirectory(oldCwd); }
 
     // "@" stands for the test's own folder.
     wxString At(const char* s) const
@@ -59,6 +53,7 @@ protected:
         return r;
     }
 
+    TempDir tmp;
     wxString root, oldCwd;
     EnvGuard myAppDir{"MYAPPDIR"}, path{"PATH"};
 };
@@ -76,6 +71,22 @@ struct Row
 
 } // namespace
 
+#ifdef _WIN32
+// Whatever argv[0] says ("tarsenio", found along PATH or typed without
+// ".exe"), the program's folder is the one its .exe lies in.
+TEST_F(FindAppPath, OnWindowsTheFolderOfTheExe)
+{
+    myAppDir.Unset();
+    for (const char* argv0 : {"core_tests", "C:\\altrove\\tarsenio.exe", ""})
+    {
+        SCOPED_TRACE(argv0);
+        const wxString dir = wxFindAppPath(argv0, At("@\\work"), "MYAPPDIR");
+        EXPECT_TRUE(wxFileExists(dir + "\\core_tests.exe")) << dir;
+    }
+    myAppDir.Set("C:\\Tarsenio");
+    EXPECT_EQ(wxFindAppPath("core_tests", "", "MYAPPDIR"), "C:\\Tarsenio");
+}
+#else
 TEST_F(FindAppPath, StepsInTheirOrder)
 {
     const Row rows[] = {
@@ -119,3 +130,4 @@ TEST_F(FindAppPath, StepsInTheirOrder)
                   At(row.expected).utf8_string());
     }
 }
+#endif
