@@ -3,24 +3,39 @@
 
 #include <wx/string.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <random>
 #include <string>
+#include <system_error>
 
 // A folder of its own for one test, removed with everything in it.
 struct TempDir
 {
     TempDir()
     {
-        char tmpl[] = "/tmp/tarsenio-test-XXXXXX";
-        path = mkdtemp(tmpl);
+        std::random_device random;
+        do
+            path = std::filesystem::temp_directory_path() /
+                   ("tarsenio-test-" + std::to_string(random()));
+        while (!std::filesystem::create_directory(path));
     }
-    ~TempDir() { std::filesystem::remove_all(path); }
+    ~TempDir()
+    {
+        // Windows deletes no read-only file; tests make some.
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+        {
+            std::error_code ignored;
+            fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+        }
+        fs::remove_all(path, ec);
+    }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    wxString File(const char* name) const { return wxString((path / name).string()); }
+    wxString File(const char* name) const { return wxString::FromUTF8((path / name).u8string()); }
     size_t Entries() const
     {
         return static_cast<size_t>(

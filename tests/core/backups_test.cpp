@@ -175,12 +175,14 @@ TEST(Backups, OneFolderPerCatalogue)
 {
     TempDir dir;
     fs::create_directory(dir.path / "sub");
-    fs::create_symlink(dir.path / "piante.dat", dir.path / "link.dat");
     const wxString data = dir.File("data");
     const wxString folder = VersionsFolder(dir.File("piante.dat"), data);
     EXPECT_EQ(wxFileName(folder).GetPath(), wxFileName(data, "backups").GetFullPath());
     EXPECT_EQ(VersionsFolder(dir.File("sub/../piante.dat"), data), folder);
+#ifndef _WIN32 // links need a privilege on Windows
+    fs::create_symlink(dir.path / "piante.dat", dir.path / "link.dat");
     EXPECT_EQ(VersionsFolder(dir.File("link.dat"), data), folder);
+#endif
     EXPECT_NE(VersionsFolder(dir.File("sub/piante.dat"), data), folder);
     EXPECT_NE(VersionsFolder(dir.File("collezione.dat"), data), folder);
 }

@@ -108,9 +108,11 @@ TEST(CatalogueLock, TakeAndRelease)
 
     // The same file by other paths has the same lock.
     fs::create_directory(dir.path / "sub");
-    fs::create_symlink(dir.path / "piante.dat", dir.path / "sub" / "link.dat");
     EXPECT_EQ(LockPathFor(dir.File("sub/../piante.dat")), lockPath);
+#ifndef _WIN32 // links need a privilege on Windows
+    fs::create_symlink(dir.path / "piante.dat", dir.path / "sub" / "link.dat");
     EXPECT_EQ(LockPathFor(dir.File("sub/link.dat")), lockPath);
+#endif
 
     EXPECT_TRUE(ReleaseCatalogueLock(catalogue, me));
     EXPECT_FALSE(wxFileName::Exists(lockPath, wxFILE_EXISTS_ANY));
