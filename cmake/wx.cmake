@@ -1,6 +1,11 @@
 # wxWidgets through wx-config, as two imported targets: wx::base (no display)
-# and wx::core (windows).
-find_program(WX_CONFIG NAMES wx-config-gtk3 wx-config REQUIRED)
+# and wx::core (windows). A cross build takes the wx-config of the prefix its
+# libraries were built into (cmake/mingw-w64.cmake).
+if(CMAKE_CROSSCOMPILING)
+  find_program(WX_CONFIG NAMES wx-config HINTS ${TARSENIO_MINGW_PREFIX}/bin NO_DEFAULT_PATH REQUIRED)
+else()
+  find_program(WX_CONFIG NAMES wx-config-gtk3 wx-config REQUIRED)
+endif()
 
 function(tarsenio_wx_target name libs)
   execute_process(COMMAND ${WX_CONFIG} --cxxflags ${libs}
@@ -21,9 +26,13 @@ function(tarsenio_wx_target name libs)
     elseif(f MATCHES "^-D(.*)")
       list(APPEND defs "${CMAKE_MATCH_1}")
     else()
-      list(APPEND opts "${f}")
+      # Only for C++: the resource compiler shares the includes and defines.
+      list(APPEND opts "$<$<COMPILE_LANGUAGE:CXX>:${f}>")
     endif()
   endforeach()
+  # Each Windows program says for itself whether it has a console (WIN32
+  # in add_executable); wx-config would make them all windowed.
+  list(FILTER ldflags EXCLUDE REGEX "^(-mwindows|-Wl,--subsystem,windows)$")
   set_target_properties(${name} PROPERTIES
     INTERFACE_INCLUDE_DIRECTORIES "${incs}"
     INTERFACE_COMPILE_DEFINITIONS "${defs}"
