@@ -35,3 +35,6 @@ done
 convert tarsenio-32.png Self_LunerbaFrm.xpm
 sed -i -e "s/^static \(const \)\?char \*[A-Za-z0-9_]*\[\]/static const char *Self_LunerbaFrm_XPM[]/" Self_LunerbaFrm.xpm
 rm -f icon128.png mask128.png icon-shaped.png
+# The Windows program's icon, every size in one file.
+convert icons/tarsenio-128.png \( -clone 0 -resize 16x16 \) icons/tarsenio-32.png icons/tarsenio-48.png \
+  icons/tarsenio-64.png -delete 0 icons/tarsenio-128.png icons/tarsenio.ico
