@@ -449,7 +449,7 @@ bool RecoveryWriter::Write(const Job& job, char slot, wxString& error)
     // Not wxFileName::Mkdir: it logs, and a log from this thread would end
     // in a message box on the window's.
     namespace fs = std::filesystem;
-    const fs::path folder(m_folder.fn_str().data());
+    const fs::path folder = fs::u8path(m_folder.utf8_string());
     std::error_code failure;
     if (!fs::is_directory(folder, failure))
     {
