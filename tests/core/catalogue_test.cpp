@@ -4,9 +4,35 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#define NOMINMAX
+#include <windows.h>
+#else
 #include <sys/mman.h>
+#endif
 
 namespace {
+
+// Address space with no memory behind it, null when there is none to have.
+const void* Reserve(size_t size)
+{
+#ifdef _WIN32
+    return VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS);
+#else
+    void* p = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+#endif
+}
+
+void Release(const void* p, size_t size)
+{
+#ifdef _WIN32
+    (void)size;
+    VirtualFree(const_cast<void*>(p), 0, MEM_RELEASE);
+#else
+    munmap(const_cast<void*>(p), size);
+#endif
+}
 
 CatalogueStatus Decode(const std::string& bytes, CatalogueRead& r)
 {
@@ -435,8 +461,8 @@ TEST(Catalogue, EncoderRefusesATextOf4GiB)
 {
     EXPECT_EQ(kLongestCatalogueText, (uint64_t(1) << 32) - 1);
     const size_t size = size_t(1) << 32;
-    void* huge = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (huge == MAP_FAILED)
+    const void* huge = Reserve(size);
+    if (!huge)
         GTEST_SKIP() << "no 4 GiB of address space";
 
     std::string out;
@@ -455,7 +481,7 @@ TEST(Catalogue, EncoderRefusesATextOf4GiB)
     EXPECT_EQ(encoder.TooLong()->record, 1u);
     EXPECT_EQ(encoder.TooLong()->field, "strOsserv");
     EXPECT_EQ(encoder.TooLong()->longest, kLongestCatalogueText);
-    munmap(huge, size);
+    Release(huge, size);
     // It stays failed: the file is not to be used.
     record.fields[12] = "";
     EXPECT_FALSE(encoder.Add(record));

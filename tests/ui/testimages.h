@@ -1,6 +1,8 @@
 #ifndef TARSENIO_TESTS_TESTIMAGES_H
 #define TARSENIO_TESTS_TESTIMAGES_H
 
+#include "../tempdir.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/ffile.h>
@@ -19,21 +21,12 @@
 class TempFolder
 {
 public:
-    TempFolder()
-    {
-        char tmpl[] = "/tmp/tarsenio-photos-XXXXXX";
-        if (mkdtemp(tmpl))
-            mPath = tmpl;
-    }
-    ~TempFolder()
-    {
-        if (!mPath.empty())
-            wxFileName::Rmdir(mPath, wxPATH_RMDIR_RECURSIVE);
-    }
+    TempFolder() : mPath(wxString::FromUTF8(mDir.path.u8string())) {}
     wxString operator/(const wxString& name) const { return mPath + "/" + name; }
     const wxString& Path() const { return mPath; }
 
 private:
+    TempDir mDir;
     wxString mPath;
 };
 
