@@ -99,9 +99,9 @@ bool ParseLockText(const std::string& text, LockOwner& owner)
     return !owner.host.empty() && havePid && haveSince && owner.since.IsValid();
 }
 
-LockFile ReadLockFile(const wxString& lockPath)
+LockFileInfo ReadLockFile(const wxString& lockPath)
 {
-    LockFile lock;
+    LockFileInfo lock;
     if (!wxFileName::Exists(lockPath, wxFILE_EXISTS_ANY))
         return lock;
     lock.exists = true;
@@ -122,7 +122,7 @@ bool IsProcessAlive(unsigned long pid)
            wxProcess::Exists(static_cast<int>(pid));
 }
 
-LockState ClassifyLock(const LockFile& lock, const wxString& thisHost, unsigned long thisPid,
+LockState ClassifyLock(const LockFileInfo& lock, const wxString& thisHost, unsigned long thisPid,
                        const wxDateTime& now, const ProcessAlive& alive)
 {
     if (!lock.exists)
@@ -138,9 +138,9 @@ LockState ClassifyLock(const LockFile& lock, const wxString& thisHost, unsigned 
     return OlderThanADay(owner.since, now) ? LockState::Stale : LockState::HeldByOther;
 }
 
-LockState CatalogueLockState(const wxString& catalogue, LockFile* lock)
+LockState CatalogueLockState(const wxString& catalogue, LockFileInfo* lock)
 {
-    const LockFile read = ReadLockFile(LockPathFor(catalogue));
+    const LockFileInfo read = ReadLockFile(LockPathFor(catalogue));
     if (lock)
         *lock = read;
     const LockOwner me = ThisProcessLockOwner();
@@ -155,14 +155,14 @@ bool TakeCatalogueLock(const wxString& catalogue, const LockOwner& owner, wxStri
 bool ReleaseCatalogueLock(const wxString& catalogue, const LockOwner& owner)
 {
     const wxString path = LockPathFor(catalogue);
-    const LockFile lock = ReadLockFile(path);
+    const LockFileInfo lock = ReadLockFile(path);
     if (!lock.parsed || !IsThisProcess(lock.owner, owner.host, owner.pid))
         return false;
     wxLogNull quiet;
     return wxRemoveFile(path);
 }
 
-wxString DescribeLockHolder(const LockFile& lock)
+wxString DescribeLockHolder(const LockFileInfo& lock)
 {
     if (!lock.parsed)
         return lock.written.IsValid()

@@ -32,7 +32,9 @@ wxString LockPathFor(const wxString& catalogue);
 std::string LockFileText(const LockOwner& owner);
 bool ParseLockText(const std::string& text, LockOwner& owner);
 
-struct LockFile
+// What a lock file holds. Not "LockFile": Windows declares a function of that
+// name.
+struct LockFileInfo
 {
     bool exists = false;
     bool parsed = false; // false for a lock of which no owner can be made out
@@ -40,7 +42,7 @@ struct LockFile
     wxDateTime written;  // the file's own modification time
 };
 
-LockFile ReadLockFile(const wxString& lockPath);
+LockFileInfo ReadLockFile(const wxString& lockPath);
 
 enum class LockState
 {
@@ -61,12 +63,12 @@ bool IsProcessAlive(unsigned long pid);
 // something else, or damaged) has no owner to ask about: it is held by an
 // unknown owner for a day after its file's time, then stale. A lock dated
 // in the future stays held: the user can still open the catalogue anyway.
-LockState ClassifyLock(const LockFile& lock, const wxString& thisHost, unsigned long thisPid,
+LockState ClassifyLock(const LockFileInfo& lock, const wxString& thisHost, unsigned long thisPid,
                        const wxDateTime& now, const ProcessAlive& alive);
 
 // The lock of a catalogue as this process sees it now; lock, when given,
 // gets what was read, for DescribeLockHolder.
-LockState CatalogueLockState(const wxString& catalogue, LockFile* lock = nullptr);
+LockState CatalogueLockState(const wxString& catalogue, LockFileInfo* lock = nullptr);
 
 // Writes the lock for owner, replacing any other. False with a reason when
 // it cannot be written (a read-only folder): the catalogue opens all the same.
@@ -78,6 +80,6 @@ bool ReleaseCatalogueLock(const wxString& catalogue, const LockOwner& owner);
 
 // Who holds the lock, for the question to the user: "anna su serra, dal
 // 16/12/26 alle 10:15".
-wxString DescribeLockHolder(const LockFile& lock);
+wxString DescribeLockHolder(const LockFileInfo& lock);
 
 #endif

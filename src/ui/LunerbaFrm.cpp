@@ -680,7 +680,7 @@ bool LunerbaFrm::OpenCatalogue(const wxString& chosen)
 
     // Another program may be working on it: two writers lose each other's work.
     bool readOnly = false;
-    LockFile lock;
+    LockFileInfo lock;
     if (CatalogueLockState(path, &lock) == LockState::HeldByOther)
     {
         wxMessageDialog box(nullptr,

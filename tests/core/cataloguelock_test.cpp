@@ -20,18 +20,18 @@ void Put(const wxString& path, const std::string& bytes)
 
 const wxDateTime kNow(16, wxDateTime::Dec, 2026, 10, 15);
 
-LockFile Lock(const char* host, unsigned long pid, const wxTimeSpan& age)
+LockFileInfo Lock(const char* host, unsigned long pid, const wxTimeSpan& age)
 {
-    LockFile lock;
+    LockFileInfo lock;
     lock.exists = lock.parsed = true;
     lock.owner = {"anna", host, pid, kNow - age};
     lock.written = kNow - age;
     return lock;
 }
 
-LockFile Garbage(const wxDateTime& written)
+LockFileInfo Garbage(const wxDateTime& written)
 {
-    LockFile lock;
+    LockFileInfo lock;
     lock.exists = true;
     lock.written = written;
     return lock;
@@ -47,10 +47,10 @@ TEST(CatalogueLock, WhoHoldsALock)
     struct Row
     {
         const char* what;
-        LockFile lock;
+        LockFileInfo lock;
         LockState state;
     } rows[] = {
-        {"missing", LockFile(), LockState::None},
+        {"missing", LockFileInfo(), LockState::None},
         {"our own", Lock("serra", 100, hour), LockState::Ours},
         {"our own, the host spelt in capitals", Lock("SERRA", 100, hour), LockState::Ours},
         {"live, this host", Lock("serra", 200, hour), LockState::HeldByOther},
@@ -100,7 +100,7 @@ TEST(CatalogueLock, TakeAndRelease)
     const LockOwner me = ThisProcessLockOwner();
     wxString error;
     ASSERT_TRUE(TakeCatalogueLock(catalogue, me, error)) << error;
-    LockFile lock;
+    LockFileInfo lock;
     EXPECT_EQ(CatalogueLockState(catalogue, &lock), LockState::Ours);
     EXPECT_EQ(lock.owner.pid, wxGetProcessId());
     EXPECT_EQ(lock.owner.host, wxGetHostName());
@@ -149,7 +149,7 @@ TEST(CatalogueLock, GarbageIsStaleADayAfterItsFileTime)
     const wxString catalogue = dir.File("piante.dat");
     const wxString lockPath = LockPathFor(catalogue);
     Put(lockPath, std::string(10000, '\x01'));
-    LockFile lock;
+    LockFileInfo lock;
     EXPECT_EQ(CatalogueLockState(catalogue, &lock), LockState::HeldByOther);
     EXPECT_TRUE(lock.exists);
     EXPECT_FALSE(lock.parsed);
@@ -181,9 +181,9 @@ TEST(CatalogueLock, ProcessesAliveAndTheHolderDescribed)
     EXPECT_TRUE(IsProcessAlive(wxGetProcessId()));
     EXPECT_FALSE(IsProcessAlive(0));
 
-    const LockFile lock = Lock("serra", 7, wxTimeSpan::Hour());
+    const LockFileInfo lock = Lock("serra", 7, wxTimeSpan::Hour());
     EXPECT_EQ(DescribeLockHolder(lock), "anna su serra, dal 16/12/26 alle 09:15");
-    LockFile nobody = lock;
+    LockFileInfo nobody = lock;
     nobody.owner.user.clear();
     EXPECT_EQ(DescribeLockHolder(nobody), "un utente sconosciuto su serra, dal 16/12/26 alle 09:15");
     EXPECT_EQ(DescribeLockHolder(Garbage(kNow)), "un programma sconosciuto, dal 16/12/26 alle 10:15");
