@@ -80,6 +80,9 @@ void CheckSheet(const LabelOptions& options)
     const LabelResult result = WriteLabelsPdf(path, catalogue, rows, options);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.labels, 3u * options.copies);
+#ifdef _WIN32
+    GTEST_SKIP() << "no pdftotext on Windows to read the PDF back";
+#endif
 
     std::vector<PdfPage> pages;
     std::string error;
