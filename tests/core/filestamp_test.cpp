@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -81,6 +82,11 @@ TEST(FileStamp, TellsTheSameFileFromAnotherOne)
     TempDir dir;
     const wxString file = dir.File("piante.dat");
     Put(file, "the catalogue as opened");
+    // A time of whole seconds, which the standard library on Windows can
+    // read and set back exactly (it goes through stat there).
+    fs::last_write_time(file.ToStdString(),
+                        std::chrono::time_point_cast<std::chrono::seconds>(
+                            fs::last_write_time(file.ToStdString())));
     const FileStamp opened = Stamp(file);
     EXPECT_TRUE(opened.exists);
     EXPECT_EQ(opened.size, 23u);
