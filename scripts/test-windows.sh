@@ -28,6 +28,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 fi
 # One server for every test: starting one per test costs seconds each.
-"$wineserver" -p
+# Status 2: one is running for this prefix already, which serves as well.
+"$wineserver" -p || [ $? -eq 2 ]
+# Wine's background services start with the first program; started under
+# ctest they would hold its output open and it would wait for them forever.
+"$wine" wineboot >/dev/null 2>&1 </dev/null
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 ctest --test-dir build-win --output-on-failure -j1
