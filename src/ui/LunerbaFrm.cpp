@@ -2,6 +2,8 @@
 
 #include "CatalogueListCtrl.h"
 #include "EntryDlg.h"
+#include "LabelsDlg.h"
+#include "jobprogress.h"
 #include "buildinfo.h"
 #include "chosenpath.h"
 #include "sortorder.h"
@@ -13,6 +15,7 @@
 #include "catalogue.h"
 #include "cataloguelock.h"
 #include "interfacelanguage.h"
+#include "labelpdf.h"
 #include "recovery.h"
 #include "savetarget.h"
 
@@ -27,6 +30,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
+#include <wx/utils.h>
 #include <wx/tokenzr.h>
 
 #include <algorithm>
@@ -47,6 +51,7 @@ wxBEGIN_EVENT_TABLE(LunerbaFrm, wxFrame)
     EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, LunerbaFrm::MnuRecentClick)
     EVT_MENU(ID_MNU_ANNULLA, LunerbaFrm::MnuUndoClick)
     EVT_MENU(ID_MNU_VERSIONI, LunerbaFrm::MnuVersioniClick)
+    EVT_MENU(ID_MNU_ETICHETTE, LunerbaFrm::MnuEtichetteClick)
     EVT_ACTIVATE(LunerbaFrm::LunerbaFrmActivate)
     EVT_MENU(ID_MNU_RIPETI, LunerbaFrm::MnuRedoClick)
     EVT_LIST_KEY_DOWN(ID_WXLISTAPIANTE, LunerbaFrm::WxListaPianteKeyDown)
@@ -125,6 +130,8 @@ void LunerbaFrm::CreateGUIControls()
     fileMenu->Append(ID_MNU_CHIUDI_1010, _("Chiudi") + "\tCtrl+W", wxEmptyString, wxITEM_NORMAL);
     fileMenu->AppendSeparator();
     fileMenu->Append(ID_MNU_VERSIONI, _("Versioni precedenti..."), wxEmptyString, wxITEM_NORMAL);
+    fileMenu->AppendSeparator();
+    fileMenu->Append(ID_MNU_ETICHETTE, _("Etichette..."), wxEmptyString, wxITEM_NORMAL);
     WxMenuBar->Append(fileMenu, _("File"));
 
     wxMenu* editMenu = new wxMenu();
@@ -780,28 +787,42 @@ bool LunerbaFrm::SaveCommand()
     return SaveAsCommand();
 }
 
-bool LunerbaFrm::SaveAsCommand()
+wxString LunerbaFrm::ChooseFileToWrite(const wxString& message, const wxString& wildcard,
+                                       const std::vector<wxString>& extensions, int* filter)
 {
     wxString folder, name;
-    wxString path;
+    int chosenFilter = filter ? *filter : 0;
     for (;;)
     {
-        wxFileDialog dlg(this, _("Salva il file"), folder, name, CatalogueWildcard(),
-                         wxFD_SAVE);
+        wxFileDialog dlg(this, message, folder, name, wildcard, wxFD_SAVE);
+        dlg.SetFilterIndex(chosenFilter);
         if (dlg.ShowModal() != wxID_OK)
-            return false;
-        // ".dat" is added after the chooser closed, so the chooser could not
-        // have asked about the file that name now reaches.
-        path = CompleteCatalogueName(ChosenPath(dlg));
-        if (!ReplacesAnotherFile(path, fileDataPath))
-            break;
-        if (ShowBox(wxString::Format(_U8("Il file %s esiste già. Vuoi sostituirlo?"), path),
+            return wxString();
+        chosenFilter = dlg.GetFilterIndex();
+        // The ending is added after the chooser closed, so the chooser could
+        // not have asked about the file that name now reaches.
+        const size_t which = static_cast<size_t>(std::max(0, chosenFilter));
+        const wxString path =
+            CompleteFileName(ChosenPath(dlg), extensions.at(std::min(which, extensions.size() - 1)));
+        if (!ReplacesAnotherFile(path, fileDataPath) ||
+            ShowBox(wxString::Format(_U8("Il file %s esiste già. Vuoi sostituirlo?"), path),
                     _("Salvataggio"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxID_YES)
-            break;
+        {
+            if (filter)
+                *filter = chosenFilter;
+            return path;
+        }
         const wxFileName back(path);
         folder = back.GetPath();
         name = back.GetFullName();
     }
+}
+
+bool LunerbaFrm::SaveAsCommand()
+{
+    const wxString path = ChooseFileToWrite(_("Salva il file"), CatalogueWildcard(), {"dat"});
+    if (path.empty())
+        return false;
     // A path that could not be written is not kept for the next Save.
     if (!SaveCollezione(path))
         return false;
@@ -1115,4 +1136,71 @@ bool LunerbaFrm::TakeInUnsaved(const wxString& source, const wxString& path)
         TakeFileStamp(path, diskStamp, ignored);
     modified = true;
     return true;
+}
+
+namespace {
+
+LunerbaFrm::DocumentOpener& Opener()
+{
+    static LunerbaFrm::DocumentOpener opener;
+    return opener;
+}
+
+} // namespace
+
+void LunerbaFrm::SetDocumentOpener(const DocumentOpener& opener)
+{
+    Opener() = opener;
+}
+
+bool LunerbaFrm::OpenDocument(const wxString& path)
+{
+    if (Opener())
+        return Opener()(path);
+    if (path.Lower().EndsWith(".html"))
+        return wxLaunchDefaultBrowser(wxFileName::FileNameToURL(wxFileName(path)));
+    return wxLaunchDefaultApplication(path);
+}
+
+std::vector<size_t> LunerbaFrm::SelectedRows() const
+{
+    std::vector<size_t> rows;
+    for (long r = -1; (r = WxListaPiante->GetNextItem(r, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1;)
+        if (static_cast<size_t>(r) < Collezione.GetCount())
+            rows.push_back(static_cast<size_t>(r));
+    return rows;
+}
+
+void LunerbaFrm::MnuEtichetteClick(wxCommandEvent& WXUNUSED(event))
+{
+    if (Collezione.GetCount() == 0)
+    {
+        ShowBox(_("Il catalogo non ha piante di cui fare etichette."), _("Etichette"),
+                wxOK | wxICON_INFORMATION);
+        return;
+    }
+    LabelsDlg dlg(this, Collezione, SelectedRows());
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    LabelOptions options;
+    wxString error;
+    if (!dlg.GetOptions(options, error))
+        return;
+    const wxString path =
+        ChooseFileToWrite(_("Salva le etichette"), FileFilter(_("PDF files (*.pdf)"), {"pdf"}), {"pdf"});
+    if (path.empty())
+        return;
+    JobProgress progress(this, _("Etichette"));
+    const LabelResult result =
+        WriteLabelsPdf(path, Collezione, dlg.GetRows(), options,
+                       [&progress](size_t done, size_t total) { return progress.Update(done, total); });
+    if (result.cancelled)
+        return;
+    if (!result.ok)
+    {
+        ShowBox(_("Impossibile salvare il file"), _("Errore di scrittura"), wxOK,
+                path + "\n" + SystemReason(result.error));
+        return;
+    }
+    OpenDocument(path);
 }
