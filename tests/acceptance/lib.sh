@@ -220,3 +220,16 @@ save_new_plant() {
 }
 
 pass() { echo "PASS $NAME"; }
+
+# rename_plant ROW NAME: "Modifica..." on that row, the name replaced, OK.
+rename_plant() {
+  row_click "$1"
+  main_click $BTN_MOD
+  local dlg
+  dlg=$(wait_window "Dettaglio Pianta")
+  click "$dlg" $DLG_NOME
+  keys ctrl+a
+  type_text "$2"
+  click "$dlg" $DLG_OK
+  wait_gone "Dettaglio Pianta"
+}
