@@ -45,14 +45,16 @@ start_app() {
   mkdir -p "$WORK/cwd"
   (cd "$WORK/cwd" && exec "$APP" "$@" >>"$WORK/app.log" 2>&1) &
   APP_PID=$!
-  MAIN=$(wait_window "Lunerba")
+  MAIN=$(wait_window "Lunerba" "$APP_PID")
 }
 
-# wait_window TITLE: the id of the visible window with that exact title.
+# wait_window TITLE [PID]: the id of the visible window with that exact
+# title (of that process, when several programs run; xdotool's --all, or it
+# takes a window that meets either condition).
 wait_window() {
   local id
   for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1 || true)
+    id=$(xdotool search --onlyvisible ${2:+--all --pid "$2"} --name "^$1\$" 2>/dev/null | tail -n 1 || true)
     if [ -n "$id" ]; then
       sleep 0.4 # let it finish drawing and take input
       echo "$id"
