@@ -235,3 +235,11 @@ rename_plant() {
   click "$dlg" $DLG_OK
   wait_gone "Dettaglio Pianta"
 }
+
+# box_button BOX N: clicks the N-th (from 1) of the three buttons that
+# share a message box's bottom edge equally, as GTK lays them out.
+box_button() {
+  local w h
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=' | sed 's/^WIDTH/w/; s/^HEIGHT/h/')"
+  click "$1" $((w * (2 * $2 - 1) / 6)) $((h - 18))
+}
