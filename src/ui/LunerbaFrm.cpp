@@ -17,6 +17,7 @@
 #include "savetarget.h"
 
 #include <wx/accel.h>
+#include <wx/app.h>
 #include <wx/choicdlg.h>
 #include <wx/config.h>
 #include <wx/filedlg.h>
@@ -28,6 +29,7 @@
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 #include <wx/tokenzr.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <memory>
@@ -908,7 +910,20 @@ const int kRecoveryDelayMs = 1000;
 wxString LunerbaFrm::DataFolder()
 {
     const wxString& set = DataFolderSetting();
-    return set.empty() ? wxStandardPaths::Get().GetUserLocalDataDir() : set;
+    if (!set.empty())
+        return set;
+#if defined(__UNIX__) && !defined(__APPLE__)
+    // wx 3.2 gives ~/.APP here whatever the file layout; the XDG layout the
+    // application chose puts data in ~/.local/share/APP.
+    if (wxStandardPaths::Get().GetFileLayout() == wxStandardPaths::FileLayout_XDG)
+    {
+        wxString base;
+        if (!wxGetEnv("XDG_DATA_HOME", &base) || !wxIsAbsolutePath(base))
+            base = wxFileName::GetHomeDir() + "/.local/share";
+        return base + "/" + (wxTheApp ? wxTheApp->GetAppName() : wxString("tarsenio"));
+    }
+#endif
+    return wxStandardPaths::Get().GetUserLocalDataDir();
 }
 
 void LunerbaFrm::SetDataFolder(const wxString& folder)
