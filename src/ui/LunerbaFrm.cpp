@@ -1094,7 +1094,8 @@ void LunerbaFrm::MnuVersioniClick(wxCommandEvent& WXUNUSED(event))
     for (const KeptVersion& v : versions)
         lines.Add(v.when.Format("%d/%m/%Y %H:%M") + "    " +
                   (v.plants < 0 ? _("illeggibile")
-                                : wxString::Format(_("%ld piante"), v.plants)));
+                                : wxString::Format(wxPLURAL("%d pianta", "%d piante", v.plants),
+                                                   static_cast<int>(v.plants))));
     wxSingleChoiceDialog dlg(this, _("Scegli la versione da aprire come nuovo catalogo:"),
                              _("Versioni precedenti"), lines);
     dlg.SetSize(dlg.FromDIP(wxSize(420, 360)));
