@@ -20,6 +20,7 @@
 #include "savetarget.h"
 
 #include <wx/accel.h>
+#include <wx/app.h>
 #include <wx/choicdlg.h>
 #include <wx/config.h>
 #include <wx/filedlg.h>
@@ -32,6 +33,7 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 #include <wx/tokenzr.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <memory>
@@ -929,7 +931,20 @@ const int kRecoveryDelayMs = 1000;
 wxString LunerbaFrm::DataFolder()
 {
     const wxString& set = DataFolderSetting();
-    return set.empty() ? wxStandardPaths::Get().GetUserLocalDataDir() : set;
+    if (!set.empty())
+        return set;
+#if defined(__UNIX__) && !defined(__APPLE__)
+    // wx 3.2 gives ~/.APP here whatever the file layout; the XDG layout the
+    // application chose puts data in ~/.local/share/APP.
+    if (wxStandardPaths::Get().GetFileLayout() == wxStandardPaths::FileLayout_XDG)
+    {
+        wxString base;
+        if (!wxGetEnv("XDG_DATA_HOME", &base) || !wxIsAbsolutePath(base))
+            base = wxFileName::GetHomeDir() + "/.local/share";
+        return base + "/" + (wxTheApp ? wxTheApp->GetAppName() : wxString("tarsenio"));
+    }
+#endif
+    return wxStandardPaths::Get().GetUserLocalDataDir();
 }
 
 void LunerbaFrm::SetDataFolder(const wxString& folder)
@@ -1100,7 +1115,8 @@ void LunerbaFrm::MnuVersioniClick(wxCommandEvent& WXUNUSED(event))
     for (const KeptVersion& v : versions)
         lines.Add(v.when.Format("%d/%m/%Y %H:%M") + "    " +
                   (v.plants < 0 ? _("illeggibile")
-                                : wxString::Format(_("%ld piante"), v.plants)));
+                                : wxString::Format(wxPLURAL("%d pianta", "%d piante", v.plants),
+                                                   static_cast<int>(v.plants))));
     wxSingleChoiceDialog dlg(this, _("Scegli la versione da aprire come nuovo catalogo:"),
                              _("Versioni precedenti"), lines);
     dlg.SetSize(dlg.FromDIP(wxSize(420, 360)));

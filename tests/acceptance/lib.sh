@@ -45,14 +45,16 @@ start_app() {
   mkdir -p "$WORK/cwd"
   (cd "$WORK/cwd" && exec "$APP" "$@" >>"$WORK/app.log" 2>&1) &
   APP_PID=$!
-  MAIN=$(wait_window "Lunerba")
+  MAIN=$(wait_window "Lunerba" "$APP_PID")
 }
 
-# wait_window TITLE: the id of the visible window with that exact title.
+# wait_window TITLE [PID]: the id of the visible window with that exact
+# title (of that process, when several programs run; xdotool's --all, or it
+# takes a window that meets either condition).
 wait_window() {
   local id
   for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1 || true)
+    id=$(xdotool search --onlyvisible ${2:+--all --pid "$2"} --name "^$1\$" 2>/dev/null | tail -n 1 || true)
     if [ -n "$id" ]; then
       sleep 0.4 # let it finish drawing and take input
       echo "$id"
@@ -220,3 +222,24 @@ save_new_plant() {
 }
 
 pass() { echo "PASS $NAME"; }
+
+# rename_plant ROW NAME: "Modifica..." on that row, the name replaced, OK.
+rename_plant() {
+  row_click "$1"
+  main_click $BTN_MOD
+  local dlg
+  dlg=$(wait_window "Dettaglio Pianta")
+  click "$dlg" $DLG_NOME
+  keys ctrl+a
+  type_text "$2"
+  click "$dlg" $DLG_OK
+  wait_gone "Dettaglio Pianta"
+}
+
+# box_button BOX N: clicks the N-th (from 1) of the three buttons that
+# share a message box's bottom edge equally, as GTK lays them out.
+box_button() {
+  local w h
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=' | sed 's/^WIDTH/w/; s/^HEIGHT/h/')"
+  click "$1" $((w * (2 * $2 - 1) / 6)) $((h - 18))
+}
