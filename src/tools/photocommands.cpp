@@ -29,14 +29,6 @@ const char* const kRelinkHelp =
 
 namespace {
 
-// The one catalogue file a photo command works on, or a usage error.
-int NeedsOneCatalogue(const ToolArgs& args, const char* command, const char* help)
-{
-    return args.positional.size() == 1
-               ? -1
-               : ToolUsage(std::string(command) + " needs one catalogue file", help);
-}
-
 std::string Describe(const CatalogueRead& read, const PhotoLink& link)
 {
     return "\"" + Utf8(read.records[link.record]->Nome()) + "\", photo " + std::to_string(link.slot);

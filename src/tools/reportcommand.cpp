@@ -24,8 +24,9 @@ const char* const kReportHelp =
 
 int RunReport(const ToolArgs& args)
 {
-    if (args.positional.size() != 1)
-        return ToolUsage("report needs one catalogue file", kReportHelp);
+    const int early = NeedsOneCatalogue(args, "report", kReportHelp);
+    if (early >= 0)
+        return early;
     const std::string input = args.positional[0];
     const std::string output = args.Value("-o");
 

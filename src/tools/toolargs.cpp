@@ -46,6 +46,13 @@ int ToolUsage(const std::string& why, const std::string& usage)
     return kToolUsage;
 }
 
+int NeedsOneCatalogue(const ToolArgs& args, const char* command, const char* help)
+{
+    return args.positional.size() == 1
+               ? -1
+               : ToolUsage(std::string(command) + " needs one catalogue file", help);
+}
+
 std::string Utf8(const wxString& s)
 {
     return std::string(s.utf8_str());

@@ -52,6 +52,10 @@ bool ParseToolArgs(int argc, char** argv, const OptionSpec& spec, ToolArgs& args
 // Prints "tarsenio-dat: why" and a usage text; returns kToolUsage.
 int ToolUsage(const std::string& why, const std::string& usage);
 
+// -1 when there is one file to work on, otherwise the usage error that
+// "COMMAND needs one catalogue file".
+int NeedsOneCatalogue(const ToolArgs& args, const char* command, const char* help);
+
 // Reads a catalogue or says why not on standard error.
 bool LoadCatalogue(const std::string& path, CatalogueRead& read);
 // True for a catalogue that was read; otherwise says why not.
