@@ -46,6 +46,19 @@ const std::vector<ToolCommand>& ToolCommands()
          RunRelink, true},
         {"report", "report CATALOGUE.dat [--title TITLE] [-o OUT.html]", kReportHelp,
          {{}, {{"--title", nullptr}, {"-o", nullptr}}}, RunReport, true},
+        {"labels",
+         "labels CATALOGUE.dat -o LABELS.pdf [--sheet SHEET] [--fields LIST] [--rows LIST] "
+         "[--copies N] [--start N]",
+         kLabelsHelp,
+         {{},
+          {{"-o", nullptr},
+           {"--sheet", nullptr},
+           {"--fields", nullptr},
+           {"--rows", nullptr},
+           {"--copies", nullptr},
+           {"--start", nullptr}},
+          1},
+         RunLabels, true},
     };
     return commands;
 }

@@ -33,11 +33,13 @@ extern const char* const kCheckHelp;
 extern const char* const kPhotosHelp;
 extern const char* const kRelinkHelp;
 extern const char* const kReportHelp;
+extern const char* const kLabelsHelp;
 int RunExport(const ToolArgs& args);
 int RunImport(const ToolArgs& args);
 int RunCheck(const ToolArgs& args);
 int RunPhotos(const ToolArgs& args);
 int RunRelink(const ToolArgs& args);
 int RunReport(const ToolArgs& args);
+int RunLabels(const ToolArgs& args);
 
 #endif

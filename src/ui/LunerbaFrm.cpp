@@ -15,13 +15,17 @@
 #include "catalogue.h"
 #include "cataloguelock.h"
 #include "interfacelanguage.h"
+#include "collectionpage.h"
+#include "exchange.h"
 #include "labelpdf.h"
+#include "photolinks.h"
 #include "recovery.h"
 #include "savetarget.h"
 
 #include <wx/accel.h>
 #include <wx/app.h>
 #include <wx/choicdlg.h>
+#include <wx/dirdlg.h>
 #include <wx/config.h>
 #include <wx/filedlg.h>
 #include <wx/filehistory.h>
@@ -36,6 +40,8 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <memory>
 #include <unordered_set>
 
@@ -54,6 +60,10 @@ wxBEGIN_EVENT_TABLE(LunerbaFrm, wxFrame)
     EVT_MENU(ID_MNU_ANNULLA, LunerbaFrm::MnuUndoClick)
     EVT_MENU(ID_MNU_VERSIONI, LunerbaFrm::MnuVersioniClick)
     EVT_MENU(ID_MNU_ETICHETTE, LunerbaFrm::MnuEtichetteClick)
+    EVT_MENU(ID_MNU_IMPORTA, LunerbaFrm::MnuImportaClick)
+    EVT_MENU(ID_MNU_ESPORTA, LunerbaFrm::MnuEsportaClick)
+    EVT_MENU(ID_MNU_PAGINA, LunerbaFrm::MnuPaginaClick)
+    EVT_MENU(ID_MNU_CERCAFOTO, LunerbaFrm::MnuCercaFotoClick)
     EVT_ACTIVATE(LunerbaFrm::LunerbaFrmActivate)
     EVT_MENU(ID_MNU_RIPETI, LunerbaFrm::MnuRedoClick)
     EVT_LIST_KEY_DOWN(ID_WXLISTAPIANTE, LunerbaFrm::WxListaPianteKeyDown)
@@ -133,6 +143,10 @@ void LunerbaFrm::CreateGUIControls()
     fileMenu->AppendSeparator();
     fileMenu->Append(ID_MNU_VERSIONI, _("Versioni precedenti..."), wxEmptyString, wxITEM_NORMAL);
     fileMenu->AppendSeparator();
+    fileMenu->Append(ID_MNU_IMPORTA, _("Importa tabella..."), wxEmptyString, wxITEM_NORMAL);
+    fileMenu->Append(ID_MNU_ESPORTA, _("Esporta tabella..."), wxEmptyString, wxITEM_NORMAL);
+    fileMenu->Append(ID_MNU_PAGINA, _("Pagina della collezione..."), wxEmptyString, wxITEM_NORMAL);
+    fileMenu->Append(ID_MNU_CERCAFOTO, _("Cerca foto mancanti..."), wxEmptyString, wxITEM_NORMAL);
     fileMenu->Append(ID_MNU_ETICHETTE, _("Etichette..."), wxEmptyString, wxITEM_NORMAL);
     WxMenuBar->Append(fileMenu, _("File"));
 
@@ -414,7 +428,7 @@ void LunerbaFrm::WxBModClick(wxCommandEvent& WXUNUSED(event))
     values->CopyFrom(*ptrPianta);
     DialogToPlant(dlg, *values, wxDateTime::Now(), true);
     WxListaPiante->RemoveSortIndicator();
-    Edit(new ReplacePlant(*this, ptrPianta, std::move(values), _("Modifica")));
+    Edit(new ReplacePlants(*this, ptrPianta, std::move(values), _("Modifica")));
 }
 
 void LunerbaFrm::WxBCancellaClick(wxCommandEvent& WXUNUSED(event))
@@ -1203,7 +1217,7 @@ void LunerbaFrm::MnuEtichetteClick(wxCommandEvent& WXUNUSED(event))
     if (!dlg.GetOptions(options, error))
         return;
     const wxString path =
-        ChooseFileToWrite(_("Salva le etichette"), FileFilter(_("PDF files (*.pdf)"), {"pdf"}), {"pdf"});
+        ChooseFileToWrite(_("Salva le etichette"), FileFilter(_("File PDF (*.pdf)"), {"pdf"}), {"pdf"});
     if (path.empty())
         return;
     JobProgress progress(this, _("Etichette"));
@@ -1219,4 +1233,184 @@ void LunerbaFrm::MnuEtichetteClick(wxCommandEvent& WXUNUSED(event))
         return;
     }
     OpenDocument(path);
+}
+
+namespace {
+
+// A table from a spreadsheet or another program: JSON when its first sign
+// opens an array or an object, CSV otherwise.
+bool LooksLikeJson(const std::string& text)
+{
+    size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    return i < text.size() && (text[i] == '[' || text[i] == '{');
+}
+
+wxString TableWildcard(bool forExport)
+{
+    if (forExport)
+        return FileFilter(_("File CSV (*.csv)"), {"csv"}) + "|" +
+               FileFilter(_("File CSV con \";\" per fogli di calcolo in italiano (*.csv)"), {"csv"}) +
+               "|" + FileFilter(_("File JSON (*.json)"), {"json"});
+    return FileFilter(_("Tabelle (*.csv, *.json)"), {"csv", "json"}) + "|" +
+           FileFilter(_("File CSV (*.csv)"), {"csv"}) + "|" +
+           FileFilter(_("File JSON (*.json)"), {"json"});
+}
+
+} // namespace
+
+void LunerbaFrm::MnuImportaClick(wxCommandEvent& WXUNUSED(event))
+{
+    wxFileDialog dlg(this, _("Scegli la tabella da importare"), wxEmptyString, wxEmptyString,
+                     TableWildcard(false), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    const wxString path = ChosenPath(dlg);
+    std::string text;
+    wxString error;
+    if (!ReadWholeFile(path, text, error))
+    {
+        ShowBox(_("Impossibile aprire il file"), _("Errore di lettura"), wxOK,
+                path + "\n" + SystemReason(error));
+        return;
+    }
+    PianteArrayPtr plants;
+    const exchange::ImportResult r =
+        LooksLikeJson(text) ? exchange::FromJson(text, plants) : exchange::FromCsv(text, plants);
+    if (!r.ok)
+    {
+        ShowBox(_U8("La tabella non è stata importata: nessuna pianta è stata aggiunta."),
+                _("Importa tabella"), wxOK | wxICON_WARNING,
+                path + "\n" + wxString::FromUTF8(r.error));
+        return;
+    }
+    // What the user should know, in one box after the import.
+    wxString notes;
+    for (const std::string& w : r.warnings)
+        notes << wxString::FromUTF8(w) << "\n";
+    std::vector<wxString> unstorable;
+    for (size_t i = 0; i < plants.GetCount(); ++i)
+        for (const std::string& key : exchange::UnstorableFields(*plants[i]))
+            unstorable.push_back(PlantName(plants, i) + " (" + wxString::FromUTF8(key) + ")");
+    if (!unstorable.empty())
+        notes << _("Alcuni caratteri non si possono scrivere in un file di catalogo e saranno "
+                   "salvati come \"?\":")
+              << PlantLines(unstorable) << "\n";
+    const size_t added = plants.GetCount();
+    std::vector<PiantaRecord*> records(plants.Entries().begin(), plants.Entries().end());
+    plants.Entries().clear(); // the edit owns them now
+    if (!records.empty())
+        Edit(new MovePlants(*this, MovePlants::Add, std::move(records), _("Importa tabella")));
+    ShowBox(wxString::Format(wxPLURAL("%zu pianta aggiunta al catalogo.",
+                                      "%zu piante aggiunte al catalogo.", added),
+                             added),
+            _("Importa tabella"), wxOK | (notes.empty() ? wxICON_INFORMATION : wxICON_WARNING),
+            notes.Trim());
+}
+
+void LunerbaFrm::MnuEsportaClick(wxCommandEvent& WXUNUSED(event))
+{
+    int filter = 0;
+    const wxString path = ChooseFileToWrite(_("Esporta la tabella"), TableWildcard(true),
+                                            {"csv", "csv", "json"}, &filter);
+    if (path.empty())
+        return;
+    // What the window holds, saved or not.
+    const std::string table = filter == 2 ? exchange::ToJson(Collezione)
+                                          : exchange::ToCsv(Collezione, filter == 1 ? ';' : ',');
+    wxString error;
+    if (!AtomicSave(path, table, error))
+        ShowBox(_("Impossibile salvare il file"), _("Errore di scrittura"), wxOK,
+                path + "\n" + SystemReason(error));
+}
+
+void LunerbaFrm::MnuPaginaClick(wxCommandEvent& WXUNUSED(event))
+{
+    const wxString path = ChooseFileToWrite(_("Salva la pagina della collezione"),
+                                            FileFilter(_("Pagine web (*.html)"), {"html", "htm"}),
+                                            {"html"});
+    if (path.empty())
+        return;
+    const wxString title =
+        fileDataPath.empty() ? wxString(_("Collezione")) : DefaultPageTitle(fileDataPath);
+    JobProgress progress(this, _("Pagina della collezione"));
+    const SavedPage saved = SaveCollectionPage(
+        Collezione, title, path, [&progress](size_t done, size_t total) { return progress.Update(done, total); });
+    if (saved.cancelled)
+        return;
+    if (!saved.saved)
+    {
+        ShowBox(_("Impossibile salvare il file"), _("Errore di scrittura"), wxOK,
+                path + "\n" + SystemReason(saved.error));
+        return;
+    }
+    OpenDocument(path);
+}
+
+void LunerbaFrm::MnuCercaFotoClick(wxCommandEvent& WXUNUSED(event))
+{
+    wxDirDialog dlg(this, _("Scegli la cartella in cui cercare le foto mancanti"), wxEmptyString,
+                    wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (dlg.ShowModal() == wxID_OK)
+        FindMissingPhotos(dlg.GetPath());
+}
+
+void LunerbaFrm::FindMissingPhotos(const wxString& folder)
+{
+    JobProgress progress(this, _("Cerca foto mancanti"));
+    const auto tick = [&progress](size_t done, size_t total) { return progress.Update(done, total); };
+    FileIndex index;
+    std::string error;
+    if (!index.Build(std::string(folder.utf8_str()), error, tick))
+    {
+        if (!error.empty())
+            ShowBox(_("Impossibile leggere la cartella"), _("Cerca foto mancanti"), wxOK,
+                    folder + "\n" + wxString::FromUTF8(error));
+        return;
+    }
+    RelinkOptions options;
+    options.search = &index;
+    const RelinkPlan plan = PlanRelink(Collezione, options, tick);
+    if (plan.cancelled)
+        return;
+
+    // One edit for every plant whose photos were found, so one undo.
+    std::map<size_t, std::unique_ptr<PiantaRecord>> changed;
+    for (const RelinkPlan::Change& c : plan.changes)
+    {
+        std::unique_ptr<PiantaRecord>& values = changed[c.link.record];
+        if (!values)
+        {
+            values.reset(new PiantaRecord(PiantaRecord::Blank()));
+            values->CopyFrom(*Collezione[c.link.record]);
+        }
+        SetSlotPath(*values, c.link.slot, c.to);
+    }
+    if (!changed.empty())
+    {
+        std::vector<ReplacePlants::Change> changes;
+        for (auto& [record, values] : changed)
+            changes.emplace_back(Collezione[record], std::move(values));
+        Edit(new ReplacePlants(*this, std::move(changes), _("Cerca foto mancanti")));
+    }
+
+    const auto line = [this](const PhotoLink& link) {
+        return wxString::Format(_("%s, foto %d: %s"), PlantName(Collezione, link.record), link.slot,
+                                FileNameOf(link.path));
+    };
+    std::vector<wxString> relinked, ambiguous, missing;
+    for (const RelinkPlan::Change& c : plan.changes)
+        relinked.push_back(line(c.link));
+    for (const RelinkPlan::Unresolved& u : plan.unresolved)
+        (u.candidates > 1 ? ambiguous : missing).push_back(line(u.link));
+    for (const RelinkPlan::Change& c : plan.refused)
+        missing.push_back(line(c.link));
+    wxString text = wxString::Format(_("Foto ricollegate: %zu"), relinked.size()) + PlantLines(relinked);
+    text << "\n\n" << wxString::Format(_U8("Ambigue (più file con lo stesso nome): %zu"), ambiguous.size())
+         << PlantLines(ambiguous);
+    text << "\n\n" << wxString::Format(_("Ancora mancanti: %zu"), missing.size()) << PlantLines(missing);
+    ShowBox(relinked.empty() ? _("Nessuna foto mancante trovata in questa cartella.")
+                             : _("Foto mancanti cercate in questa cartella."),
+            _("Cerca foto mancanti"), wxOK | wxICON_INFORMATION, folder + "\n\n" + text);
 }

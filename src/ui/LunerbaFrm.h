@@ -85,6 +85,10 @@ public:
     void MnuUndoClick(wxCommandEvent& event);
     void MnuVersioniClick(wxCommandEvent& event);
     void MnuEtichetteClick(wxCommandEvent& event);
+    void MnuImportaClick(wxCommandEvent& event);
+    void MnuEsportaClick(wxCommandEvent& event);
+    void MnuPaginaClick(wxCommandEvent& event);
+    void MnuCercaFotoClick(wxCommandEvent& event);
     void LunerbaFrmActivate(wxActivateEvent& event);
     void MnuRedoClick(wxCommandEvent& event);
 
@@ -112,6 +116,8 @@ public:
     // viewer); tests put their own in its place.
     using DocumentOpener = std::function<bool(const wxString& path)>;
     static void SetDocumentOpener(const DocumentOpener& opener);
+    // What "Cerca foto mancanti..." does with the folder chosen.
+    void FindMissingPhotos(const wxString& folder);
 
     // What the About box shows; kept apart so that it can be checked.
     static wxAboutDialogInfo AboutInfo();

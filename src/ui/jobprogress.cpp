@@ -33,13 +33,15 @@ bool JobProgress::Update(size_t done, size_t total)
     m_lastPaint = now;
     const int range = 1000;
     const int value = total ? static_cast<int>(static_cast<double>(done) / total * range) : 0;
-    const wxString text = wxString::Format(_("%zu di %zu"), done, total);
+    // A walk through folders knows no total: the count alone.
+    const wxString text = total ? wxString::Format(_("%zu di %zu"), done, total)
+                                : wxString::Format("%zu", done);
     if (!m_box && now - m_start >= kShowAfter)
         m_box.reset(new wxProgressDialog(m_title, text, range, m_parent,
                                          wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE |
                                              wxPD_ELAPSED_TIME));
     if (m_box)
-        m_cancelled = !m_box->Update(std::min(value, range - 1), text);
+        m_cancelled = total ? !m_box->Update(std::min(value, range - 1), text) : !m_box->Pulse(text);
     else if (wxTheApp)
         wxTheApp->Yield(true); // paint, without a box yet
     return !m_cancelled;
