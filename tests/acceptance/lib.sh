@@ -117,7 +117,9 @@ keys() { xdotool key --delay 60 "$@"; sleep 0.2; }
 type_text() { xdotool type --delay 40 "$1"; sleep 0.2; }
 
 # file_menu N: the N-th entry of the File menu (1 "Apri...", 2 "Salva",
-# 3 "Salva con nome...", 4 "Chiudi").
+# 3 "Salva con nome...", 4 "Chiudi", 5 "Versioni precedenti...", 6 "Importa
+# tabella...", 7 "Esporta tabella...", 8 "Pagina della collezione...",
+# 9 "Cerca foto mancanti...", 10 "Etichette...").
 file_menu() {
   focus "$MAIN"
   keys F10
@@ -222,6 +224,19 @@ save_new_plant() {
 }
 
 pass() { echo "PASS $NAME"; }
+
+# The program shows what it wrote through xdg-open: a stand-in, first on the
+# PATH, writes down each address it is given in $OPENED and opens nothing.
+OPENED="$WORK/opened.txt"
+stand_in_xdg_open() {
+  mkdir -p "$WORK/bin"
+  cat >"$WORK/bin/xdg-open" <<EOF
+#!/bin/sh
+printf '%s\\n' "\$1" >>"$OPENED"
+EOF
+  chmod +x "$WORK/bin/xdg-open"
+  export PATH="$WORK/bin:$PATH"
+}
 
 # rename_plant ROW NAME: "Modifica..." on that row, the name replaced, OK.
 rename_plant() {
