@@ -225,17 +225,28 @@ save_new_plant() {
 
 pass() { echo "PASS $NAME"; }
 
-# The program shows what it wrote through xdg-open: a stand-in, first on the
-# PATH, writes down each address it is given in $OPENED and opens nothing.
+# The program shows what it wrote: pages through GTK (GIO's default
+# application for their type), other files through xdg-open. A stand-in for
+# both, first on the PATH and the default for pages and PDFs, writes down
+# each address it is given in $OPENED and opens nothing.
 OPENED="$WORK/opened.txt"
-stand_in_xdg_open() {
-  mkdir -p "$WORK/bin"
+stand_in_opener() {
+  mkdir -p "$WORK/bin" "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME"
   cat >"$WORK/bin/xdg-open" <<EOF
 #!/bin/sh
 printf '%s\\n' "\$1" >>"$OPENED"
 EOF
   chmod +x "$WORK/bin/xdg-open"
   export PATH="$WORK/bin:$PATH"
+  cat >"$XDG_DATA_HOME/applications/stand-in-opener.desktop" <<EOF
+[Desktop Entry]
+Type=Application
+Name=Stand-in opener
+Exec=$WORK/bin/xdg-open %u
+MimeType=text/html;application/pdf;
+EOF
+  printf '[Default Applications]\ntext/html=stand-in-opener.desktop\napplication/pdf=stand-in-opener.desktop\n' \
+    >"$XDG_CONFIG_HOME/mimeapps.list"
 }
 
 # rename_plant ROW NAME: "Modifica..." on that row, the name replaced, OK.
