@@ -1350,7 +1350,12 @@ void LunerbaFrm::MnuPaginaClick(wxCommandEvent& WXUNUSED(event))
 
 void LunerbaFrm::MnuCercaFotoClick(wxCommandEvent& WXUNUSED(event))
 {
-    wxDirDialog dlg(this, _("Scegli la cartella in cui cercare le foto mancanti"), wxEmptyString,
+    // With no folder to start in, GTK's chooser opens on its recent files,
+    // where a typed folder is not taken. The catalogue's own folder is the
+    // likely place of its photos anyway.
+    const wxString start =
+        fileDataPath.empty() ? wxGetHomeDir() : wxFileName(fileDataPath).GetPath();
+    wxDirDialog dlg(this, _("Scegli la cartella in cui cercare le foto mancanti"), start,
                     wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dlg.ShowModal() == wxID_OK)
         FindMissingPhotos(dlg.GetPath());
