@@ -56,7 +56,7 @@ private:
                     const int height = std::max(1, static_cast<int>(line.size * 25.4 / 72 * scale));
                     wxFont font(wxFontInfo(wxSize(0, height)).Family(wxFONTFAMILY_SWISS).Italic(run.italic));
                     dc.SetFont(font);
-                    dc.DrawText(run.Text(), px(line.x + run.x), px(line.baseline) - dc.GetCharHeight() + dc.GetCharHeight() / 5);
+                    dc.DrawText(run.Text(), px(run.x), px(line.baseline) - dc.GetCharHeight() + dc.GetCharHeight() / 5);
                 }
     }
 
