@@ -141,6 +141,7 @@ LabelsDlg::LabelsDlg(wxWindow* parent, const PianteArrayPtr& plants,
                                            values[i], i < 2 ? 1 : 0.1);
         m_custom[i]->SetDigits(i < 2 ? 0 : 1);
         m_custom[i]->Bind(wxEVT_SPINCTRLDOUBLE, &LabelsDlg::OnChange, this);
+        m_custom[i]->Bind(wxEVT_TEXT, &LabelsDlg::OnChange, this);
         custom->Add(m_custom[i]);
     }
     left->Add(custom, 0, wxBOTTOM, FromDIP(6));
@@ -191,6 +192,10 @@ LabelsDlg::LabelsDlg(wxWindow* parent, const PianteArrayPtr& plants,
     m_which->Bind(wxEVT_RADIOBOX, &LabelsDlg::OnChange, this);
     m_copies->Bind(wxEVT_SPINCTRL, &LabelsDlg::OnChange, this);
     m_start->Bind(wxEVT_SPINCTRL, &LabelsDlg::OnChange, this);
+    // GTK takes a typed number only at Return or an arrow, but OK reads the
+    // text: the preview follows the text as it is typed.
+    m_copies->Bind(wxEVT_TEXT, &LabelsDlg::OnChange, this);
+    m_start->Bind(wxEVT_TEXT, &LabelsDlg::OnChange, this);
     Bind(wxEVT_BUTTON, &LabelsDlg::OnOk, this, wxID_OK);
     UpdatePreview();
 }
@@ -250,7 +255,7 @@ void LabelsDlg::UpdatePreview()
     for (wxSpinCtrlDouble* c : m_custom)
         c->Enable(custom);
     const LabelSheet sheet = ChosenSheet();
-    if (sheet.Capacity() > 0)
+    if (sheet.Capacity() > 0 && m_start->GetMax() != sheet.Capacity())
         m_start->SetRange(1, sheet.Capacity());
     LabelOptions options;
     wxString error;
