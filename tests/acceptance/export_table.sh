@@ -13,7 +13,7 @@ write_catalogue "$WORK/piante.dat" "$(rec "Drosera già divisa" Drosera capensis
 start_app "$WORK/piante.dat"
 file_menu 7
 chooser=$(wait_window "Esporta la tabella")
-eval "$(xdotool getwindowgeometry --shell "$chooser" | grep -E '^(WIDTH|HEIGHT)=')"
+window_size "$chooser"
 # The filter list, bottom right above the buttons: its menu opens with the
 # current filter under the pointer, so Down takes the next one.
 click "$chooser" $((WIDTH - 200)) $((HEIGHT - 70))

@@ -44,7 +44,7 @@ file_menu 10
 dlg=$(wait_window "Etichette")
 # "Prima etichetta libera", the last field above the buttons; OK beside
 # "Annulla" at the bottom right.
-eval "$(xdotool getwindowgeometry --shell "$dlg" | grep -E '^(WIDTH|HEIGHT)=')"
+window_size "$dlg"
 click "$dlg" 190 $((HEIGHT - 82))
 keys ctrl+a
 type_text 5

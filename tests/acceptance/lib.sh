@@ -265,7 +265,12 @@ rename_plant() {
 # box_button BOX N: clicks the N-th (from 1) of the three buttons that
 # share a message box's bottom edge equally, as GTK lays them out.
 box_button() {
-  local w h
-  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=' | sed 's/^WIDTH/w/; s/^HEIGHT/h/')"
-  click "$1" $((w * (2 * $2 - 1) / 6)) $((h - 18))
+  window_size "$1"
+  click "$1" $((WIDTH * (2 * $2 - 1) / 6)) $((HEIGHT - 18))
+}
+
+# window_size WINDOW: sets WIDTH and HEIGHT, for controls placed from a
+# window's right or bottom edge.
+window_size() {
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
 }

@@ -22,7 +22,7 @@ file_menu 8
 choose_file "Salva la pagina della collezione" "$WORK/pagine/collezione.html"
 box=$(wait_window "Pagina della collezione")
 import -window "$box" "$ARTIFACTS/$NAME-progress.png" 2>/dev/null || true
-eval "$(xdotool getwindowgeometry --shell "$box" | grep -E '^(WIDTH|HEIGHT)=')"
+window_size "$box"
 click "$box" $((WIDTH - 64)) $((HEIGHT - 26)) # "Annulla", bottom right
 wait_gone "Pagina della collezione"
 sleep 1 # had the page gone on, it would be written by now or soon
