@@ -16,7 +16,7 @@ std::string CheckSeparator(const std::string& value)
 
 // export, import and check share their options and say which ones do not
 // apply; each takes one file.
-const OptionSpec kTableOptions = {
+const ToolOptions kTableOptions = {
     {"--raw"}, {{"-o", nullptr}, {"--format", CheckFormat}, {"--separator", CheckSeparator}}, 1};
 
 const ToolCommand* Find(const std::string& name)

@@ -13,7 +13,7 @@ struct ToolCommand
     const char* name;
     const char* synopsis; // its line in the tool's usage, after "tarsenio-dat "
     const char* help;     // what COMMAND --help prints
-    OptionSpec options;
+    ToolOptions options;
     int (*run)(const ToolArgs& args);
     bool errorsShowHelp;  // a usage error shows the command's help, else the tool's usage
 };

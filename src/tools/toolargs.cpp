@@ -2,17 +2,17 @@
 
 #include <iostream>
 
-bool ParseToolArgs(int argc, char** argv, const OptionSpec& spec, ToolArgs& args,
+bool ParseToolArgs(int argc, char** argv, const ToolOptions& accepted, ToolArgs& args,
                    std::string& why)
 {
     for (int i = 2; i < argc; ++i)
     {
         const std::string arg = argv[i];
         const std::string name = arg == "-h" ? "--help" : arg == "--output" ? "-o" : arg;
-        const auto valued = spec.valued.find(name);
-        if (name == "--help" || spec.flags.count(name))
+        const auto valued = accepted.valued.find(name);
+        if (name == "--help" || accepted.flags.count(name))
             args.flags.insert(name);
-        else if (valued != spec.valued.end())
+        else if (valued != accepted.valued.end())
         {
             if (i + 1 >= argc)
             {
@@ -29,7 +29,7 @@ bool ParseToolArgs(int argc, char** argv, const OptionSpec& spec, ToolArgs& args
             why = "unknown option " + arg;
             return false;
         }
-        else if (args.positional.size() < spec.mostPositional)
+        else if (args.positional.size() < accepted.mostPositional)
             args.positional.push_back(arg);
         else
         {

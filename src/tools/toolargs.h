@@ -19,7 +19,7 @@ enum ToolExit { kToolOk = 0, kToolBad = 1, kToolUsage = 2 };
 
 // The options one command takes. "--help" (or "-h") is always known, and
 // "--output" is another name for "-o".
-struct OptionSpec
+struct ToolOptions
 {
     std::set<std::string> flags; // "--dry-run"
     // Options with a value, each with a check that says why a value will not
@@ -46,7 +46,7 @@ struct ToolArgs
 
 // Parses argv[2..] (argv[1] is the command), stopping at the first fault
 // with its reason.
-bool ParseToolArgs(int argc, char** argv, const OptionSpec& spec, ToolArgs& args,
+bool ParseToolArgs(int argc, char** argv, const ToolOptions& accepted, ToolArgs& args,
                    std::string& why);
 
 // Prints "tarsenio-dat: why" and a usage text; returns kToolUsage.

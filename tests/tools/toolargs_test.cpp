@@ -33,13 +33,13 @@ std::string Shape(const ToolArgs& a)
 
 TEST(ToolArgs, ParsesOrSaysWhy)
 {
-    OptionSpec spec;
-    spec.flags = {"--raw"};
-    spec.valued = {{"-o", nullptr},
+    ToolOptions accepted;
+    accepted.flags = {"--raw"};
+    accepted.valued = {{"-o", nullptr},
                    {"--format", [](const std::string& v) {
                         return v == "csv" ? std::string() : "unknown format " + v;
                     }}};
-    spec.mostPositional = 1;
+    accepted.mostPositional = 1;
     const ParseCase cases[] = {
         {{"a.dat", "--raw", "--output", "x", "-h"}, nullptr, "a.dat,|-o=x,|--help,--raw,"},
         {{"-o", "x", "-o", "-"}, nullptr, "|-o=-,|"},
@@ -59,7 +59,7 @@ TEST(ToolArgs, ParsesOrSaysWhy)
             argv.push_back(&w[0]);
         ToolArgs args;
         std::string why;
-        const bool ok = ParseToolArgs(static_cast<int>(argv.size()), argv.data(), spec, args, why);
+        const bool ok = ParseToolArgs(static_cast<int>(argv.size()), argv.data(), accepted, args, why);
         SCOPED_TRACE(words.size() > 2 ? words[2] : "");
         EXPECT_EQ(ok, c.why == nullptr);
         if (c.why)
