@@ -5,7 +5,7 @@
 // first run. No display needed.
 #include "cameraphoto.h"
 #include "catalogue.h"
-#include "photocommands.h"
+#include "commands.h"
 #include "thumbnails.h"
 
 #include <benchmark/benchmark.h>
@@ -101,7 +101,7 @@ void BM_Report1000Plants(benchmark::State& state)
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(&a[0]);
-        if (ReportCommand(static_cast<int>(argv.size()), argv.data()) != 0)
+        if (RunTool(static_cast<int>(argv.size()), argv.data()) != 0)
             state.SkipWithError("report failed");
     }
     state.counters["photos_per_s"] =
@@ -120,9 +120,9 @@ void BM_Thumbnails100(benchmark::State& state)
     const std::vector<std::string> some(c.photos.begin(), c.photos.begin() + 100);
     for (auto _ : state)
     {
-        const std::vector<Thumbnail> t =
-            MakeThumbnails(some, 160, static_cast<unsigned>(state.range(0)), nullptr);
-        if (t.back().jpeg.empty())
+        const Thumbnails t =
+            MakeThumbnails(some, 160, static_cast<unsigned>(state.range(0)), WorkProgress());
+        if (t.made.back().jpeg.empty())
             state.SkipWithError("a photo did not decode");
     }
 }

@@ -11,3 +11,5 @@ TEST_PACKAGES+=(shared-mime-info libglib2.0-bin dpkg-dev file lintian strace)
 TEST_PACKAGES+=(imagemagick)
 # The label sheets' test reads the PDFs back (pdftotext).
 TEST_PACKAGES+=(poppler-utils)
+# The exported table's test opens it in a spreadsheet (soffice --convert-to).
+TEST_PACKAGES+=(libreoffice-calc-nogui)

@@ -1,9 +1,9 @@
 #include "catalogue.h"
 
+#include "savetarget.h"
+
 #include "cp1252.h"
 #include "datetext.h"
-
-#include <wx/filename.h>
 
 #include <algorithm>
 #include <cstring>
@@ -676,15 +676,5 @@ const TooLongText* CatalogueEncoder::TooLong() const
 
 wxString CompleteCatalogueName(const wxString& path)
 {
-    const size_t slash = path.find_last_of(wxFileName::GetPathSeparators());
-    const size_t nameStart = slash == wxString::npos ? 0 : slash + 1;
-    if (nameStart == path.length())
-        return path; // a folder, not a name
-    const size_t dot = path.find_last_of('.');
-    // A dot that only starts a hidden file's name is no extension.
-    if (dot == wxString::npos || dot <= nameStart)
-        return path + ".dat";
-    if (dot + 1 == path.length())
-        return path + "dat";
-    return path;
+    return CompleteFileName(path, "dat");
 }

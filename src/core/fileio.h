@@ -21,6 +21,10 @@ bool IsReadOnlyFile(const wxString& path);
 // socket or a folder.
 bool IsNotRegularFile(const wxString& path);
 
+// True when standard error goes to a terminal (a progress bar belongs there,
+// not in a redirected log).
+bool StandardErrorIsTerminal();
+
 // A regular file open for reading (a device or a FIFO is refused), closed
 // when the object goes.
 class InputFile

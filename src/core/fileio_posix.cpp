@@ -114,6 +114,11 @@ bool IsNotRegularFile(const wxString& path)
     return !name.empty() && ::stat(name.c_str(), &st) == 0 && OtherKind(st.st_mode);
 }
 
+bool StandardErrorIsTerminal()
+{
+    return ::isatty(STDERR_FILENO) == 1;
+}
+
 InputFile::~InputFile()
 {
     if (m_fd >= 0)

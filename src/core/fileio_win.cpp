@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -185,6 +186,11 @@ bool IsReadOnlyFile(const wxString& path)
 bool IsNotRegularFile(const wxString& path)
 {
     return OtherKind(ResolveLinks(NativePath(path))) != nullptr;
+}
+
+bool StandardErrorIsTerminal()
+{
+    return ::_isatty(::_fileno(stderr)) != 0;
 }
 
 InputFile::~InputFile()

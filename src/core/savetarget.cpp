@@ -17,3 +17,18 @@ bool ReplacesAnotherFile(const wxString& path, const wxString& current)
         return false;
     return current.empty() || !CanonicalFileName(path).SameAs(CanonicalFileName(current));
 }
+
+wxString CompleteFileName(const wxString& path, const wxString& extension)
+{
+    const size_t slash = path.find_last_of(wxFileName::GetPathSeparators());
+    const size_t nameStart = slash == wxString::npos ? 0 : slash + 1;
+    if (nameStart == path.length())
+        return path; // a folder, not a name
+    const size_t dot = path.find_last_of('.');
+    // A dot that only starts a hidden file's name is no extension.
+    if (dot == wxString::npos || dot <= nameStart)
+        return path + "." + extension;
+    if (dot + 1 == path.length())
+        return path + extension;
+    return path;
+}

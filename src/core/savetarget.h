@@ -13,4 +13,9 @@ bool ReplacesAnotherFile(const wxString& path, const wxString& current);
 // catalogue, however its path is spelt.
 wxFileName CanonicalFileName(const wxString& path);
 
+// A file name typed without an extension, or ending in ".", gets this one
+// ("dat", "csv"...); a name with an extension stays as typed. The chooser
+// adds none itself.
+wxString CompleteFileName(const wxString& path, const wxString& extension);
+
 #endif

@@ -1,7 +1,7 @@
 #include "labellayout.h"
 #include "labelfonts.h"
 #include "splittext.h"
-#include "u8text.h"
+#include "translate.h"
 
 #include "cp1252.h"
 #include "datetext.h"

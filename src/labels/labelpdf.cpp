@@ -1,6 +1,6 @@
 #include "labelpdf.h"
 #include "labelfonts.h"
-#include "u8text.h"
+#include "translate.h"
 
 #include "fileio.h"
 

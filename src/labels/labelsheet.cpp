@@ -1,6 +1,6 @@
 #include "labelsheet.h"
 #include "splittext.h"
-#include "u8text.h"
+#include "translate.h"
 
 #include <wx/translation.h>
 

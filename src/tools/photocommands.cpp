@@ -1,23 +1,20 @@
 // tarsenio-dat photos and relink: where a catalogue's photos are, and
 // photo paths that follow the photos to another computer.
-#include "photocommands.h"
+#include "commands.h"
 
 #include "catalogue.h"
 #include "photolinks.h"
-#include "toolargs.h"
 
 #include <iostream>
 
-namespace {
-
-const char* const kPhotosUsage =
+const char* const kPhotosHelp =
     "usage: tarsenio-dat photos CATALOGUE.dat [--missing]\n"
     "Lists every photo path of the catalogue that is not the placeholder: plant\n"
     "name, slot, path and \"found\" or \"missing\" (found: a readable regular file),\n"
     "separated by tabs, then a line of totals. --missing lists only the missing\n"
     "ones. Exit status 0 when no photo is missing, 1 otherwise.\n";
 
-const char* const kRelinkUsage =
+const char* const kRelinkHelp =
     "usage: tarsenio-dat relink CATALOGUE.dat [--from PREFIX --to PREFIX] [--search DIR]\n"
     "                           [--dry-run] [-o OUT]\n"
     "Rewrites photo paths and saves the catalogue in place (or to OUT); everything\n"
@@ -30,6 +27,8 @@ const char* const kRelinkUsage =
     "A path with characters a catalogue cannot hold (outside Windows-1252) is\n"
     "refused, and then nothing is written.\n";
 
+namespace {
+
 std::string Describe(const CatalogueRead& read, const PhotoLink& link)
 {
     return "\"" + Utf8(read.records[link.record]->Nome()) + "\", photo " + std::to_string(link.slot);
@@ -37,16 +36,16 @@ std::string Describe(const CatalogueRead& read, const PhotoLink& link)
 
 } // namespace
 
-int PhotosCommand(int argc, char** argv)
+int RunPhotos(const ToolArgs& args)
 {
-    ToolArgs args;
-    const int early = StartToolCommand(argc, argv, {"--missing"}, {}, kPhotosUsage, args);
+    const int early = NeedsOneCatalogue(args, "photos", kPhotosHelp);
     if (early >= 0)
         return early;
 
     CatalogueRead read;
-    if (!LoadForTool(args.positional[0], read))
+    if (!LoadCatalogue(args.positional[0], read))
         return kToolBad;
+    WarnIfCutShort(read);
     size_t found = 0, missing = 0;
     for (const PhotoLink& link : PhotoLinks(read.records))
     {
@@ -62,27 +61,24 @@ int PhotosCommand(int argc, char** argv)
     return missing == 0 ? kToolOk : kToolBad;
 }
 
-int RelinkCommand(int argc, char** argv)
+int RunRelink(const ToolArgs& args)
 {
-    ToolArgs args;
-    const int early = StartToolCommand(argc, argv, {"--dry-run"},
-                                       {"--from", "--to", "--search", "-o", "--output"}, kRelinkUsage, args);
+    const int early = NeedsOneCatalogue(args, "relink", kRelinkHelp);
     if (early >= 0)
         return early;
-    if (args.values.count("--from") != args.values.count("--to"))
-        return ToolUsage("--from and --to go together", kRelinkUsage);
-    if (args.values.count("--from") && args.Value("--from").empty())
-        return ToolUsage("--from needs a prefix", kRelinkUsage);
-    if (!args.values.count("--from") && !args.values.count("--search"))
-        return ToolUsage("relink needs --from/--to or --search", kRelinkUsage);
+    if (args.HasValue("--from") != args.HasValue("--to"))
+        return ToolUsage("--from and --to go together", kRelinkHelp);
+    if (args.HasValue("--from") && args.Value("--from").empty())
+        return ToolUsage("--from needs a prefix", kRelinkHelp);
+    if (!args.HasValue("--from") && !args.HasValue("--search"))
+        return ToolUsage("relink needs --from/--to or --search", kRelinkHelp);
     const std::string input = args.positional[0];
-    std::string output = args.Value("-o");
-    if (output.empty())
-        output = args.Value("--output");
+    const std::string output = args.Value("-o");
 
     CatalogueRead read;
-    if (!LoadForTool(input, read))
+    if (!LoadCatalogue(input, read))
         return kToolBad;
+    WarnIfCutShort(read);
     if (read.cutShort)
     {
         std::cerr << "tarsenio-dat: " << input
@@ -94,7 +90,7 @@ int RelinkCommand(int argc, char** argv)
     options.from = wxString::FromUTF8(args.Value("--from"));
     options.to = wxString::FromUTF8(args.Value("--to"));
     FileIndex index;
-    if (args.values.count("--search"))
+    if (args.HasValue("--search"))
     {
         std::string error;
         if (!index.Build(args.Value("--search"), error))
@@ -127,10 +123,7 @@ int RelinkCommand(int argc, char** argv)
         return kToolBad;
     }
 
-    size_t resolving = 0;
-    for (const RelinkPlan::Change& c : plan.changes)
-        resolving += PhotoFileFound(c.to) ? 1 : 0;
-    std::cout << "changed: " << plan.changes.size() << " paths, " << resolving
+    std::cout << "changed: " << plan.changes.size() << " paths, " << ChangesThatResolve(plan)
               << " of them now resolve" << (args.Has("--dry-run") ? " (dry run, nothing written)" : "")
               << "\n";
     if (args.Has("--dry-run") || (plan.changes.empty() && output.empty()))

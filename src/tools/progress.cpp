@@ -2,13 +2,14 @@
 
 #include <utility>
 
-ProgressBar::ProgressBar(size_t total, bool terminal, Sink sink, double delaySeconds)
-    : mTotal(total), mTerminal(terminal), mSink(std::move(sink)), mDelay(delaySeconds)
+ProgressBar::ProgressBar(bool terminal, Sink sink, double delaySeconds)
+    : mTerminal(terminal), mSink(std::move(sink)), mDelay(delaySeconds)
 {
 }
 
-void ProgressBar::Update(size_t done, double elapsed)
+void ProgressBar::Update(size_t done, size_t total, double elapsed)
 {
+    mTotal = total;
     if (!mTerminal || elapsed <= mDelay || (mShown && done == mLastDrawn))
         return;
     mSink("\r" + ProgressLine(done, mTotal));

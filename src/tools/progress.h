@@ -13,15 +13,15 @@ class ProgressBar
 public:
     using Sink = std::function<void(const std::string&)>;
 
-    ProgressBar(size_t total, bool terminal, Sink sink, double delaySeconds = 1.0);
+    ProgressBar(bool terminal, Sink sink, double delaySeconds = 1.0);
 
-    // done items after `elapsed` seconds of work.
-    void Update(size_t done, double elapsed);
+    // done items of total after `elapsed` seconds of work.
+    void Update(size_t done, size_t total, double elapsed);
     // Ends the line if the bar was drawn.
     void Finish(size_t done);
 
 private:
-    size_t mTotal;
+    size_t mTotal = 0;
     bool mTerminal;
     Sink mSink;
     double mDelay;

@@ -1,26 +1,19 @@
 // tarsenio-dat report: the catalogue as one HTML page with pictures.
-#include "photocommands.h"
+#include "commands.h"
 
 #include "catalogue.h"
+#include "collectionpage.h"
 #include "fileio.h"
 #include "interfacelanguage.h"
 #include "progress.h"
-#include "report.h"
-#include "toolargs.h"
 
 #include <wx/filename.h>
-#include <wx/image.h>
 #include <wx/stdpaths.h>
 
 #include <chrono>
 #include <iostream>
-#include <thread>
 
-#include <unistd.h>
-
-namespace {
-
-const char* const kReportUsage =
+const char* const kReportHelp =
     "usage: tarsenio-dat report CATALOGUE.dat [--title TITLE] [-o OUT.html]\n"
     "Writes the catalogue as one self-contained HTML page (to OUT or standard\n"
     "output): the title (by default the catalogue's file name), the number of\n"
@@ -29,75 +22,53 @@ const char* const kReportUsage =
     "thumbnail. Photos that are missing or do not decode are counted at the end.\n"
     "The page is in the interface's language.\n";
 
-const int kThumbnailSide = 160;
-
-} // namespace
-
-int ReportCommand(int argc, char** argv)
+int RunReport(const ToolArgs& args)
 {
-    ToolArgs args;
-    const int early =
-        StartToolCommand(argc, argv, {}, {"--title", "-o", "--output"}, kReportUsage, args);
+    const int early = NeedsOneCatalogue(args, "report", kReportHelp);
     if (early >= 0)
         return early;
     const std::string input = args.positional[0];
-    std::string output = args.values.count("-o") ? args.Value("-o") : args.Value("--output");
+    const std::string output = args.Value("-o");
 
     CatalogueRead read;
-    if (!LoadForTool(input, read))
+    if (!LoadCatalogue(input, read))
         return kToolBad;
+    WarnIfCutShort(read);
 
     wxLocale locale;
     StartInterfaceLanguage(locale, wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(),
                            TARSENIO_BIN_TO_LOCALE);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
-        wxInitAllImageHandlers();
 
-    const PianteArrayPtr& plants = read.records;
-    std::vector<std::string> paths;
-    std::vector<size_t> plantOfPath;
-    for (size_t i = 0; i < plants.GetCount(); ++i)
-    {
-        const wxString path = FirstPhotoPath(*plants[i]);
-        if (path.empty())
-            continue;
-        paths.push_back(std::string(path.utf8_str()));
-        plantOfPath.push_back(i);
-    }
-
+    const wxString title = args.HasValue("--title") ? wxString::FromUTF8(args.Value("--title"))
+                                                    : DefaultPageTitle(wxString::FromUTF8(input));
     const auto start = std::chrono::steady_clock::now();
-    ProgressBar bar(paths.size(), isatty(STDERR_FILENO) == 1,
+    ProgressBar bar(StandardErrorIsTerminal(),
                     [](const std::string& s) { std::cerr << s << std::flush; });
-    auto tick = [&](size_t done) {
-        bar.Update(done, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    size_t photos = 0;
+    auto tick = [&](size_t done, size_t total) {
+        photos = total;
+        bar.Update(done, total,
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        return true;
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<Thumbnail> made = MakeThumbnails(paths, kThumbnailSide, cores, tick);
-    bar.Finish(paths.size());
+    const bool toStdout = output.empty() || output == "-";
+    CollectionPage page;
+    SavedPage saved;
+    if (toStdout)
+        page = MakeCollectionPage(read.records, title, tick);
+    else
+        saved = SaveCollectionPage(read.records, title, wxString::FromUTF8(output), tick);
+    bar.Finish(photos);
 
-    ReportPage page;
-    page.title = args.values.count("--title") ? wxString::FromUTF8(args.Value("--title"))
-                                              : wxFileName(wxString::FromUTF8(input)).GetFullName();
-    page.plants = &plants;
-    page.thumbnails.resize(plants.GetCount());
-    for (size_t k = 0; k < made.size(); ++k)
+    if (toStdout)
     {
-        if (made[k].jpeg.empty())
-            ++page.missingPhotos;
-        page.thumbnails[plantOfPath[k]] = std::move(made[k]);
-    }
-    const std::string html = BuildReportPage(page);
-
-    if (output.empty() || output == "-")
-    {
-        std::cout.write(html.data(), static_cast<std::streamsize>(html.size()));
+        std::cout.write(page.html.data(), static_cast<std::streamsize>(page.html.size()));
         std::cout.flush();
         return std::cout ? kToolOk : kToolBad;
     }
-    wxString error;
-    if (!AtomicSave(wxString::FromUTF8(output), html, error))
+    if (!saved.saved)
     {
-        std::cerr << "tarsenio-dat: " << output << ": " << Utf8(error) << "\n";
+        std::cerr << "tarsenio-dat: " << output << ": " << Utf8(saved.error) << "\n";
         return kToolBad;
     }
     return kToolOk;

@@ -2,6 +2,8 @@
 
 #include "CatalogueListCtrl.h"
 #include "EntryDlg.h"
+#include "LabelsDlg.h"
+#include "jobprogress.h"
 #include "buildinfo.h"
 #include "chosenpath.h"
 #include "sortorder.h"
@@ -13,11 +15,17 @@
 #include "catalogue.h"
 #include "cataloguelock.h"
 #include "interfacelanguage.h"
+#include "collectionpage.h"
+#include "exchange.h"
+#include "labelpdf.h"
+#include "photolinks.h"
 #include "recovery.h"
 #include "savetarget.h"
 
 #include <wx/accel.h>
+#include <wx/app.h>
 #include <wx/choicdlg.h>
+#include <wx/dirdlg.h>
 #include <wx/config.h>
 #include <wx/filedlg.h>
 #include <wx/filehistory.h>
@@ -27,9 +35,13 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
+#include <wx/utils.h>
 #include <wx/tokenzr.h>
+#include <wx/utils.h>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <memory>
 #include <unordered_set>
 
@@ -47,6 +59,11 @@ wxBEGIN_EVENT_TABLE(LunerbaFrm, wxFrame)
     EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, LunerbaFrm::MnuRecentClick)
     EVT_MENU(ID_MNU_ANNULLA, LunerbaFrm::MnuUndoClick)
     EVT_MENU(ID_MNU_VERSIONI, LunerbaFrm::MnuVersioniClick)
+    EVT_MENU(ID_MNU_ETICHETTE, LunerbaFrm::MnuEtichetteClick)
+    EVT_MENU(ID_MNU_IMPORTA, LunerbaFrm::MnuImportaClick)
+    EVT_MENU(ID_MNU_ESPORTA, LunerbaFrm::MnuEsportaClick)
+    EVT_MENU(ID_MNU_PAGINA, LunerbaFrm::MnuPaginaClick)
+    EVT_MENU(ID_MNU_CERCAFOTO, LunerbaFrm::MnuCercaFotoClick)
     EVT_ACTIVATE(LunerbaFrm::LunerbaFrmActivate)
     EVT_MENU(ID_MNU_RIPETI, LunerbaFrm::MnuRedoClick)
     EVT_LIST_KEY_DOWN(ID_WXLISTAPIANTE, LunerbaFrm::WxListaPianteKeyDown)
@@ -125,6 +142,12 @@ void LunerbaFrm::CreateGUIControls()
     fileMenu->Append(ID_MNU_CHIUDI_1010, _("Chiudi") + "\tCtrl+W", wxEmptyString, wxITEM_NORMAL);
     fileMenu->AppendSeparator();
     fileMenu->Append(ID_MNU_VERSIONI, _("Versioni precedenti..."), wxEmptyString, wxITEM_NORMAL);
+    fileMenu->AppendSeparator();
+    fileMenu->Append(ID_MNU_IMPORTA, _("Importa tabella..."), wxEmptyString, wxITEM_NORMAL);
+    fileMenu->Append(ID_MNU_ESPORTA, _("Esporta tabella..."), wxEmptyString, wxITEM_NORMAL);
+    fileMenu->Append(ID_MNU_PAGINA, _("Pagina della collezione..."), wxEmptyString, wxITEM_NORMAL);
+    fileMenu->Append(ID_MNU_CERCAFOTO, _("Cerca foto mancanti..."), wxEmptyString, wxITEM_NORMAL);
+    fileMenu->Append(ID_MNU_ETICHETTE, _("Etichette..."), wxEmptyString, wxITEM_NORMAL);
     WxMenuBar->Append(fileMenu, _("File"));
 
     wxMenu* editMenu = new wxMenu();
@@ -405,7 +428,7 @@ void LunerbaFrm::WxBModClick(wxCommandEvent& WXUNUSED(event))
     values->CopyFrom(*ptrPianta);
     DialogToPlant(dlg, *values, wxDateTime::Now(), true);
     WxListaPiante->RemoveSortIndicator();
-    Edit(new ReplacePlant(*this, ptrPianta, std::move(values), _("Modifica")));
+    Edit(new ReplacePlants(*this, ptrPianta, std::move(values), _("Modifica")));
 }
 
 void LunerbaFrm::WxBCancellaClick(wxCommandEvent& WXUNUSED(event))
@@ -780,28 +803,42 @@ bool LunerbaFrm::SaveCommand()
     return SaveAsCommand();
 }
 
-bool LunerbaFrm::SaveAsCommand()
+wxString LunerbaFrm::ChooseFileToWrite(const wxString& message, const wxString& wildcard,
+                                       const std::vector<wxString>& extensions, int* filter)
 {
     wxString folder, name;
-    wxString path;
+    int chosenFilter = filter ? *filter : 0;
     for (;;)
     {
-        wxFileDialog dlg(this, _("Salva il file"), folder, name, CatalogueWildcard(),
-                         wxFD_SAVE);
+        wxFileDialog dlg(this, message, folder, name, wildcard, wxFD_SAVE);
+        dlg.SetFilterIndex(chosenFilter);
         if (dlg.ShowModal() != wxID_OK)
-            return false;
-        // ".dat" is added after the chooser closed, so the chooser could not
-        // have asked about the file that name now reaches.
-        path = CompleteCatalogueName(ChosenPath(dlg));
-        if (!ReplacesAnotherFile(path, fileDataPath))
-            break;
-        if (ShowBox(wxString::Format(_U8("Il file %s esiste già. Vuoi sostituirlo?"), path),
+            return wxString();
+        chosenFilter = dlg.GetFilterIndex();
+        // The ending is added after the chooser closed, so the chooser could
+        // not have asked about the file that name now reaches.
+        const size_t which = static_cast<size_t>(std::max(0, chosenFilter));
+        const wxString path =
+            CompleteFileName(ChosenPath(dlg), extensions.at(std::min(which, extensions.size() - 1)));
+        if (!ReplacesAnotherFile(path, fileDataPath) ||
+            ShowBox(wxString::Format(_U8("Il file %s esiste già. Vuoi sostituirlo?"), path),
                     _("Salvataggio"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxID_YES)
-            break;
+        {
+            if (filter)
+                *filter = chosenFilter;
+            return path;
+        }
         const wxFileName back(path);
         folder = back.GetPath();
         name = back.GetFullName();
     }
+}
+
+bool LunerbaFrm::SaveAsCommand()
+{
+    const wxString path = ChooseFileToWrite(_("Salva il file"), CatalogueWildcard(), {"dat"});
+    if (path.empty())
+        return false;
     // A path that could not be written is not kept for the next Save.
     if (!SaveCollezione(path))
         return false;
@@ -908,7 +945,20 @@ const int kRecoveryDelayMs = 1000;
 wxString LunerbaFrm::DataFolder()
 {
     const wxString& set = DataFolderSetting();
-    return set.empty() ? wxStandardPaths::Get().GetUserLocalDataDir() : set;
+    if (!set.empty())
+        return set;
+#if defined(__UNIX__) && !defined(__APPLE__)
+    // wx 3.2 gives ~/.APP here whatever the file layout; the XDG layout the
+    // application chose puts data in ~/.local/share/APP.
+    if (wxStandardPaths::Get().GetFileLayout() == wxStandardPaths::FileLayout_XDG)
+    {
+        wxString base;
+        if (!wxGetEnv("XDG_DATA_HOME", &base) || !wxIsAbsolutePath(base))
+            base = wxFileName::GetHomeDir() + "/.local/share";
+        return base + "/" + (wxTheApp ? wxTheApp->GetAppName() : wxString("tarsenio"));
+    }
+#endif
+    return wxStandardPaths::Get().GetUserLocalDataDir();
 }
 
 void LunerbaFrm::SetDataFolder(const wxString& folder)
@@ -1079,7 +1129,8 @@ void LunerbaFrm::MnuVersioniClick(wxCommandEvent& WXUNUSED(event))
     for (const KeptVersion& v : versions)
         lines.Add(v.when.Format("%d/%m/%Y %H:%M") + "    " +
                   (v.plants < 0 ? _("illeggibile")
-                                : wxString::Format(_("%ld piante"), v.plants)));
+                                : wxString::Format(wxPLURAL("%d pianta", "%d piante", v.plants),
+                                                   static_cast<int>(v.plants))));
     wxSingleChoiceDialog dlg(this, _("Scegli la versione da aprire come nuovo catalogo:"),
                              _("Versioni precedenti"), lines);
     dlg.SetSize(dlg.FromDIP(wxSize(420, 360)));
@@ -1115,4 +1166,256 @@ bool LunerbaFrm::TakeInUnsaved(const wxString& source, const wxString& path)
         TakeFileStamp(path, diskStamp, ignored);
     modified = true;
     return true;
+}
+
+namespace {
+
+LunerbaFrm::DocumentOpener& Opener()
+{
+    static LunerbaFrm::DocumentOpener opener;
+    return opener;
+}
+
+} // namespace
+
+void LunerbaFrm::SetDocumentOpener(const DocumentOpener& opener)
+{
+    Opener() = opener;
+}
+
+bool LunerbaFrm::OpenDocument(const wxString& path)
+{
+    if (Opener())
+        return Opener()(path);
+    if (path.Lower().EndsWith(".html"))
+        return wxLaunchDefaultBrowser(wxFileName::FileNameToURL(wxFileName(path)));
+    return wxLaunchDefaultApplication(path);
+}
+
+std::vector<size_t> LunerbaFrm::SelectedRows() const
+{
+    std::vector<size_t> rows;
+    for (long r = -1; (r = WxListaPiante->GetNextItem(r, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1;)
+        if (static_cast<size_t>(r) < Collezione.GetCount())
+            rows.push_back(static_cast<size_t>(r));
+    return rows;
+}
+
+void LunerbaFrm::MnuEtichetteClick(wxCommandEvent& WXUNUSED(event))
+{
+    if (Collezione.GetCount() == 0)
+    {
+        ShowBox(_("Il catalogo non ha piante di cui fare etichette."), _("Etichette"),
+                wxOK | wxICON_INFORMATION);
+        return;
+    }
+    LabelsDlg dlg(this, Collezione, SelectedRows());
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    LabelOptions options;
+    wxString error;
+    if (!dlg.GetOptions(options, error))
+        return;
+    const wxString path =
+        ChooseFileToWrite(_("Salva le etichette"), FileFilter(_("File PDF (*.pdf)"), {"pdf"}), {"pdf"});
+    if (path.empty())
+        return;
+    JobProgress progress(this, _("Etichette"));
+    const LabelResult result =
+        WriteLabelsPdf(path, Collezione, dlg.GetRows(), options,
+                       [&progress](size_t done, size_t total) { return progress.Update(done, total); });
+    if (result.cancelled)
+        return;
+    if (!result.ok)
+    {
+        ShowBox(_("Impossibile salvare il file"), _("Errore di scrittura"), wxOK,
+                path + "\n" + SystemReason(result.error));
+        return;
+    }
+    OpenDocument(path);
+}
+
+namespace {
+
+// A table from a spreadsheet or another program: JSON when its first sign
+// opens an array or an object, CSV otherwise.
+bool LooksLikeJson(const std::string& text)
+{
+    size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    return i < text.size() && (text[i] == '[' || text[i] == '{');
+}
+
+wxString TableWildcard(bool forExport)
+{
+    if (forExport)
+        return FileFilter(_("File CSV (*.csv)"), {"csv"}) + "|" +
+               FileFilter(_("File CSV con \";\" per fogli di calcolo in italiano (*.csv)"), {"csv"}) +
+               "|" + FileFilter(_("File JSON (*.json)"), {"json"});
+    return FileFilter(_("Tabelle (*.csv, *.json)"), {"csv", "json"}) + "|" +
+           FileFilter(_("File CSV (*.csv)"), {"csv"}) + "|" +
+           FileFilter(_("File JSON (*.json)"), {"json"});
+}
+
+} // namespace
+
+void LunerbaFrm::MnuImportaClick(wxCommandEvent& WXUNUSED(event))
+{
+    wxFileDialog dlg(this, _("Scegli la tabella da importare"), wxEmptyString, wxEmptyString,
+                     TableWildcard(false), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    const wxString path = ChosenPath(dlg);
+    std::string text;
+    wxString error;
+    if (!ReadWholeFile(path, text, error))
+    {
+        ShowBox(_("Impossibile aprire il file"), _("Errore di lettura"), wxOK,
+                path + "\n" + SystemReason(error));
+        return;
+    }
+    PianteArrayPtr plants;
+    const exchange::ImportResult r =
+        LooksLikeJson(text) ? exchange::FromJson(text, plants) : exchange::FromCsv(text, plants);
+    if (!r.ok)
+    {
+        ShowBox(_U8("La tabella non è stata importata: nessuna pianta è stata aggiunta."),
+                _("Importa tabella"), wxOK | wxICON_WARNING,
+                path + "\n" + wxString::FromUTF8(r.error));
+        return;
+    }
+    // What the user should know, in one box after the import.
+    wxString notes;
+    for (const std::string& w : r.warnings)
+        notes << wxString::FromUTF8(w) << "\n";
+    std::vector<wxString> unstorable;
+    for (size_t i = 0; i < plants.GetCount(); ++i)
+        for (const std::string& key : exchange::UnstorableFields(*plants[i]))
+            unstorable.push_back(PlantName(plants, i) + " (" + wxString::FromUTF8(key) + ")");
+    if (!unstorable.empty())
+        notes << _("Alcuni caratteri non si possono scrivere in un file di catalogo e saranno "
+                   "salvati come \"?\":")
+              << PlantLines(unstorable) << "\n";
+    const size_t added = plants.GetCount();
+    std::vector<PiantaRecord*> records(plants.Entries().begin(), plants.Entries().end());
+    plants.Entries().clear(); // the edit owns them now
+    if (!records.empty())
+        Edit(new MovePlants(*this, MovePlants::Add, std::move(records), _("Importa tabella")));
+    ShowBox(wxString::Format(wxPLURAL("%zu pianta aggiunta al catalogo.",
+                                      "%zu piante aggiunte al catalogo.", added),
+                             added),
+            _("Importa tabella"), wxOK | (notes.empty() ? wxICON_INFORMATION : wxICON_WARNING),
+            notes.Trim());
+}
+
+void LunerbaFrm::MnuEsportaClick(wxCommandEvent& WXUNUSED(event))
+{
+    int filter = 0;
+    const wxString path = ChooseFileToWrite(_("Esporta la tabella"), TableWildcard(true),
+                                            {"csv", "csv", "json"}, &filter);
+    if (path.empty())
+        return;
+    // What the window holds, saved or not.
+    const std::string table = filter == 2 ? exchange::ToJson(Collezione)
+                                          : exchange::ToCsv(Collezione, filter == 1 ? ';' : ',');
+    wxString error;
+    if (!AtomicSave(path, table, error))
+        ShowBox(_("Impossibile salvare il file"), _("Errore di scrittura"), wxOK,
+                path + "\n" + SystemReason(error));
+}
+
+void LunerbaFrm::MnuPaginaClick(wxCommandEvent& WXUNUSED(event))
+{
+    const wxString path = ChooseFileToWrite(_("Salva la pagina della collezione"),
+                                            FileFilter(_("Pagine web (*.html)"), {"html", "htm"}),
+                                            {"html"});
+    if (path.empty())
+        return;
+    const wxString title =
+        fileDataPath.empty() ? wxString(_("Collezione")) : DefaultPageTitle(fileDataPath);
+    JobProgress progress(this, _("Pagina della collezione"));
+    const SavedPage saved = SaveCollectionPage(
+        Collezione, title, path, [&progress](size_t done, size_t total) { return progress.Update(done, total); });
+    if (saved.cancelled)
+        return;
+    if (!saved.saved)
+    {
+        ShowBox(_("Impossibile salvare il file"), _("Errore di scrittura"), wxOK,
+                path + "\n" + SystemReason(saved.error));
+        return;
+    }
+    OpenDocument(path);
+}
+
+void LunerbaFrm::MnuCercaFotoClick(wxCommandEvent& WXUNUSED(event))
+{
+    // With no folder to start in, GTK's chooser opens on its recent files,
+    // where a typed folder is not taken. The catalogue's own folder is the
+    // likely place of its photos anyway.
+    const wxString start =
+        fileDataPath.empty() ? wxGetHomeDir() : wxFileName(fileDataPath).GetPath();
+    wxDirDialog dlg(this, _("Scegli la cartella in cui cercare le foto mancanti"), start,
+                    wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (dlg.ShowModal() == wxID_OK)
+        FindMissingPhotos(dlg.GetPath());
+}
+
+void LunerbaFrm::FindMissingPhotos(const wxString& folder)
+{
+    JobProgress progress(this, _("Cerca foto mancanti"));
+    const auto tick = [&progress](size_t done, size_t total) { return progress.Update(done, total); };
+    FileIndex index;
+    std::string error;
+    if (!index.Build(std::string(folder.utf8_str()), error, tick))
+    {
+        if (!error.empty())
+            ShowBox(_("Impossibile leggere la cartella"), _("Cerca foto mancanti"), wxOK,
+                    folder + "\n" + wxString::FromUTF8(error));
+        return;
+    }
+    RelinkOptions options;
+    options.search = &index;
+    const RelinkPlan plan = PlanRelink(Collezione, options, tick);
+    if (plan.cancelled)
+        return;
+
+    // One edit for every plant whose photos were found, so one undo.
+    std::map<size_t, std::unique_ptr<PiantaRecord>> changed;
+    for (const RelinkPlan::Change& c : plan.changes)
+    {
+        std::unique_ptr<PiantaRecord>& values = changed[c.link.record];
+        if (!values)
+        {
+            values.reset(new PiantaRecord(PiantaRecord::Blank()));
+            values->CopyFrom(*Collezione[c.link.record]);
+        }
+        SetSlotPath(*values, c.link.slot, c.to);
+    }
+    if (!changed.empty())
+    {
+        std::vector<ReplacePlants::Change> changes;
+        for (auto& [record, values] : changed)
+            changes.emplace_back(Collezione[record], std::move(values));
+        Edit(new ReplacePlants(*this, std::move(changes), _("Cerca foto mancanti")));
+    }
+
+    const auto line = [this](const PhotoLink& link) {
+        return wxString::Format(_("%s, foto %d: %s"), PlantName(Collezione, link.record), link.slot,
+                                FileNameOf(link.path));
+    };
+    std::vector<wxString> relinked, ambiguous, missing;
+    for (const RelinkPlan::Change& c : plan.changes)
+        relinked.push_back(line(c.link));
+    for (const RelinkPlan::Unresolved& u : plan.unresolved)
+        (u.candidates > 1 ? ambiguous : missing).push_back(line(u.link));
+    for (const RelinkPlan::Change& c : plan.refused)
+        missing.push_back(line(c.link));
+    wxString text = wxString::Format(_("Foto ricollegate: %zu"), relinked.size()) + PlantLines(relinked);
+    text << "\n\n" << wxString::Format(_U8("Ambigue (più file con lo stesso nome): %zu"), ambiguous.size())
+         << PlantLines(ambiguous);
+    text << "\n\n" << wxString::Format(_("Ancora mancanti: %zu"), missing.size()) << PlantLines(missing);
+    ShowBox(relinked.empty() ? _("Nessuna foto mancante trovata in questa cartella.")
+                             : _("Foto mancanti cercate in questa cartella."),
+            _("Cerca foto mancanti"), wxOK | wxICON_INFORMATION, folder + "\n\n" + text);
 }

@@ -16,7 +16,9 @@
 #include "filestamp.h"
 #include "piantarecord.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CatalogueListCtrl;
 class wxFileHistory;
@@ -48,6 +50,11 @@ public:
         ID_MNU_ANNULLA = 1021,
         ID_MNU_RIPETI = 1022,
         ID_MNU_VERSIONI = 1023,
+        ID_MNU_IMPORTA = 1024,
+        ID_MNU_ESPORTA = 1025,
+        ID_MNU_PAGINA = 1026,
+        ID_MNU_CERCAFOTO = 1027,
+        ID_MNU_ETICHETTE = 1028,
     };
 
     LunerbaFrm(wxWindow* parent, wxWindowID id = 1, const wxString& title = "Lunerba",
@@ -77,6 +84,11 @@ public:
     void MnuRecentClick(wxCommandEvent& event);
     void MnuUndoClick(wxCommandEvent& event);
     void MnuVersioniClick(wxCommandEvent& event);
+    void MnuEtichetteClick(wxCommandEvent& event);
+    void MnuImportaClick(wxCommandEvent& event);
+    void MnuEsportaClick(wxCommandEvent& event);
+    void MnuPaginaClick(wxCommandEvent& event);
+    void MnuCercaFotoClick(wxCommandEvent& event);
     void LunerbaFrmActivate(wxActivateEvent& event);
     void MnuRedoClick(wxCommandEvent& event);
 
@@ -100,6 +112,12 @@ public:
     // folder, unless tests name another.
     static wxString DataFolder();
     static void SetDataFolder(const wxString& folder);
+    // Shows a file the program wrote (a page in the browser, a PDF in its
+    // viewer); tests put their own in its place.
+    using DocumentOpener = std::function<bool(const wxString& path)>;
+    static void SetDocumentOpener(const DocumentOpener& opener);
+    // What "Cerca foto mancanti..." does with the folder chosen.
+    void FindMissingPhotos(const wxString& folder);
 
     // What the About box shows; kept apart so that it can be checked.
     static wxAboutDialogInfo AboutInfo();
@@ -111,6 +129,11 @@ private:
     // (dialog cancelled or the write failed).
     bool SaveCommand();
     bool SaveAsCommand();
+    // The save chooser for any file the user names, with the question before
+    // another file is replaced; the ending of the chosen filter (extensions,
+    // one a filter) is added to a name typed without one. "" when cancelled.
+    wxString ChooseFileToWrite(const wxString& message, const wxString& wildcard,
+                               const std::vector<wxString>& extensions, int* filter = nullptr);
     // Offers to save unsaved changes; false when the user wanted them saved
     // and that did not happen, so whatever would discard them must stop.
     bool OfferToSave(const wxString& message, const wxString& caption);
@@ -128,6 +151,9 @@ private:
     // Plants read from another file (a recovery copy, a kept version) fill
     // the window as unsaved changes of the catalogue at path ("" for none).
     bool TakeInUnsaved(const wxString& source, const wxString& path);
+    // The rows selected in the list, in order.
+    std::vector<size_t> SelectedRows() const;
+    static bool OpenDocument(const wxString& path);
     void DropRecoveryCopy();
     void StoreRecentFiles();
     // The list takes any room beyond the default size; the buttons and the

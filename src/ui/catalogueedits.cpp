@@ -56,16 +56,27 @@ bool MovePlants::Undo()
     return true;
 }
 
-ReplacePlant::ReplacePlant(CatalogueView& view, PiantaRecord* plant,
-                           std::unique_ptr<PiantaRecord> values, const wxString& name)
-    : wxCommand(true, name), m_view(view), m_plant(plant), m_other(std::move(values))
+ReplacePlants::ReplacePlants(CatalogueView& view, std::vector<Change> changes, const wxString& name)
+    : wxCommand(true, name), m_view(view), m_changes(std::move(changes))
 {
 }
 
-bool ReplacePlant::Do()
+ReplacePlants::ReplacePlants(CatalogueView& view, PiantaRecord* plant,
+                             std::unique_ptr<PiantaRecord> values, const wxString& name)
+    : wxCommand(true, name), m_view(view)
 {
-    m_plant->Swap(*m_other);
-    m_view.PlantsChanged({m_plant}, m_doneOnce);
+    m_changes.emplace_back(plant, std::move(values));
+}
+
+bool ReplacePlants::Do()
+{
+    std::vector<const PiantaRecord*> concerned;
+    for (Change& c : m_changes)
+    {
+        c.first->Swap(*c.second);
+        concerned.push_back(c.first);
+    }
+    m_view.PlantsChanged(concerned, m_doneOnce);
     m_doneOnce = true;
     return true;
 }

@@ -6,6 +6,7 @@
 #include <wx/cmdproc.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 // What an edit acts on: the window's catalogue and its list.
@@ -46,20 +47,22 @@ private:
     bool m_doneOnce = false;
 };
 
-// A plant's values replaced ("Modifica..."): the edit keeps the other
-// values and exchanges them with the plant's at each doing and undoing.
-class ReplacePlant : public wxCommand
+// Plants' values replaced ("Modifica...", photos found again): the edit
+// keeps the other values and exchanges them with the plants' at each doing
+// and undoing.
+class ReplacePlants : public wxCommand
 {
 public:
-    ReplacePlant(CatalogueView& view, PiantaRecord* plant, std::unique_ptr<PiantaRecord> values,
-                 const wxString& name);
+    using Change = std::pair<PiantaRecord*, std::unique_ptr<PiantaRecord>>;
+    ReplacePlants(CatalogueView& view, std::vector<Change> changes, const wxString& name);
+    ReplacePlants(CatalogueView& view, PiantaRecord* plant, std::unique_ptr<PiantaRecord> values,
+                  const wxString& name);
     bool Do() override;
     bool Undo() override { return Do(); }
 
 private:
     CatalogueView& m_view;
-    PiantaRecord* m_plant;
-    std::unique_ptr<PiantaRecord> m_other;
+    std::vector<Change> m_changes;
     bool m_doneOnce = false;
 };
 

@@ -45,14 +45,16 @@ start_app() {
   mkdir -p "$WORK/cwd"
   (cd "$WORK/cwd" && exec "$APP" "$@" >>"$WORK/app.log" 2>&1) &
   APP_PID=$!
-  MAIN=$(wait_window "Lunerba")
+  MAIN=$(wait_window "Lunerba" "$APP_PID")
 }
 
-# wait_window TITLE: the id of the visible window with that exact title.
+# wait_window TITLE [PID]: the id of the visible window with that exact
+# title (of that process, when several programs run; xdotool's --all, or it
+# takes a window that meets either condition).
 wait_window() {
   local id
   for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1 || true)
+    id=$(xdotool search --onlyvisible ${2:+--all --pid "$2"} --name "^$1\$" 2>/dev/null | tail -n 1 || true)
     if [ -n "$id" ]; then
       sleep 0.4 # let it finish drawing and take input
       echo "$id"
@@ -115,7 +117,9 @@ keys() { xdotool key --delay 60 "$@"; sleep 0.2; }
 type_text() { xdotool type --delay 40 "$1"; sleep 0.2; }
 
 # file_menu N: the N-th entry of the File menu (1 "Apri...", 2 "Salva",
-# 3 "Salva con nome...", 4 "Chiudi").
+# 3 "Salva con nome...", 4 "Chiudi", 5 "Versioni precedenti...", 6 "Importa
+# tabella...", 7 "Esporta tabella...", 8 "Pagina della collezione...",
+# 9 "Cerca foto mancanti...", 10 "Etichette...").
 file_menu() {
   focus "$MAIN"
   keys F10
@@ -220,3 +224,53 @@ save_new_plant() {
 }
 
 pass() { echo "PASS $NAME"; }
+
+# The program shows what it wrote: pages through GTK (GIO's default
+# application for their type), other files through xdg-open. A stand-in for
+# both, first on the PATH and the default for pages and PDFs, writes down
+# each address it is given in $OPENED and opens nothing.
+OPENED="$WORK/opened.txt"
+stand_in_opener() {
+  mkdir -p "$WORK/bin" "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME"
+  cat >"$WORK/bin/xdg-open" <<EOF
+#!/bin/sh
+printf '%s\\n' "\$1" >>"$OPENED"
+EOF
+  chmod +x "$WORK/bin/xdg-open"
+  export PATH="$WORK/bin:$PATH"
+  cat >"$XDG_DATA_HOME/applications/stand-in-opener.desktop" <<EOF
+[Desktop Entry]
+Type=Application
+Name=Stand-in opener
+Exec=$WORK/bin/xdg-open %u
+MimeType=text/html;application/pdf;
+EOF
+  printf '[Default Applications]\ntext/html=stand-in-opener.desktop\napplication/pdf=stand-in-opener.desktop\n' \
+    >"$XDG_CONFIG_HOME/mimeapps.list"
+}
+
+# rename_plant ROW NAME: "Modifica..." on that row, the name replaced, OK.
+rename_plant() {
+  row_click "$1"
+  main_click $BTN_MOD
+  local dlg
+  dlg=$(wait_window "Dettaglio Pianta")
+  click "$dlg" $DLG_NOME
+  keys ctrl+a
+  type_text "$2"
+  click "$dlg" $DLG_OK
+  wait_gone "Dettaglio Pianta"
+}
+
+# box_button BOX N: clicks the N-th (from 1) of the three buttons that
+# share a message box's bottom edge equally, as GTK lays them out.
+box_button() {
+  window_size "$1"
+  click "$1" $((WIDTH * (2 * $2 - 1) / 6)) $((HEIGHT - 18))
+}
+
+# window_size WINDOW: sets WIDTH and HEIGHT, for controls placed from a
+# window's right or bottom edge.
+window_size() {
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+}

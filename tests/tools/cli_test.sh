@@ -160,8 +160,23 @@ printf '[{"Nome": "A", "Osserv": "x\\u0000y"}]' > nul.json
 expect_status 0 "$tool" import nul.json -o nul.dat
 grep -q "record 1, field Osserv" err.txt || fail "the field of a replaced character: $(cat err.txt)"
 
+# Labels: the plants of the rows given, from the fifth place, read back by
+# a PDF reader we did not write; bad options refused without a file.
+expect_status 0 "$tool" labels many.dat -o labels.pdf --rows 1 --copies 2 --start 5 \
+  --fields nome,genere+specie --sheet 3x7-63.5x38.1
+grep -q "2 labels on 1 page" err.txt || fail "labels summary: $(cat err.txt)"
+if command -v pdftotext >/dev/null; then
+  [ "$(pdftotext labels.pdf - | grep -c '^N1$')" = 2 ] || fail "labels text: $(pdftotext labels.pdf -)"
+fi
+for bad in "--sheet 9x9-1x1" "--copies 0" "--start 22" "--rows 3" "--fields nome,colore"; do
+  # shellcheck disable=SC2086
+  expect_status 2 "$tool" labels many.dat -o bad.pdf $bad
+  [ -e bad.pdf ] && fail "labels $bad wrote a file"
+done
+expect_status 2 "$tool" labels many.dat
+
 # Usage.
-for cmd in export import check; do expect_status 0 "$tool" "$cmd" --help; done
+for cmd in export import check labels; do expect_status 0 "$tool" "$cmd" --help; done
 expect_status 0 "$tool" --help
 expect_status 2 "$tool"
 expect_status 2 "$tool" frobnicate

@@ -22,30 +22,6 @@
 
 namespace {
 
-// A box whose main text, caption and second text hold these parts.
-class ExpectBox : public wxExpectModalBase<wxMessageDialog, ExpectBox>
-{
-public:
-    ExpectBox(const wxString& caption, const wxString& message, std::vector<wxString> details)
-        : m_caption(caption), m_message(message), m_details(std::move(details))
-    {
-    }
-
-protected:
-    int OnInvoked(wxMessageDialog* dlg) const override
-    {
-        EXPECT_EQ(dlg->GetCaption(), m_caption);
-        EXPECT_NE(dlg->GetMessage().Find(m_message), wxNOT_FOUND) << dlg->GetMessage();
-        for (const wxString& part : m_details)
-            EXPECT_NE(dlg->GetExtendedMessage().Find(part), wxNOT_FOUND)
-                << "\"" << part << "\" not in: " << dlg->GetExtendedMessage();
-        return wxID_OK;
-    }
-
-    wxString m_caption, m_message;
-    std::vector<wxString> m_details;
-};
-
 wxString Recent(LunerbaFrm* frm, size_t i)
 {
     wxMenu* file = frm->GetMenuBar()->GetMenu(0);
@@ -108,7 +84,7 @@ TEST(Desktop, RecentCataloguesNewestFirstAndAMissingOneForgotten)
     EXPECT_EQ(Names(probe.Collezione()), "A");
     EXPECT_EQ(Recent(frm.get(), 2), "");
     EXPECT_TRUE(Recent(frm.get(), 1).EndsWith("b.dat"));
-    EXPECT_EQ(frm->GetMenuBar()->GetMenu(0)->GetMenuItemCount(), 7u + 1u + 2u);
+    EXPECT_EQ(frm->GetMenuBar()->GetMenu(0)->GetMenuItemCount(), 13u + 1u + 2u);
 }
 
 // At the default size every control is where it always was; a larger

@@ -13,6 +13,8 @@
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 
+#include <vector>
+
 // A message box with this caption, message and buttons/icon style.
 class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage>
 {
@@ -56,6 +58,30 @@ protected:
     }
 
     wxString m_caption, m_part;
+};
+
+// A box whose main text, caption and second text hold these parts.
+class ExpectBox : public wxExpectModalBase<wxMessageDialog, ExpectBox>
+{
+public:
+    ExpectBox(const wxString& caption, const wxString& message, std::vector<wxString> details)
+        : m_caption(caption), m_message(message), m_details(std::move(details))
+    {
+    }
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        EXPECT_EQ(dlg->GetCaption(), m_caption);
+        EXPECT_NE(dlg->GetMessage().Find(m_message), wxNOT_FOUND) << dlg->GetMessage();
+        for (const wxString& part : m_details)
+            EXPECT_NE(dlg->GetExtendedMessage().Find(part), wxNOT_FOUND)
+                << "\"" << part << "\" not in: " << dlg->GetExtendedMessage();
+        return wxID_OK;
+    }
+
+    wxString m_caption, m_message;
+    std::vector<wxString> m_details;
 };
 
 // A box with this caption, answered with one of its buttons.

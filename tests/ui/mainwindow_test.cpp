@@ -156,7 +156,13 @@ TEST(MainWindow, MenusAndTheirIds)
     // The older items keep their places; new ones follow.
     EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(5)->IsSeparator());
     EXPECT_EQ(bar->GetMenu(0)->FindItemByPosition(6)->GetId(), LunerbaFrm::ID_MNU_VERSIONI);
-    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 7u);
+    const int jobs[] = {LunerbaFrm::ID_MNU_IMPORTA, LunerbaFrm::ID_MNU_ESPORTA,
+                        LunerbaFrm::ID_MNU_PAGINA, LunerbaFrm::ID_MNU_CERCAFOTO,
+                        LunerbaFrm::ID_MNU_ETICHETTE};
+    EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(7)->IsSeparator());
+    for (size_t i = 0; i < WXSIZEOF(jobs); ++i)
+        EXPECT_EQ(bar->GetMenu(0)->FindItemByPosition(8 + i)->GetId(), jobs[i]);
+    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 13u);
 }
 
 TEST(MainWindow, ColumnsAndHeadings)

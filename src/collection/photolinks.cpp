@@ -1,13 +1,10 @@
 #include "photolinks.h"
 
 #include "cp1252.h"
+#include "fileio.h"
 
 #include <filesystem>
 #include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -44,25 +41,14 @@ std::vector<PhotoLink> PhotoLinks(const PianteArrayPtr& plants)
     return links;
 }
 
-std::string NativePath(const wxString& path)
-{
-    return std::string(path.utf8_str());
-}
-
 bool PhotoFileFound(const wxString& path)
 {
-    const std::string name = NativePath(path);
-    if (name.empty())
+    if (path.empty())
         return false;
-    // Opening is the honest test of "readable"; non-blocking so a FIFO
-    // cannot hang it.
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    return regular;
+    // Opening is the honest test of "readable".
+    InputFile file;
+    wxString error;
+    return file.Open(path, error);
 }
 
 bool IsWindowsPath(const wxString& path)
@@ -114,8 +100,9 @@ bool ReplacePrefix(const wxString& path, const wxString& from, const wxString& t
     return true;
 }
 
-bool FileIndex::Build(const std::string& dir, std::string& error)
+bool FileIndex::Build(const std::string& dir, std::string& error, const WorkProgress& progress)
 {
+    error.clear();
     std::error_code ec;
     const fs::path root = fs::absolute(dir, ec).lexically_normal();
     fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
@@ -124,8 +111,11 @@ bool FileIndex::Build(const std::string& dir, std::string& error)
         error = ec.message();
         return false;
     }
+    size_t seen = 0;
     for (const fs::recursive_directory_iterator end; it != end; it.increment(ec))
     {
+        if (!GoOn(progress, seen++, 0))
+            return false;
         if (ec)
         {
             ec.clear();
@@ -157,12 +147,20 @@ std::vector<wxString> FileIndex::Find(const wxString& name, bool ignoreCase) con
     return folded == mFolded.end() ? std::vector<wxString>() : folded->second;
 }
 
-RelinkPlan PlanRelink(const PianteArrayPtr& plants, const RelinkOptions& options)
+RelinkPlan PlanRelink(const PianteArrayPtr& plants, const RelinkOptions& options,
+                      const WorkProgress& progress)
 {
     RelinkPlan plan;
     const bool prefix = !options.from.empty();
-    for (const PhotoLink& link : PhotoLinks(plants))
+    const std::vector<PhotoLink> links = PhotoLinks(plants);
+    size_t done = 0;
+    for (const PhotoLink& link : links)
     {
+        if (!GoOn(progress, done++, links.size()))
+        {
+            plan.cancelled = true;
+            return plan;
+        }
         wxString path = link.path;
         wxString replaced;
         if (prefix && ReplacePrefix(path, options.from, options.to, replaced))
@@ -184,11 +182,22 @@ RelinkPlan PlanRelink(const PianteArrayPtr& plants, const RelinkOptions& options
         else
             plan.refused.push_back({link, path});
     }
+    GoOn(progress, links.size(), links.size());
     return plan;
 }
 
 void ApplyRelink(PianteArrayPtr& plants, const RelinkPlan& plan)
 {
+    if (plan.cancelled)
+        return;
     for (const RelinkPlan::Change& c : plan.changes)
         SetSlotPath(*plants[c.link.record], c.link.slot, c.to);
+}
+
+size_t ChangesThatResolve(const RelinkPlan& plan)
+{
+    size_t resolving = 0;
+    for (const RelinkPlan::Change& c : plan.changes)
+        resolving += PhotoFileFound(c.to) ? 1 : 0;
+    return resolving;
 }

@@ -3,6 +3,7 @@
 
 #include "piantarecord.h"
 #include "placeholder.h"
+#include "workprogress.h"
 
 #include <wx/string.h>
 
@@ -32,9 +33,6 @@ bool HoldsPhoto(const wxString& path);
 // plant.
 std::vector<PhotoLink> PhotoLinks(const PianteArrayPtr& plants);
 
-// Paths as this system's file names (UTF-8).
-std::string NativePath(const wxString& path);
-
 // A path is found when it names a readable regular file.
 bool PhotoFileFound(const wxString& path);
 
@@ -56,8 +54,10 @@ class FileIndex
 {
 public:
     // Folders that cannot be read are passed over; false when dir itself
-    // cannot be read.
-    bool Build(const std::string& dir, std::string& error);
+    // cannot be read. progress counts the entries seen (the total is not
+    // known); when it stops the walk, false with an empty error.
+    bool Build(const std::string& dir, std::string& error,
+               const WorkProgress& progress = WorkProgress());
 
     // The files named `name`. With ignoreCase, and only when no file has
     // exactly that name, files whose names differ in letter case.
@@ -84,6 +84,7 @@ struct RelinkPlan
     };
     std::vector<Unresolved> unresolved;
     std::vector<Change> refused; // new paths Windows-1252 cannot hold
+    bool cancelled = false;      // then the plan is incomplete and applies nothing
 };
 
 struct RelinkOptions
@@ -92,10 +93,15 @@ struct RelinkOptions
     const FileIndex* search = nullptr;
 };
 
-// --from/--to first, then the search for every photo still not found.
-RelinkPlan PlanRelink(const PianteArrayPtr& plants, const RelinkOptions& options);
+// The prefix first, then the search for every photo still not found.
+// progress counts the photos looked at, each a look at the disk.
+RelinkPlan PlanRelink(const PianteArrayPtr& plants, const RelinkOptions& options,
+                      const WorkProgress& progress = WorkProgress());
 
-// Puts the plan's changes into the records.
+// Puts the plan's changes into the records; a cancelled plan changes none.
 void ApplyRelink(PianteArrayPtr& plants, const RelinkPlan& plan);
+
+// How many of the new paths name a photo found on this computer.
+size_t ChangesThatResolve(const RelinkPlan& plan);
 
 #endif

@@ -2,7 +2,7 @@
 
 #include "datetext.h"
 #include "photolinks.h"
-#include "../ui/translate.h"
+#include "translate.h"
 
 #include <wx/intl.h>
 #include <wx/translation.h>

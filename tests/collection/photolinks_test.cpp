@@ -170,3 +170,48 @@ TEST(PhotoLinks, PrefixThenSearch)
     FileIndex none;
     EXPECT_FALSE(none.Build((dir.path / "no such folder").string(), error));
 }
+
+TEST(PhotoLinks, SearchReportsProgressAndStopsWhenCancelled)
+{
+    TempDir dir;
+    Touch(dir.path / "Foto/a.jpg");
+    Touch(dir.path / "Foto/b.jpg");
+    PianteArrayPtr plants;
+    plants.Add(Plant("a", "C:\\Doc\\a.jpg", "C:\\Doc\\b.jpg"));
+    plants.Add(Plant("c", "C:\\Doc\\c.jpg"));
+
+    FileIndex index;
+    std::string error;
+    size_t seen = 0;
+    ASSERT_TRUE(index.Build(dir.path.string(), error, [&](size_t done, size_t total) {
+        EXPECT_EQ(total, 0u);
+        seen = done + 1;
+        return true;
+    }));
+    EXPECT_EQ(seen, 3u); // the folder and its two files
+    FileIndex stopped;
+    EXPECT_FALSE(stopped.Build(dir.path.string(), error, [](size_t, size_t) { return false; }));
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(stopped.Find("a.jpg", false).empty());
+
+    RelinkOptions options;
+    options.search = &index;
+    std::vector<std::pair<size_t, size_t>> calls;
+    const RelinkPlan whole = PlanRelink(plants, options, [&](size_t done, size_t total) {
+        calls.emplace_back(done, total);
+        return true;
+    });
+    EXPECT_FALSE(whole.cancelled);
+    EXPECT_EQ(whole.changes.size(), 2u);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), std::make_pair(size_t(3), size_t(3)));
+
+    // Cancelled after the first photo: a plan that changes nothing.
+    size_t asked = 0;
+    const RelinkPlan part = PlanRelink(plants, options, [&](size_t, size_t) { return ++asked < 2; });
+    EXPECT_TRUE(part.cancelled);
+    EXPECT_EQ(asked, 2u);
+    EXPECT_EQ(part.changes.size(), 1u);
+    ApplyRelink(plants, part);
+    EXPECT_EQ(plants[0]->GetPathFoto1(), "C:\\Doc\\a.jpg");
+}

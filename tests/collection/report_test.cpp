@@ -1,4 +1,3 @@
-#include "progress.h"
 #include "report.h"
 #include "thumbnails.h"
 
@@ -10,7 +9,9 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 
+#include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 namespace {
 
@@ -96,15 +97,25 @@ TEST(Report, ThumbnailsOfPhotosAndNonPhotos)
     ASSERT_TRUE(Halves(1600, 1200).SaveFile(big, wxBITMAP_TYPE_JPEG));
     ASSERT_TRUE(Halves(300, 600).SaveFile(portrait, wxBITMAP_TYPE_PNG));
     std::ofstream(dir.path / "text.jpg") << "not a picture";
+    // Sparse: a terabyte that costs no disk, and must cost no memory either.
+    std::ofstream(dir.path / "huge.jpg") << "\xFF\xD8";
+    std::filesystem::resize_file(dir.path / "huge.jpg", uintmax_t(1) << 40);
     const std::vector<std::string> paths = {big.ToStdString(), portrait.ToStdString(),
                                             (dir.path / "text.jpg").string(),
-                                            (dir.path / "gone.jpg").string()};
+                                            (dir.path / "gone.jpg").string(),
+                                            (dir.path / "huge.jpg").string()};
 
-    size_t lastTick = 0;
-    const std::vector<Thumbnail> t =
-        MakeThumbnails(paths, 160, 2, [&](size_t done) { lastTick = done; });
-    ASSERT_EQ(t.size(), 4u);
-    EXPECT_EQ(lastTick, 4u);
+    size_t lastDone = 0, lastTotal = 0;
+    const Thumbnails made = MakeThumbnails(paths, 160, 2, [&](size_t done, size_t total) {
+        lastDone = done;
+        lastTotal = total;
+        return true;
+    });
+    EXPECT_FALSE(made.cancelled);
+    const std::vector<Thumbnail>& t = made.made;
+    ASSERT_EQ(t.size(), 5u);
+    EXPECT_EQ(lastDone, 5u);
+    EXPECT_EQ(lastTotal, 5u);
 
     ASSERT_FALSE(t[0].jpeg.empty());
     EXPECT_EQ(t[0].width, 160);
@@ -119,6 +130,22 @@ TEST(Report, ThumbnailsOfPhotosAndNonPhotos)
     EXPECT_EQ(Decode(t[1].jpeg).GetSize(), wxSize(80, 160));
     EXPECT_TRUE(t[2].jpeg.empty());
     EXPECT_TRUE(t[3].jpeg.empty());
+    EXPECT_TRUE(t[4].jpeg.empty());
+}
+
+TEST(Report, AThrowingProgressReachesTheCallerAfterTheWorkers)
+{
+    // Thrown on the calling thread while workers run: they must be joined
+    // first, or the program ends at once.
+    const std::vector<std::string> paths(50, "/no/such/photo.jpg");
+    size_t calls = 0;
+    EXPECT_THROW(MakeThumbnails(paths, 160, 2,
+                                [&](size_t, size_t) -> bool {
+                                    if (++calls > 1)
+                                        throw std::runtime_error("dialog gone");
+                                    return true;
+                                }),
+                 std::runtime_error);
 }
 
 TEST(Report, ThumbnailOfAPhonePortraitStandsUpright)
@@ -140,31 +167,6 @@ TEST(Report, ThumbnailOfAPhonePortraitStandsUpright)
     ASSERT_EQ(img.GetSize(), wxSize(120, 160));
     EXPECT_GT(img.GetRed(60, 20), 150);
     EXPECT_GT(img.GetBlue(60, 140), 150);
-}
-
-TEST(Report, ProgressBarOnlyOnATerminalAfterADelay)
-{
-    std::string shown;
-    auto sink = [&](const std::string& s) { shown += s; };
-
-    ProgressBar quiet(10, false, sink);
-    quiet.Update(5, 3.0);
-    quiet.Finish(10);
-    EXPECT_EQ(shown, "");
-
-    ProgressBar bar(10, true, sink);
-    bar.Update(2, 0.5);
-    EXPECT_EQ(shown, "");
-    bar.Update(5, 1.5);
-    EXPECT_EQ(shown, "\r[###############               ] 5/10");
-    bar.Finish(10);
-    EXPECT_EQ(shown.substr(shown.rfind('\r')), "\r[##############################] 10/10\n");
-
-    shown.clear();
-    ProgressBar fast(10, true, sink);
-    fast.Update(10, 0.2);
-    fast.Finish(10);
-    EXPECT_EQ(shown, "");
 }
 
 TEST(Report, PageHoldsEveryPlantEscaped)

@@ -1,0 +1,278 @@
+#include "LabelsDlg.h"
+
+#include "translate.h"
+
+#include <wx/button.h>
+#include <wx/checklst.h>
+#include <wx/choice.h>
+#include <wx/dcbuffer.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+
+// The first sheet, scaled to the panel: the grid's places and the first
+// labels' lines, from the same layout the PDF is written from.
+class LabelPreview : public wxPanel
+{
+public:
+    explicit LabelPreview(wxWindow* parent) : wxPanel(parent, wxID_ANY)
+    {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        SetMinSize(FromDIP(wxSize(210, 297)));
+        Bind(wxEVT_PAINT, &LabelPreview::OnPaint, this);
+    }
+    void ShowSheet(LabelSheetPreview sheet)
+    {
+        m_sheet = std::move(sheet);
+        wxPanel::Refresh();
+    }
+
+private:
+    void OnPaint(wxPaintEvent&)
+    {
+        wxAutoBufferedPaintDC dc(this);
+        dc.SetBackground(GetParent()->GetBackgroundColour());
+        dc.Clear();
+        const wxSize room = GetClientSize();
+        const double scale = std::min((room.x - 4) / kSheetWidthMm, (room.y - 4) / kSheetHeightMm);
+        const auto px = [scale](double mm) { return static_cast<int>(mm * scale + 0.5) + 2; };
+        dc.SetPen(*wxGREY_PEN);
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(2, 2, px(kSheetWidthMm) - 2, px(kSheetHeightMm) - 2);
+        dc.SetPen(wxPen(wxColour(190, 190, 190)));
+        for (const LabelRect& r : m_sheet.places)
+            dc.DrawRectangle(px(r.x), px(r.y), px(r.x + r.width) - px(r.x), px(r.y + r.height) - px(r.y));
+        dc.SetTextForeground(*wxBLACK);
+        for (const PlacedLabel& label : m_sheet.labels)
+            for (const LabelLine& line : label.lines)
+                for (const LabelRun& run : line.runs)
+                {
+                    // Points to mm to pixels; at least a pixel tall.
+                    const int height = std::max(1, static_cast<int>(line.size * 25.4 / 72 * scale));
+                    wxFont font(wxFontInfo(wxSize(0, height)).Family(wxFONTFAMILY_SWISS).Italic(run.italic));
+                    dc.SetFont(font);
+                    dc.DrawText(run.Text(), px(run.x), px(line.baseline) - dc.GetCharHeight() + dc.GetCharHeight() / 5);
+                }
+    }
+
+    LabelSheetPreview m_sheet;
+};
+
+const std::vector<LabelLineFields>& LabelsDlg::LineChoices()
+{
+    using F = LabelField;
+    static const std::vector<LabelLineFields> lines = {
+        {F::Nome},       {F::Genere, F::Specie}, {F::Sottospecie}, {F::Varieta},
+        {F::Dimensioni}, {F::Condizione},        {F::Acquisto},    {F::Rinvaso},
+        {F::Provenienza}, {F::Substrato},
+    };
+    return lines;
+}
+
+namespace {
+
+wxString LineLabel(const LabelLineFields& line)
+{
+    using F = LabelField;
+    if (line == LabelLineFields{F::Genere, F::Specie})
+        return _("Genere e specie");
+    switch (line.front())
+    {
+    case F::Nome: return _("Nome");
+    case F::Sottospecie: return _("Sottospecie");
+    case F::Varieta: return _U8("Varietà");
+    case F::Dimensioni: return _("Dimensioni");
+    case F::Condizione: return _("Condizione");
+    case F::Acquisto: return _("Data di acquisto");
+    case F::Rinvaso: return _("Data di rinvaso");
+    case F::Provenienza: return _("Provenienza");
+    case F::Substrato: return _("Substrato");
+    default: return LabelFieldName(line.front());
+    }
+}
+
+const char* const kCustomNames[8] = {
+    wxTRANSLATE("Colonne"),
+    wxTRANSLATE("Righe"),
+    wxTRANSLATE("Larghezza (mm)"),
+    wxTRANSLATE("Altezza (mm)"),
+    wxTRANSLATE("Margine in alto (mm)"),
+    wxTRANSLATE("Margine a sinistra (mm)"),
+    wxTRANSLATE("Spazio tra colonne (mm)"),
+    wxTRANSLATE("Spazio tra righe (mm)"),
+};
+
+} // namespace
+
+LabelsDlg::LabelsDlg(wxWindow* parent, const PianteArrayPtr& plants,
+                     const std::vector<size_t>& selected)
+    : wxDialog(parent, wxID_ANY, _("Etichette"), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_plants(plants), m_selected(selected)
+{
+    auto* columns = new wxBoxSizer(wxHORIZONTAL);
+    auto* left = new wxBoxSizer(wxVERTICAL);
+
+    left->Add(new wxStaticText(this, wxID_ANY, _("Foglio A4:")), 0, wxBOTTOM, FromDIP(2));
+    m_sheet = new wxChoice(this, wxID_ANY);
+    for (const LabelSheet& s : LabelSheetPresets())
+        m_sheet->Append(wxString::Format(_U8("%d × %d etichette da %s × %s mm"), s.columns, s.rows,
+                                         wxString::FromCDouble(s.labelWidth),
+                                         wxString::FromCDouble(s.labelHeight)));
+    m_sheet->Append(_("Foglio personalizzato"));
+    m_sheet->SetSelection(0);
+    left->Add(m_sheet, 0, wxEXPAND | wxBOTTOM, FromDIP(6));
+
+    auto* custom = new wxFlexGridSizer(2, FromDIP(4), FromDIP(6));
+    const LabelSheet& first = LabelSheetPresets().front();
+    const double values[8] = {double(first.columns), double(first.rows), first.labelWidth,
+                              first.labelHeight, first.top, first.left, first.hgap, first.vgap};
+    for (int i = 0; i < 8; ++i)
+    {
+        custom->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation(kCustomNames[i])), 0,
+                    wxALIGN_CENTER_VERTICAL);
+        m_custom[i] = new wxSpinCtrlDouble(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                           wxDefaultSize, wxSP_ARROW_KEYS, 0, i < 2 ? 50 : 297,
+                                           values[i], i < 2 ? 1 : 0.1);
+        m_custom[i]->SetDigits(i < 2 ? 0 : 1);
+        m_custom[i]->Bind(wxEVT_SPINCTRLDOUBLE, &LabelsDlg::OnChange, this);
+        m_custom[i]->Bind(wxEVT_TEXT, &LabelsDlg::OnChange, this);
+        custom->Add(m_custom[i]);
+    }
+    left->Add(custom, 0, wxBOTTOM, FromDIP(6));
+
+    left->Add(new wxStaticText(this, wxID_ANY, _("Righe di ogni etichetta:")), 0, wxBOTTOM,
+              FromDIP(2));
+    m_lines = new wxCheckListBox(this, wxID_ANY);
+    const std::vector<LabelLineFields> defaults = DefaultLabelLines();
+    for (const LabelLineFields& line : LineChoices())
+    {
+        const int n = m_lines->Append(LineLabel(line));
+        m_lines->Check(n, std::find(defaults.begin(), defaults.end(), line) != defaults.end());
+    }
+    left->Add(m_lines, 1, wxEXPAND | wxBOTTOM, FromDIP(6));
+
+    const wxString which[] = {wxString::Format(_("Tutte le piante (%zu)"), plants.GetCount()),
+                              wxString::Format(_("Le piante selezionate (%zu)"), selected.size())};
+    m_which = new wxRadioBox(this, wxID_ANY, _("Piante"), wxDefaultPosition, wxDefaultSize, 2,
+                             which, 1);
+    m_which->Enable(1, !selected.empty());
+    m_which->SetSelection(selected.size() > 1 ? 1 : 0);
+    left->Add(m_which, 0, wxEXPAND | wxBOTTOM, FromDIP(6));
+
+    auto* numbers = new wxFlexGridSizer(2, FromDIP(4), FromDIP(6));
+    numbers->Add(new wxStaticText(this, wxID_ANY, _("Copie di ogni etichetta:")), 0,
+                 wxALIGN_CENTER_VERTICAL);
+    m_copies = new wxSpinCtrl(this, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize,
+                              wxSP_ARROW_KEYS, 1, 100, 1);
+    numbers->Add(m_copies);
+    numbers->Add(new wxStaticText(this, wxID_ANY, _("Prima etichetta libera:")), 0,
+                 wxALIGN_CENTER_VERTICAL);
+    m_start = new wxSpinCtrl(this, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize,
+                             wxSP_ARROW_KEYS, 1, first.Capacity(), 1);
+    numbers->Add(m_start);
+    left->Add(numbers, 0, wxBOTTOM, FromDIP(6));
+
+    columns->Add(left, 0, wxEXPAND | wxALL, FromDIP(8));
+    m_preview = new LabelPreview(this);
+    columns->Add(m_preview, 1, wxEXPAND | wxALL, FromDIP(8));
+
+    auto* all = new wxBoxSizer(wxVERTICAL);
+    all->Add(columns, 1, wxEXPAND);
+    all->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, FromDIP(8));
+    SetSizerAndFit(all);
+
+    m_sheet->Bind(wxEVT_CHOICE, &LabelsDlg::OnChange, this);
+    m_lines->Bind(wxEVT_CHECKLISTBOX, &LabelsDlg::OnChange, this);
+    m_which->Bind(wxEVT_RADIOBOX, &LabelsDlg::OnChange, this);
+    m_copies->Bind(wxEVT_SPINCTRL, &LabelsDlg::OnChange, this);
+    m_start->Bind(wxEVT_SPINCTRL, &LabelsDlg::OnChange, this);
+    // GTK takes a typed number only at Return or an arrow, but OK reads the
+    // text: the preview follows the text as it is typed.
+    m_copies->Bind(wxEVT_TEXT, &LabelsDlg::OnChange, this);
+    m_start->Bind(wxEVT_TEXT, &LabelsDlg::OnChange, this);
+    Bind(wxEVT_BUTTON, &LabelsDlg::OnOk, this, wxID_OK);
+    UpdatePreview();
+}
+
+LabelSheet LabelsDlg::ChosenSheet() const
+{
+    const int n = m_sheet->GetSelection();
+    if (n >= 0 && static_cast<size_t>(n) < LabelSheetPresets().size())
+        return LabelSheetPresets()[static_cast<size_t>(n)];
+    LabelSheet sheet;
+    wxString ignored;
+    MakeCustomSheet(static_cast<int>(m_custom[0]->GetValue()), static_cast<int>(m_custom[1]->GetValue()),
+                    m_custom[2]->GetValue(), m_custom[3]->GetValue(), m_custom[4]->GetValue(),
+                    m_custom[5]->GetValue(), m_custom[6]->GetValue(), m_custom[7]->GetValue(), sheet,
+                    ignored);
+    return sheet;
+}
+
+bool LabelsDlg::GetOptions(LabelOptions& options, wxString& error) const
+{
+    LabelOptions chosen;
+    const int n = m_sheet->GetSelection();
+    if (n >= 0 && static_cast<size_t>(n) < LabelSheetPresets().size())
+        chosen.sheet = LabelSheetPresets()[static_cast<size_t>(n)];
+    else if (!MakeCustomSheet(static_cast<int>(m_custom[0]->GetValue()),
+                              static_cast<int>(m_custom[1]->GetValue()), m_custom[2]->GetValue(),
+                              m_custom[3]->GetValue(), m_custom[4]->GetValue(),
+                              m_custom[5]->GetValue(), m_custom[6]->GetValue(),
+                              m_custom[7]->GetValue(), chosen.sheet, error))
+        return false;
+    chosen.lines.clear();
+    for (unsigned i = 0; i < m_lines->GetCount(); ++i)
+        if (m_lines->IsChecked(i))
+            chosen.lines.push_back(LineChoices()[i]);
+    chosen.copies = m_copies->GetValue();
+    chosen.start = m_start->GetValue();
+    error = LabelOptionsProblem(chosen);
+    if (!error.empty())
+        return false;
+    options = chosen;
+    return true;
+}
+
+std::vector<size_t> LabelsDlg::GetRows() const
+{
+    return m_which->GetSelection() == 1 ? m_selected : AllRows(m_plants.GetCount());
+}
+
+void LabelsDlg::OnChange(wxCommandEvent& WXUNUSED(event))
+{
+    UpdatePreview();
+}
+
+void LabelsDlg::UpdatePreview()
+{
+    const bool custom = m_sheet->GetSelection() == static_cast<int>(LabelSheetPresets().size());
+    for (wxSpinCtrlDouble* c : m_custom)
+        c->Enable(custom);
+    const LabelSheet sheet = ChosenSheet();
+    if (sheet.Capacity() > 0 && m_start->GetMax() != sheet.Capacity())
+        m_start->SetRange(1, sheet.Capacity());
+    LabelOptions options;
+    wxString error;
+    if (GetOptions(options, error))
+        m_preview->ShowSheet(PreviewFirstSheet(m_plants, GetRows(), options));
+    else
+        m_preview->ShowSheet(LabelSheetPreview());
+}
+
+void LabelsDlg::OnOk(wxCommandEvent& event)
+{
+    LabelOptions options;
+    wxString error;
+    if (!GetOptions(options, error))
+    {
+        wxMessageDialog(this, error, _("Etichette"), wxOK | wxICON_WARNING).ShowModal();
+        return;
+    }
+    event.Skip();
+}
