@@ -35,7 +35,11 @@ struct TempDir
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    wxString File(const char* name) const { return wxString::FromUTF8((path / name).u8string()); }
+    // name: UTF-8, with "/" between folders on every system.
+    wxString File(const char* name) const
+    {
+        return wxString::FromUTF8((path / std::filesystem::u8path(name)).make_preferred().u8string());
+    }
     size_t Entries() const
     {
         return static_cast<size_t>(

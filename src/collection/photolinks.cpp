@@ -92,7 +92,12 @@ bool ReplacePrefix(const wxString& path, const wxString& from, const wxString& t
         return false; // "C:\Foto" is not a prefix of "C:\Fotografie\x.jpg"
 
     wxString t = to;
-    while (t.EndsWith("/"))
+    // The new prefix decides the separators: a Windows folder gets a path
+    // Windows writes itself.
+    const wxString separator = IsWindowsPath(to) ? "\\" : "/";
+    if (separator != "/")
+        rest.Replace("/", separator);
+    while (t.EndsWith("/") || t.EndsWith(separator))
         t.RemoveLast();
     if (to.empty() && rest.StartsWith("/"))
         rest.Remove(0, 1); // an empty new prefix makes the rest relative
@@ -104,7 +109,9 @@ bool FileIndex::Build(const std::string& dir, std::string& error, const WorkProg
 {
     error.clear();
     std::error_code ec;
-    const fs::path root = fs::absolute(dir, ec).lexically_normal();
+    // Paths are UTF-8 on every system; a narrow path on Windows would be the
+    // ANSI code page.
+    const fs::path root = fs::absolute(fs::u8path(dir), ec).lexically_normal();
     fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
     if (ec)
     {
@@ -124,8 +131,8 @@ bool FileIndex::Build(const std::string& dir, std::string& error, const WorkProg
         std::error_code fileError;
         if (!it->is_regular_file(fileError))
             continue;
-        const wxString name = wxString::FromUTF8(it->path().filename().string());
-        const wxString full = wxString::FromUTF8(it->path().string());
+        const wxString name = wxString::FromUTF8(it->path().filename().u8string());
+        const wxString full = wxString::FromUTF8(it->path().u8string());
         if (name.empty() || full.empty())
             continue; // not UTF-8: no catalogue path could name it anyway
         mExact[name].push_back(full);

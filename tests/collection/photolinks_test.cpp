@@ -43,6 +43,9 @@ TEST(PhotoLinks, ReplacePrefix)
         {"\\\\server\\share\\Foto\\a.jpg", "\\\\SERVER\\Share", "/mnt/share", "/mnt/share/Foto/a.jpg"},
         {"C:\\a.jpg", "C:\\", "/", "/a.jpg"},
         {"C:\\Foto\\a.jpg", "C:\\Foto", "", "a.jpg"},
+        // A Windows folder as the new prefix: the rest takes its backslashes.
+        {"C:\\Foto\\sub\\a.jpg", "C:\\Foto", "D:\\Piante\\", "D:\\Piante\\sub\\a.jpg"},
+        {"/home/old/Foto/a.jpg", "/home/old", "C:\\Users\\anna", "C:\\Users\\anna\\Foto\\a.jpg"},
         // Only whole folder names.
         {"C:\\Fotografie\\a.jpg", "C:\\Foto", "/x", nullptr},
         {"D:\\Foto\\a.jpg", "C:\\Foto", "/x", nullptr},
@@ -102,8 +105,8 @@ TEST(PhotoLinks, SearchRelinksOnlyUniqueNames)
     Touch(d / "a/dup.jpg");
     Touch(d / "b/deeper/dup.jpg");
     Touch(d / "Foto/Nepenthes.JPG");
-    Touch(d / "Foto/citt\xC3\xA0.jpg");       // Windows-1252 holds it
-    Touch(d / "Foto/\xE6\x97\xA5\xE6\x9C\xAC.jpg"); // it does not
+    Touch(d / std::filesystem::u8path("Foto/citt\xC3\xA0.jpg"));       // Windows-1252 holds it
+    Touch(d / std::filesystem::u8path("Foto/\xE6\x97\xA5\xE6\x9C\xAC.jpg")); // it does not
     Touch(d / "here.jpg");
 
     PianteArrayPtr plants;
@@ -118,7 +121,7 @@ TEST(PhotoLinks, SearchRelinksOnlyUniqueNames)
 
     FileIndex index;
     std::string error;
-    ASSERT_TRUE(index.Build(d.string(), error)) << error;
+    ASSERT_TRUE(index.Build(d.u8string(), error)) << error;
     RelinkOptions options;
     options.search = &index;
     const RelinkPlan plan = PlanRelink(plants, options);
@@ -129,7 +132,7 @@ TEST(PhotoLinks, SearchRelinksOnlyUniqueNames)
     EXPECT_EQ(plan.changes[1].link.record, 2u);
     EXPECT_EQ(plan.changes[1].link.slot, 2);
     EXPECT_EQ(plan.changes[1].to, dir.File("Foto/Nepenthes.JPG"));
-    EXPECT_EQ(plan.changes[2].to, wxString::FromUTF8((d / "Foto/citt\xC3\xA0.jpg").string()));
+    EXPECT_EQ(plan.changes[2].to, dir.File("Foto/citt\xC3\xA0.jpg"));
 
     ASSERT_EQ(plan.unresolved.size(), 3u);
     EXPECT_EQ(plan.unresolved[0].link.record, 1u);
@@ -156,7 +159,7 @@ TEST(PhotoLinks, PrefixThenSearch)
     plants.Add(Plant("a", "C:\\Foto\\a.jpg", "C:\\FOTO\\b.jpg"));
     FileIndex index;
     std::string error;
-    ASSERT_TRUE(index.Build(dir.path.string(), error));
+    ASSERT_TRUE(index.Build(dir.path.u8string(), error));
     RelinkOptions options;
     options.from = "c:\\foto";
     options.to = dir.File("new/Foto");
