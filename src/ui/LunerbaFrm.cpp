@@ -81,7 +81,7 @@ LunerbaFrm::LunerbaFrm(wxWindow* parent, wxWindowID id, const wxString& title,
     : wxFrame(parent, id, title, position, size, style), recoveryTimer(this)
 {
     CreateGUIControls();
-    Bind(wxEVT_TIMER, &LunerbaFrm::RecoveryTimer, this, recoveryTimer.GetId());
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { WriteRecoveryCopy(); }, recoveryTimer.GetId());
 }
 
 LunerbaFrm::~LunerbaFrm()
@@ -978,7 +978,7 @@ void LunerbaFrm::KeepRecoveryCopy()
         recoveryTimer.StartOnce(kRecoveryDelayMs);
 }
 
-void LunerbaFrm::RecoveryTimer(wxTimerEvent& WXUNUSED(event))
+void LunerbaFrm::WriteRecoveryCopy()
 {
     if (!modified || !recovery)
         return;
@@ -1029,8 +1029,7 @@ bool LunerbaFrm::OfferRecoveryCopies()
             continue;
         // The window's own copy first, then the old one goes.
         KeepRecoveryCopy();
-        wxTimerEvent now;
-        RecoveryTimer(now);
+        WriteRecoveryCopy();
         recovery->Wait();
         DiscardRecoveryCopy(copy, error);
         recovered = true;

@@ -145,7 +145,7 @@ private:
     // Asks before a save replaces a file someone else changed since it was
     // opened or saved; false when nothing must be written.
     bool ConfirmDiskUnchanged();
-    void RecoveryTimer(wxTimerEvent& event);
+    void WriteRecoveryCopy();
     // The unsaved state is kept in a recovery copy; none when saved.
     void KeepRecoveryCopy();
     // Plants read from another file (a recovery copy, a kept version) fill
