@@ -1,32 +1,42 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows programs and tests into build-win (the libraries
-# come from the cached prefix of scripts/windows-deps.sh) and runs the tests
-# under Wine, in a Wine prefix of the build's own. Any failed test, or a
-# test that crashes, fails the run.
+# The Windows part of the test command: cross-builds the programs and tests
+# into build-win (the libraries come from the cached prefix of
+# scripts/windows-deps.sh), makes the installer and the portable zip, and
+# runs under Wine, on a virtual display, the test programs, the tool against
+# the Linux one, the window driven with xdotool, and the installer.
+# Usage: test-windows.sh LINUX_BUILD (a build of this tree for Linux).
+# Any failed test, or a test that crashes, fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+linux_build=$(cd "${1:?usage: $0 LINUX_BUILD}" && pwd)
 jobs=$(nproc)
 
-prefix=$(bash scripts/windows-deps.sh | tail -n 1)
-bash scripts/deps.sh wine wine64
+if [ "${2:-}" != --on-display ]; then
+  prefix=$(bash scripts/windows-deps.sh | tail -n 1)
+  bash scripts/deps.sh wine wine64 nsis xvfb xauth xdotool imagemagick
 
-echo "== cross build"
-cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-  -DTARSENIO_MINGW_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DTARSENIO_BENCH=OFF >/dev/null
-cmake --build build-win -j"$jobs"
+  echo "== cross build for Windows"
+  cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+    -DTARSENIO_MINGW_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DTARSENIO_BENCH=OFF \
+    -DTARSENIO_LINUX_BUILD="$linux_build" >/dev/null
+  cmake --build build-win -j"$jobs"
+  echo "== installer"
+  cmake --build build-win --target package
+  echo "== tests under Wine"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$linux_build" --on-display
+fi
 
-echo "== tests under Wine"
 # The `wine` wrapper asks for the 32-bit loader; the programs are 64-bit.
 export WINEPREFIX=$PWD/build-win/wineprefix WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko to install
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  "$wine" wineboot -i >/dev/null 2>&1
-  # A crash ends the program with a status instead of waiting in the debugger.
-  "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-fi
+# A prefix of the run's own: the installer test installs into it.
+rm -rf "$WINEPREFIX"
+"$wine" wineboot -i >/dev/null 2>&1 </dev/null
+# A crash ends the program with a status instead of waiting in the debugger.
+"$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 # One server for every test: starting one per test costs seconds each.
 # Status 2: one is running for this prefix already, which serves as well.
 "$wineserver" -p || [ $? -eq 2 ]

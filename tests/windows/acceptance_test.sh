@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# tarsenio.exe under Wine, driven as a person does: "Nuova...", a name typed,
+# a genus picked, OK, then "Salva con nome..." through Wine's own file dialog
+# to a typed path with an accent and a space. The file is the one the Linux
+# program writes for the same plant on the same day, byte for byte; each
+# program opens the other's file and saves it unchanged. Screenshots of the
+# three windows go to the artifacts.
+# Arguments: the Linux build, the Windows build, the Wine loader.
+# Runs on the display it is given, with WINEPREFIX set by the caller.
+source "$(dirname "$0")/winelib.sh" "$@"
+NAME=wine_acceptance
+
+folder="$WORK/Piante è"
+mkdir -p "$folder" "$WORK/cwd"
+# The placeholder path is the program's folder: the Linux program is given
+# the Windows one, so that both write the same text for it.
+export MYAPPDIR
+MYAPPDIR=$(winpath "$WIN_BUILD")
+day=$(date +%F)
+
+# fill_new_plant: in the open detail dialog, the name typed, the fifth genus
+# (Dionaea), OK.
+fill_new_plant() {
+  local dlg
+  dlg=$(wait_window "Dettaglio Pianta")
+  # The Linux program cannot load a placeholder on drive Z: and says so.
+  dismiss_log_boxes
+  click "$dlg" $DLG_NOME
+  type_text "Dionaea rossa"
+  keys Tab Down Down Down Down Down
+  if [ -n "${1:-}" ]; then import -window "$dlg" "$ARTIFACTS/$1"; fi
+  click "$dlg" $DLG_OK
+  wait_gone "Dettaglio Pianta"
+}
+
+# The Linux program's file.
+start_app
+main_click $BTN_NUOVA
+fill_new_plant
+file_menu 3
+choose_file "Salva il file" "$folder/linux.dat"
+file_menu 4
+wait_exit
+unset MYAPPDIR
+
+# The same plant in tarsenio.exe.
+start_wine
+import -window "$MAIN" "$ARTIFACTS/wine-main.png"
+MENU_BAR=$WINE_MENU_BAR
+main_click $BTN_NUOVA
+fill_new_plant wine-detail.png
+save_as_wine "$(winpath "$folder")\\nuova pianta" wine-file-dialog.png
+wait_file "$folder/nuova pianta.dat"
+quit_wine
+
+[ "$(date +%F)" = "$day" ] || { echo "SKIP $NAME: the day changed during the run"; exit 0; }
+cmp "$folder/linux.dat" "$folder/nuova pianta.dat" ||
+  fail "the Windows file differs from the Linux one: $("$DAT" export "$folder/nuova pianta.dat")"
+
+# Each opens the other's: tarsenio.exe saves the Linux file unchanged, and
+# the Linux program the Windows one.
+start_wine "$(winpath "$folder/linux.dat")"
+save_as_wine "$(winpath "$folder")\\copia di linux.dat"
+wait_file "$folder/copia di linux.dat"
+quit_wine
+cmp "$folder/linux.dat" "$folder/copia di linux.dat" || fail "tarsenio.exe changed the Linux file"
+
+MENU_BAR=27
+start_app "$folder/nuova pianta.dat"
+file_menu 3
+choose_file "Salva il file" "$folder/copia di windows.dat"
+file_menu 4
+wait_exit
+cmp "$folder/nuova pianta.dat" "$folder/copia di windows.dat" || fail "the Linux program changed the Windows file"
+[ "$(names "$folder/copia di windows.dat")" = "Dionaea rossa" ] || fail "names: $(names "$folder/copia di windows.dat")"
+pass
