@@ -13,3 +13,6 @@ TEST_PACKAGES+=(imagemagick)
 TEST_PACKAGES+=(poppler-utils)
 # The exported table's test opens it in a spreadsheet (soffice --convert-to).
 TEST_PACKAGES+=(libreoffice-calc-nogui)
+# The Windows build: the cross compiler, the assembler of libjpeg-turbo's
+# SIMD code, the source packages' tools, Wine to run the tests, NSIS.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nasm dpkg-dev wine wine64 nsis)

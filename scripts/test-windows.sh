@@ -12,18 +12,25 @@ linux_build=$(cd "${1:?usage: $0 LINUX_BUILD}" && pwd)
 jobs=$(nproc)
 
 if [ "${2:-}" != --on-display ]; then
+  SECONDS=0
   prefix=$(bash scripts/windows-deps.sh | tail -n 1)
-  bash scripts/deps.sh wine wine64 nsis xvfb xauth xdotool imagemagick
+  echo "== cross-built libraries in $prefix ($SECONDS s)"
+  source scripts/packages.sh
+  bash scripts/deps.sh "${WINDOWS_PACKAGES[@]}" xvfb xauth xdotool xclip imagemagick
 
   echo "== cross build for Windows"
   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
     -DTARSENIO_MINGW_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DTARSENIO_BENCH=OFF \
     -DTARSENIO_LINUX_BUILD="$linux_build" >/dev/null
   cmake --build build-win -j"$jobs"
-  echo "== installer"
+  echo "== installer ($SECONDS s)"
   cmake --build build-win --target package
-  echo "== tests under Wine"
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$linux_build" --on-display
+  echo "== tests under Wine ($SECONDS s)"
+  # A display far from the ones xvfb-run -a hands out from 99 up: the Linux
+  # tests may be taking theirs at the same moment.
+  display=150
+  while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+  exec xvfb-run -n "$display" -s "-screen 0 1280x1024x24" bash "$0" "$linux_build" --on-display
 fi
 
 # The `wine` wrapper asks for the 32-bit loader; the programs are 64-bit.

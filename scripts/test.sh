@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build (core and GUI
-# tests, the GUI ones under Xvfb), a minute of fuzzing each of the catalogue
-# reader, the CSV import and the JSON import, then the core again under
+# tests, the GUI ones under Xvfb), the Windows build with its installer and
+# its tests under Wine (scripts/test-windows.sh), a minute of fuzzing each
+# of the catalogue reader, the CSV import and the JSON import, then the core
+# again under
 # AddressSanitizer and UndefinedBehaviorSanitizer. Any failure, crash or
 # sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-bash scripts/deps.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+bash scripts/deps.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 jobs=$(nproc)
 
 # The acceptance tests run the program in Italian and in English.
@@ -16,6 +18,16 @@ bash scripts/locales.sh it_IT.UTF-8 en_US.UTF-8
 echo "== build and test"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
+
+# The Windows part runs beside the rest, on the cores that the GUI tests leave
+# idle while they wait for windows: the cross-built libraries (built once per
+# machine), the cross build, the installer, and the tests under Wine, which
+# drive the Linux build too. Its report comes at the end.
+windows_log=$PWD/build/windows.log
+bash scripts/test-windows.sh build >"$windows_log" 2>&1 &
+windows=$!
+trap 'kill $windows 2>/dev/null || true' EXIT
+
 ctest --test-dir build --output-on-failure
 
 echo "== installation"
@@ -57,3 +69,12 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure
+
+echo "== Windows: cross build, installer, tests under Wine"
+if ! wait $windows; then
+  tail -n 80 "$windows_log"
+  echo "the Windows part failed (whole log: $windows_log)"
+  exit 1
+fi
+trap - EXIT
+grep -E "^(== |-rw)|tests passed|Test +#" "$windows_log" || true

@@ -149,7 +149,11 @@ LockState CatalogueLockState(const wxString& catalogue, LockFileInfo* lock)
 
 bool TakeCatalogueLock(const wxString& catalogue, const LockOwner& owner, wxString& error)
 {
-    return AtomicSave(LockPathFor(catalogue), LockFileText(owner), error);
+    const wxString path = LockPathFor(catalogue);
+    if (!AtomicSave(path, LockFileText(owner), error))
+        return false;
+    HideFile(path);
+    return true;
 }
 
 bool ReleaseCatalogueLock(const wxString& catalogue, const LockOwner& owner)

@@ -21,6 +21,10 @@ bool IsReadOnlyFile(const wxString& path);
 // socket or a folder.
 bool IsNotRegularFile(const wxString& path);
 
+// Hides a file the program keeps beside the user's own: a name that starts
+// with a dot already does that on Linux, Windows needs the attribute.
+void HideFile(const wxString& path);
+
 // True when standard error goes to a terminal (a progress bar belongs there,
 // not in a redirected log).
 bool StandardErrorIsTerminal();

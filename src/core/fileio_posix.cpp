@@ -114,6 +114,10 @@ bool IsNotRegularFile(const wxString& path)
     return !name.empty() && ::stat(name.c_str(), &st) == 0 && OtherKind(st.st_mode);
 }
 
+void HideFile(const wxString&)
+{
+}
+
 bool StandardErrorIsTerminal()
 {
     return ::isatty(STDERR_FILENO) == 1;

@@ -188,6 +188,14 @@ bool IsNotRegularFile(const wxString& path)
     return OtherKind(ResolveLinks(NativePath(path))) != nullptr;
 }
 
+void HideFile(const wxString& path)
+{
+    const std::wstring name = NativePath(path);
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        ::SetFileAttributesW(name.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN);
+}
+
 bool StandardErrorIsTerminal()
 {
     return ::_isatty(::_fileno(stderr)) != 0;

@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <fstream>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -100,6 +104,11 @@ TEST(CatalogueLock, TakeAndRelease)
     const LockOwner me = ThisProcessLockOwner();
     wxString error;
     ASSERT_TRUE(TakeCatalogueLock(catalogue, me, error)) << error;
+#ifdef _WIN32 // Explorer shows a dot file; a hidden one is still replaced
+    EXPECT_TRUE(::GetFileAttributesW(lockPath.wc_str()) & FILE_ATTRIBUTE_HIDDEN);
+    ASSERT_TRUE(TakeCatalogueLock(catalogue, me, error)) << error;
+    EXPECT_TRUE(::GetFileAttributesW(lockPath.wc_str()) & FILE_ATTRIBUTE_HIDDEN);
+#endif
     LockFileInfo lock;
     EXPECT_EQ(CatalogueLockState(catalogue, &lock), LockState::Ours);
     EXPECT_EQ(lock.owner.pid, wxGetProcessId());
