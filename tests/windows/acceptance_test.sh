@@ -4,7 +4,7 @@
 # to a typed path with an accent and a space. The file is the one the Linux
 # program writes for the same plant on the same day, byte for byte; each
 # program opens the other's file and saves it unchanged. Screenshots of the
-# three windows go to the artifacts.
+# three windows go to the artifacts. On an English Windows it speaks English.
 # Arguments: the Linux build, the Windows build, the Wine loader.
 # Runs on the display it is given, with WINEPREFIX set by the caller.
 source "$(dirname "$0")/winelib.sh" "$@"
@@ -73,4 +73,14 @@ file_menu 4
 wait_exit
 cmp "$folder/nuova pianta.dat" "$folder/copia di windows.dat" || fail "the Linux program changed the Windows file"
 [ "$(names "$folder/copia di windows.dat")" = "Dionaea rossa" ] || fail "names: $(names "$folder/copia di windows.dat")"
+
+# An English Windows gets the English interface, from the catalogue beside
+# the program.
+LANG=en_US.UTF-8 start_wine
+focus "$MAIN"
+keys ctrl+o
+wait_window "Choose the file to open" >/dev/null
+keys Escape
+wait_gone "Choose the file to open"
+quit_wine
 pass
