@@ -128,6 +128,22 @@ template <class Try> DWORD RetryWhileBusy(const Try& attempt)
     return code;
 }
 
+// True when another program has the file open and lets nobody replace it:
+// Windows then refuses the rename as access denied, like a folder that may
+// not be written.
+bool HeldUnshared(const std::wstring& path)
+{
+    const HANDLE h = ::CreateFileW(path.c_str(), DELETE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h != INVALID_HANDLE_VALUE)
+    {
+        ::CloseHandle(h);
+        return false;
+    }
+    return ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 // Temporary files that a killed save of the same file left behind. One
 // younger than an hour may belong to a save still running elsewhere.
 void RemoveStaleTemporaries(const std::wstring& dir, const std::wstring& prefix)
@@ -338,7 +354,8 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
         return ::MoveFileExW(temp.c_str(), target.c_str(),
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     });
-    if (moved == ERROR_SHARING_VIOLATION || moved == ERROR_LOCK_VIOLATION)
+    if (moved == ERROR_SHARING_VIOLATION || moved == ERROR_LOCK_VIOLATION ||
+        (moved == ERROR_ACCESS_DENIED && exists && HeldUnshared(target)))
         return abandon("rename: the file is in use by another program");
     if (moved != 0)
         return abandon(wxString::Format("rename: %s", wxSysErrorMsgStr(moved)));

@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <thread>
 #include <unistd.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -498,3 +501,40 @@ TEST(AtomicSave, LongestNamesCanBeSaved)
     }
     EXPECT_EQ(dir.Entries(), 4u);
 }
+
+#ifdef _WIN32
+// Another program (a viewer, a virus scanner) holding the catalogue open
+// without sharing it: a short hold is waited out, a long one reported, and
+// the old file and the folder stay as they were.
+TEST(AtomicSave, AFileHeldByAnotherProgram)
+{
+    TempDir dir;
+    const wxString path = dir.File("piante.dat");
+    Put(path, "old");
+    const size_t entries = dir.Entries();
+    auto hold = [&] {
+        return ::CreateFileW(path.wc_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+
+    HANDLE h = hold();
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    wxString error;
+    EXPECT_FALSE(AtomicSave(path, "new", error));
+    EXPECT_NE(error.Find("in use by another program"), wxNOT_FOUND) << error;
+    ::CloseHandle(h);
+    EXPECT_EQ(Slurp(path), "old");
+    EXPECT_EQ(dir.Entries(), entries);
+
+    h = hold();
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    std::thread release([h] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::CloseHandle(h);
+    });
+    EXPECT_TRUE(AtomicSave(path, "new", error)) << error;
+    release.join();
+    EXPECT_EQ(Slurp(path), "new");
+    EXPECT_EQ(dir.Entries(), entries);
+}
+#endif
