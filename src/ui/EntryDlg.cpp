@@ -84,84 +84,92 @@ void EntryDlg::CreateGUIControls()
 {
     SetTitle(_("Dettaglio Pianta"));
     SetIcon(wxIcon(Self_EntryDlg_XPM));
-    SetSize(8, 8, 800, 594);
+    // Positions and sizes are those of a 96-dpi screen; Windows wants them
+    // in its pixels, GTK scales by itself (FromDIP changes nothing there).
+    SetSize(wxRect(FromDIP(wxPoint(8, 8)), FromDIP(wxSize(800, 594))));
     Centre(wxBOTH);
 
     const wxFont font = StandardFont();
-    const wxSize buttonSize(75, 25);
-    const wxSize fieldSize(150, 24);
-    const wxSize photoSize(200, 200);
-    const wxSize slotSize(240, 265);
+    const wxSize buttonSize = FromDIP(wxSize(75, 25));
+    const wxSize fieldSize = FromDIP(wxSize(150, 24));
+    const wxSize photoSize = FromDIP(wxSize(200, 200));
+    const wxSize slotSize = FromDIP(wxSize(240, 265));
 
-    BtnIngrandisci3 = new wxButton(this, ID_BTNINGRANDISCI3, _("Ingrandisci"), wxPoint(554, 475),
-                                   buttonSize, 0, wxDefaultValidator, _("BtnIngrandisci3"));
+    BtnIngrandisci3 =
+        new wxButton(this, ID_BTNINGRANDISCI3, _("Ingrandisci"), FromDIP(wxPoint(554, 475)),
+                     buttonSize, 0, wxDefaultValidator, _("BtnIngrandisci3"));
     BtnIngrandisci3->SetFont(font);
 
-    BtnIngrandisci2 = new wxButton(this, ID_BTNINGRANDISCI2, _("Ingrandisci"), wxPoint(296, 475),
-                                   buttonSize, 0, wxDefaultValidator, _("BtnIngrandisci2"));
+    BtnIngrandisci2 =
+        new wxButton(this, ID_BTNINGRANDISCI2, _("Ingrandisci"), FromDIP(wxPoint(296, 475)),
+                     buttonSize, 0, wxDefaultValidator, _("BtnIngrandisci2"));
     BtnIngrandisci2->SetFont(font);
 
-    BtnIngrandisci1 = new wxButton(this, ID_BTNINGRANDISCI1, _("Ingrandisci"), wxPoint(40, 475),
-                                   buttonSize, 0, wxDefaultValidator, _("BtnIngrandisci1"));
+    BtnIngrandisci1 =
+        new wxButton(this, ID_BTNINGRANDISCI1, _("Ingrandisci"), FromDIP(wxPoint(40, 475)),
+                     buttonSize, 0, wxDefaultValidator, _("BtnIngrandisci1"));
     BtnIngrandisci1->SetFont(font);
 
-    WxBtnAggFoto3 = new wxButton(this, ID_WXBTNAGGFOTO3, _("Agg. foto"), wxPoint(680, 475),
+    WxBtnAggFoto3 = new wxButton(this, ID_WXBTNAGGFOTO3, _("Agg. foto"), FromDIP(wxPoint(680, 475)),
                                  buttonSize, 0, wxDefaultValidator, _("WxBtnAggFoto3"));
     WxBtnAggFoto3->SetFont(font);
 
-    WxBtnAggFoto2 = new wxButton(this, ID_WXBTNAGGFOTO2, _("Agg. foto"), wxPoint(422, 475),
+    WxBtnAggFoto2 = new wxButton(this, ID_WXBTNAGGFOTO2, _("Agg. foto"), FromDIP(wxPoint(422, 475)),
                                  buttonSize, 0, wxDefaultValidator, _("WxBtnAggFoto2"));
     WxBtnAggFoto2->SetFont(font);
 
     // The pictures stay enabled: GTK draws a disabled picture faded. A static
     // picture takes no input either way.
-    WxStcBmpFoto3 = new wxStaticBitmap(this, ID_WXSTCBMPFOTO3, wxNullBitmap, wxPoint(554, 270),
-                                       photoSize);
+    WxStcBmpFoto3 = new wxStaticBitmap(this, ID_WXSTCBMPFOTO3, wxNullBitmap,
+                                       FromDIP(wxPoint(554, 270)), photoSize);
     WxStcBmpFoto3->SetFont(font);
 
-    WxStcBmpFoto2 = new wxStaticBitmap(this, ID_WXSTCBMPFOTO2, wxNullBitmap, wxPoint(296, 270),
-                                       photoSize);
+    WxStcBmpFoto2 = new wxStaticBitmap(this, ID_WXSTCBMPFOTO2, wxNullBitmap,
+                                       FromDIP(wxPoint(296, 270)), photoSize);
     WxStcBmpFoto2->SetFont(font);
 
-    wxBtnAggFoto1 = new wxButton(this, ID_WXBTNAGGFOTO1, _("Agg. foto"), wxPoint(167, 475),
+    wxBtnAggFoto1 = new wxButton(this, ID_WXBTNAGGFOTO1, _("Agg. foto"), FromDIP(wxPoint(167, 475)),
                                  buttonSize, 0, wxDefaultValidator, _("wxBtnAggFoto1"));
     wxBtnAggFoto1->SetFont(font);
 
-    WxButtonOK = new wxButton(this, wxID_OK, _("OK"), wxPoint(711, 525), buttonSize, 0,
+    WxButtonOK = new wxButton(this, wxID_OK, _("OK"), FromDIP(wxPoint(711, 525)), buttonSize, 0,
                               wxDefaultValidator, _("WxButtonOK"));
     WxButtonOK->SetFont(font);
 
-    WxStcBmpFoto1 = new wxStaticBitmap(this, ID_WXSTCBMPFOTO1, wxNullBitmap, wxPoint(40, 270),
-                                       photoSize);
+    WxStcBmpFoto1 = new wxStaticBitmap(this, ID_WXSTCBMPFOTO1, wxNullBitmap,
+                                       FromDIP(wxPoint(40, 270)), photoSize);
     WxStcBmpFoto1->SetFont(font);
 
-    WxSBFoto3 = new wxStaticBox(this, ID_WXSBFOTO3, _("Foto 3"), wxPoint(535, 245), slotSize);
+    WxSBFoto3 =
+        new wxStaticBox(this, ID_WXSBFOTO3, _("Foto 3"), FromDIP(wxPoint(535, 245)), slotSize);
     WxSBFoto3->SetFont(font);
 
-    WxSBFoto2 = new wxStaticBox(this, ID_WXSBFOTO2, _("Foto 2"), wxPoint(276, 245), slotSize);
+    WxSBFoto2 =
+        new wxStaticBox(this, ID_WXSBFOTO2, _("Foto 2"), FromDIP(wxPoint(276, 245)), slotSize);
     WxSBFoto2->SetFont(font);
 
-    WxStaticBox1 = new wxStaticBox(this, ID_WXSTATICBOX1, _("Foto 1"), wxPoint(20, 245),
-                                   slotSize);
+    WxStaticBox1 =
+        new wxStaticBox(this, ID_WXSTATICBOX1, _("Foto 1"), FromDIP(wxPoint(20, 245)), slotSize);
     WxStaticBox1->SetFont(font);
 
-    WxSTDataAgg = new wxStaticText(this, ID_WXSTDATAAGG, _("gg/mm/aaaa"), wxPoint(615, 529),
-                                   wxDefaultSize, 0, _("WxSTDataAgg"));
+    WxSTDataAgg = new wxStaticText(this, ID_WXSTDATAAGG, _("gg/mm/aaaa"),
+                                   FromDIP(wxPoint(615, 529)), wxDefaultSize, 0, _("WxSTDataAgg"));
     WxSTDataAgg->SetFont(font);
 
-    WxSTUltimoAgg = new wxStaticText(this, ID_WXSTULTIMOAGG, _("Ultimo aggiornamento:"),
-                                     wxPoint(464, 529), wxDefaultSize, 0, _("WxSTUltimoAgg"));
+    WxSTUltimoAgg =
+        new wxStaticText(this, ID_WXSTULTIMOAGG, _("Ultimo aggiornamento:"),
+                         FromDIP(wxPoint(464, 529)), wxDefaultSize, 0, _("WxSTUltimoAgg"));
     WxSTUltimoAgg->SetFont(font);
 
     WxStaticBoxFoto = new wxStaticBox(this, ID_WXSTATICBOXFOTO, _("Immagini pianta"),
-                                      wxPoint(7, 223), wxSize(780, 298));
+                                      FromDIP(wxPoint(7, 223)), FromDIP(wxSize(780, 298)));
     WxStaticBoxFoto->SetFont(font);
 
-    WxEditNome = new wxTextCtrl(this, ID_WXEDITNOME, wxEmptyString, wxPoint(120, 30), fieldSize, 0,
-                                wxDefaultValidator, _("WxEditNome"));
+    WxEditNome = new wxTextCtrl(this, ID_WXEDITNOME, wxEmptyString, FromDIP(wxPoint(120, 30)),
+                                fieldSize, 0, wxDefaultValidator, _("WxEditNome"));
     WxEditNome->SetFont(font);
 
-    WxSTNomePianta = new wxStaticText(this, ID_WXSTNOMEPIANTA, _("Nome:"), wxPoint(20, 33),
+    WxSTNomePianta = new wxStaticText(this, ID_WXSTNOMEPIANTA, _("Nome:"), FromDIP(wxPoint(20, 33)),
                                       wxDefaultSize, 0, _("WxSTNomePianta"));
     WxSTNomePianta->SetFont(font);
 
@@ -181,98 +189,108 @@ void EntryDlg::CreateGUIControls()
     genera.Add(_("Sarracenia"));
     genera.Add(_("Triphyophyllum"));
     genera.Add(_("Utricularia"));
-    WxComboBoxGenere = new wxComboBox(this, ID_WXCOMBOBOXGENERE, wxEmptyString, wxPoint(120, 60),
-                                      fieldSize, genera, wxCB_READONLY | wxCB_SORT | wxVSCROLL,
-                                      wxDefaultValidator, _("WxComboBoxGenere"));
+    WxComboBoxGenere = new wxComboBox(
+        this, ID_WXCOMBOBOXGENERE, wxEmptyString, FromDIP(wxPoint(120, 60)), fieldSize, genera,
+        wxCB_READONLY | wxCB_SORT | wxVSCROLL, wxDefaultValidator, _("WxComboBoxGenere"));
     WxComboBoxGenere->SetFont(font);
 
-    WxSTGenere = new wxStaticText(this, ID_WXSTGENERE, _("Genere:"), wxPoint(20, 63),
+    WxSTGenere = new wxStaticText(this, ID_WXSTGENERE, _("Genere:"), FromDIP(wxPoint(20, 63)),
                                   wxDefaultSize, 0, _("WxSTGenere"));
     WxSTGenere->SetFont(font);
 
-    WxSTSpecie = new wxStaticText(this, ID_WXSTSPECIE, _("Specie:"), wxPoint(20, 93),
+    WxSTSpecie = new wxStaticText(this, ID_WXSTSPECIE, _("Specie:"), FromDIP(wxPoint(20, 93)),
                                   wxDefaultSize, 0, _("WxSTSpecie"));
     WxSTSpecie->SetFont(font);
 
-    WxEditSpecie = new wxTextCtrl(this, ID_WXEDITSPECIE, wxEmptyString, wxPoint(120, 90), fieldSize, 0,
-                                  wxDefaultValidator, _("WxEditSpecie"));
+    WxEditSpecie = new wxTextCtrl(this, ID_WXEDITSPECIE, wxEmptyString, FromDIP(wxPoint(120, 90)),
+                                  fieldSize, 0, wxDefaultValidator, _("WxEditSpecie"));
     WxEditSpecie->SetFont(font);
 
-    WxSTSottospecie = new wxStaticText(this, ID_WXSTSOTTOSPECIE, _("Sottospecie:"),
-                                       wxPoint(20, 123), wxDefaultSize, 0, _("WxSTSottospecie"));
+    WxSTSottospecie =
+        new wxStaticText(this, ID_WXSTSOTTOSPECIE, _("Sottospecie:"), FromDIP(wxPoint(20, 123)),
+                         wxDefaultSize, 0, _("WxSTSottospecie"));
     WxSTSottospecie->SetFont(font);
 
-    WxEditSottospecie = new wxTextCtrl(this, ID_WXEDITSOTTOSPECIE, wxEmptyString, wxPoint(120, 120),
-                                       fieldSize, 0, wxDefaultValidator, _("WxEditSottospecie"));
+    WxEditSottospecie =
+        new wxTextCtrl(this, ID_WXEDITSOTTOSPECIE, wxEmptyString, FromDIP(wxPoint(120, 120)),
+                       fieldSize, 0, wxDefaultValidator, _("WxEditSottospecie"));
     WxEditSottospecie->SetFont(font);
 
-    WxEditVarieta = new wxTextCtrl(this, ID_WXEDITVARIETA, wxEmptyString, wxPoint(120, 150), fieldSize, 0,
-                                   wxDefaultValidator, _("WxEditVarieta"));
+    WxEditVarieta =
+        new wxTextCtrl(this, ID_WXEDITVARIETA, wxEmptyString, FromDIP(wxPoint(120, 150)), fieldSize,
+                       0, wxDefaultValidator, _("WxEditVarieta"));
     WxEditVarieta->SetFont(font);
 
-    WxSTVarieta = new wxStaticText(this, ID_WXSTVARIETA,
-                                   _U8("Varietà/Cultivar:"),
-                                   wxPoint(20, 153), wxDefaultSize, 0, _("WxSTVarieta"));
+    WxSTVarieta = new wxStaticText(this, ID_WXSTVARIETA, _U8("Varietà/Cultivar:"),
+                                   FromDIP(wxPoint(20, 153)), wxDefaultSize, 0, _("WxSTVarieta"));
     WxSTVarieta->SetFont(font);
 
-    WxEditDimensioni = new wxTextCtrl(this, ID_WXEDITDIMENSIONI, wxEmptyString, wxPoint(120, 180),
-                                      fieldSize, 0, wxDefaultValidator, _("WxEditDimensioni"));
+    WxEditDimensioni =
+        new wxTextCtrl(this, ID_WXEDITDIMENSIONI, wxEmptyString, FromDIP(wxPoint(120, 180)),
+                       fieldSize, 0, wxDefaultValidator, _("WxEditDimensioni"));
     WxEditDimensioni->SetFont(font);
 
-    WxSTDimensioni = new wxStaticText(this, ID_WXSTDIMENSIONI, _("Dimensioni:"), wxPoint(20, 183),
-                                      wxDefaultSize, 0, _("WxSTDimensioni"));
+    WxSTDimensioni =
+        new wxStaticText(this, ID_WXSTDIMENSIONI, _("Dimensioni:"), FromDIP(wxPoint(20, 183)),
+                         wxDefaultSize, 0, _("WxSTDimensioni"));
     WxSTDimensioni->SetFont(font);
 
     wxArrayString grades;
     for (const char* grade : kGrades)
         grades.Add(wxGetTranslation(grade));
-    WxCBCondizione = new wxComboBox(this, ID_WXCBCONDIZIONE, wxEmptyString, wxPoint(376, 30), fieldSize,
-                                    grades, wxCB_READONLY, wxDefaultValidator,
-                                    _("WxCBCondizione"));
+    WxCBCondizione =
+        new wxComboBox(this, ID_WXCBCONDIZIONE, wxEmptyString, FromDIP(wxPoint(376, 30)), fieldSize,
+                       grades, wxCB_READONLY, wxDefaultValidator, _("WxCBCondizione"));
     WxCBCondizione->SetFont(font);
 
-    wxStCondizione = new wxStaticText(this, ID_WXSTCONDIZIONE, _("Condizione:"), wxPoint(290, 33),
-                                      wxDefaultSize, 0, _("wxStCondizione"));
+    wxStCondizione =
+        new wxStaticText(this, ID_WXSTCONDIZIONE, _("Condizione:"), FromDIP(wxPoint(290, 33)),
+                         wxDefaultSize, 0, _("wxStCondizione"));
     wxStCondizione->SetFont(font);
 
-    WxSTDataRinvaso = new wxStaticText(this, ID_WXSTDATARINVASO, _("Data rinvaso:"),
-                                       wxPoint(290, 63), wxDefaultSize, 0, _("WxSTDataRinvaso"));
+    WxSTDataRinvaso =
+        new wxStaticText(this, ID_WXSTDATARINVASO, _("Data rinvaso:"), FromDIP(wxPoint(290, 63)),
+                         wxDefaultSize, 0, _("WxSTDataRinvaso"));
     WxSTDataRinvaso->SetFont(font);
 
     WxDPCDataRinvaso = new wxDatePickerCtrl(this, ID_WXDPCDATARINVASO, wxDefaultDateTime,
-                                            wxPoint(376, 60), fieldSize, wxDP_DROPDOWN,
+                                            FromDIP(wxPoint(376, 60)), fieldSize, wxDP_DROPDOWN,
                                             wxDefaultValidator, _("WxDPCDataRinvaso"));
     WxDPCDataRinvaso->SetFont(font);
 
     WxDatePickerAcquisto = new wxDatePickerCtrl(this, ID_WXDATEPICKERACQUISTO, wxDefaultDateTime,
-                                                wxPoint(376, 90), fieldSize, wxDP_DROPDOWN,
+                                                FromDIP(wxPoint(376, 90)), fieldSize, wxDP_DROPDOWN,
                                                 wxDefaultValidator, _("WxDatePickerAcquisto"));
     WxDatePickerAcquisto->SetFont(font);
 
-    WxSTDataAcquisto = new wxStaticText(this, ID_WXSTDATAACQUISTO, _("Data acquisto:"),
-                                        wxPoint(290, 93), wxDefaultSize, 0,
-                                        _("WxSTDataAcquisto"));
+    WxSTDataAcquisto =
+        new wxStaticText(this, ID_WXSTDATAACQUISTO, _("Data acquisto:"), FromDIP(wxPoint(290, 93)),
+                         wxDefaultSize, 0, _("WxSTDataAcquisto"));
     WxSTDataAcquisto->SetFont(font);
 
-    WxEditProvenienza = new wxTextCtrl(this, ID_WXEDITPROVENIENZA, wxEmptyString, wxPoint(376, 120),
-                                       fieldSize, 0, wxDefaultValidator, _("WxEditProvenienza"));
+    WxEditProvenienza =
+        new wxTextCtrl(this, ID_WXEDITPROVENIENZA, wxEmptyString, FromDIP(wxPoint(376, 120)),
+                       fieldSize, 0, wxDefaultValidator, _("WxEditProvenienza"));
     WxEditProvenienza->SetFont(font);
 
-    WxSTProvenienza = new wxStaticText(this, ID_WXSTPROVENIENZA, _("Provenienza:"),
-                                       wxPoint(290, 123), wxDefaultSize, 0, _("WxSTProvenienza"));
+    WxSTProvenienza =
+        new wxStaticText(this, ID_WXSTPROVENIENZA, _("Provenienza:"), FromDIP(wxPoint(290, 123)),
+                         wxDefaultSize, 0, _("WxSTProvenienza"));
     WxSTProvenienza->SetFont(font);
 
-    WxEditSubstrato = new wxTextCtrl(this, ID_WXEDITSUBSTRATO, wxEmptyString, wxPoint(376, 150),
-                                     wxSize(150, 60), wxTE_MULTILINE, wxDefaultValidator,
-                                     _("WxEditSubstrato"));
+    WxEditSubstrato = new wxTextCtrl(this, ID_WXEDITSUBSTRATO, wxEmptyString,
+                                     FromDIP(wxPoint(376, 150)), FromDIP(wxSize(150, 60)),
+                                     wxTE_MULTILINE, wxDefaultValidator, _("WxEditSubstrato"));
     WxEditSubstrato->SetFont(font);
 
-    WxSTSubstrato = new wxStaticText(this, ID_WXSTSUBSTRATO, _("Substrato:"), wxPoint(290, 153),
-                                     wxDefaultSize, 0, _("WxSTSubstrato"));
+    WxSTSubstrato =
+        new wxStaticText(this, ID_WXSTSUBSTRATO, _("Substrato:"), FromDIP(wxPoint(290, 153)),
+                         wxDefaultSize, 0, _("WxSTSubstrato"));
     WxSTSubstrato->SetFont(font);
 
-    WxMemoOss = new wxTextCtrl(this, ID_WXMEMOOSS, wxEmptyString, wxPoint(553, 30), wxSize(226, 180),
-                               wxTE_MULTILINE, wxDefaultValidator, _("WxMemoOss"));
+    WxMemoOss = new wxTextCtrl(this, ID_WXMEMOOSS, wxEmptyString, FromDIP(wxPoint(553, 30)),
+                               FromDIP(wxSize(226, 180)), wxTE_MULTILINE, wxDefaultValidator,
+                               _("WxMemoOss"));
 #ifndef __WXGTK__
     // GTK's multi-line text has no limit to lift, and the call is refused there.
     WxMemoOss->SetMaxLength(0);
@@ -282,11 +300,11 @@ void EntryDlg::CreateGUIControls()
     WxMemoOss->SetFont(font);
 
     WxSBOsservazioni = new wxStaticBox(this, ID_WXSBOSSERVAZIONI, _("Osservazioni"),
-                                       wxPoint(545, 5), wxSize(242, 215));
+                                       FromDIP(wxPoint(545, 5)), FromDIP(wxSize(242, 215)));
     WxSBOsservazioni->SetFont(font);
 
-    WxSBDatiPianta = new wxStaticBox(this, ID_WXSBDATIPIANTA, _("Dati pianta"), wxPoint(7, 5),
-                                     wxSize(532, 215));
+    WxSBDatiPianta = new wxStaticBox(this, ID_WXSBDATIPIANTA, _("Dati pianta"),
+                                     FromDIP(wxPoint(7, 5)), FromDIP(wxSize(532, 215)));
     WxSBDatiPianta->SetFont(font);
 
     WxDPCDataRinvaso->SetValue(wxDateTime::Today());

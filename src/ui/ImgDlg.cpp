@@ -1,5 +1,6 @@
 #include "ImgDlg.h"
 
+#include "photos.h"
 #include "uifont.h"
 
 #include <wx/intl.h>
@@ -22,11 +23,11 @@ void ImgDlg::CreateGUIControls()
 {
     SetTitle(_("Mostra foto"));
     SetIcon(wxNullIcon);
-    SetSize(8, 8, 808, 645);
+    SetSize(wxRect(FromDIP(wxPoint(8, 8)), FromDIP(wxSize(808, 645))));
     Center();
 
-    StcBmpMostraFoto = new wxStaticBitmap(this, ID_STCBMPMOSTRAFOTO, wxNullBitmap, wxPoint(0, 0),
-                                          wxSize(800, 600), 0);
+    StcBmpMostraFoto = new wxStaticBitmap(this, ID_STCBMPMOSTRAFOTO, wxNullBitmap,
+                                          FromDIP(wxPoint(0, 0)), FromDIP(kViewerSize), 0);
     // Left enabled: GTK draws a disabled picture faded, and a static picture
     // takes no input anyway.
     StcBmpMostraFoto->SetFont(StandardFont(12));

@@ -95,38 +95,38 @@ void LunerbaFrm::CreateGUIControls()
 {
     const wxFont font = StandardFont();
 
-    WxPanel = new wxPanel(this, ID_WXPANEL, wxPoint(0, 0), wxSize(881, 476),
+    WxPanel = new wxPanel(this, ID_WXPANEL, FromDIP(wxPoint(0, 0)), FromDIP(wxSize(881, 476)),
                           wxTAB_TRAVERSAL | wxNO_BORDER);
     WxPanel->SetFont(font);
 
-    WxSBMain = new wxStaticBox(WxPanel, ID_WXSBMAIN, _("Lista piante"), wxPoint(6, 23),
-                               wxSize(836, 370));
+    WxSBMain = new wxStaticBox(WxPanel, ID_WXSBMAIN, _("Lista piante"), FromDIP(wxPoint(6, 23)),
+                               FromDIP(wxSize(836, 370)));
     WxSBMain->SetFont(font);
 
-    WxBNuova = new wxButton(WxPanel, ID_WXBNUOVA, _("Nuova..."), wxPoint(13, 351), wxSize(80, 25),
-                            0, wxDefaultValidator, _("WxBNuova"));
+    WxBNuova = new wxButton(WxPanel, ID_WXBNUOVA, _("Nuova..."), FromDIP(wxPoint(13, 351)),
+                            FromDIP(wxSize(80, 25)), 0, wxDefaultValidator, _("WxBNuova"));
     WxBNuova->SetFont(font);
 
-    WxBMod = new wxButton(WxPanel, ID_WXBMOD, _("Modifica..."), wxPoint(107, 351), wxSize(80, 25),
-                          0, wxDefaultValidator, _("WxBMod"));
+    WxBMod = new wxButton(WxPanel, ID_WXBMOD, _("Modifica..."), FromDIP(wxPoint(107, 351)),
+                          FromDIP(wxSize(80, 25)), 0, wxDefaultValidator, _("WxBMod"));
     WxBMod->SetFont(font);
 
-    WxListaPiante = new CatalogueListCtrl(WxPanel, ID_WXLISTAPIANTE, Collezione, wxPoint(13, 44),
-                                          wxSize(824, 294),
-                                          wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);
+    WxListaPiante =
+        new CatalogueListCtrl(WxPanel, ID_WXLISTAPIANTE, Collezione, FromDIP(wxPoint(13, 44)),
+                              FromDIP(wxSize(824, 294)), wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);
     WxListaPiante->SetTextColour(wxColour(0, 128, 128));
     WxListaPiante->SetFont(font);
 
-    WxBCancella = new wxButton(WxPanel, ID_WXBCANCELLA, _("Cancella"), wxPoint(202, 351),
-                               wxSize(75, 25), 0, wxDefaultValidator, _("WxBCancella"));
+    WxBCancella = new wxButton(WxPanel, ID_WXBCANCELLA, _("Cancella"), FromDIP(wxPoint(202, 351)),
+                               FromDIP(wxSize(75, 25)), 0, wxDefaultValidator, _("WxBCancella"));
     WxBCancella->SetFont(font);
 
-    WxSTTotalePiante = new wxStaticText(WxPanel, ID_WXSTTOTALEPIANTE, _("Totale piante:"),
-                                        wxPoint(717, 355), wxDefaultSize, 0,
-                                        _("WxSTTotalePiante"));
+    WxSTTotalePiante =
+        new wxStaticText(WxPanel, ID_WXSTTOTALEPIANTE, _("Totale piante:"),
+                         FromDIP(wxPoint(717, 355)), wxDefaultSize, 0, _("WxSTTotalePiante"));
     WxSTTotalePiante->SetFont(font);
 
-    WxSTTotale = new wxStaticText(WxPanel, ID_WXSTTOTALE, _("0"), wxPoint(808, 355),
+    WxSTTotale = new wxStaticText(WxPanel, ID_WXSTTOTALE, _("0"), FromDIP(wxPoint(808, 355)),
                                   wxDefaultSize, 0, _("WxSTTotale"));
     WxSTTotale->SetFont(font);
 
@@ -187,8 +187,10 @@ void LunerbaFrm::CreateGUIControls()
 
     SetTitle(_("Lunerba"));
     SetIcon(wxIcon(Self_LunerbaFrm_XPM));
-    SetSize(8, 8, 889, 514);
-    SetMinSize(wxSize(889, 514));
+    // Positions and sizes are those of a 96-dpi screen; Windows wants them
+    // in its pixels, GTK scales by itself (FromDIP changes nothing there).
+    SetSize(wxRect(FromDIP(wxPoint(8, 8)), FromDIP(wxSize(889, 514))));
+    SetMinSize(FromDIP(wxSize(889, 514)));
     Centre(wxBOTH);
     defaultClientSize = GetClientSize();
     WxPanel->Bind(wxEVT_SIZE, &LunerbaFrm::WxPanelSize, this);
@@ -199,7 +201,7 @@ void LunerbaFrm::CreateGUIControls()
                                            "Data acquisto", "Ultimo agg."};
     for (long col = 0; col < 8; ++col)
         WxListaPiante->InsertColumn(col, wxString::FromUTF8(headings[col]), wxLIST_FORMAT_LEFT,
-                                    100);
+                                    FromDIP(100));
     RestoreColumnWidths();
     history.Restart();
 
@@ -237,17 +239,20 @@ void LunerbaFrm::PlaceControls()
     const wxSize now = GetClientSize();
     const int dx = std::max(0, now.x - defaultClientSize.x);
     const int dy = std::max(0, now.y - defaultClientSize.y);
-    WxSBMain->SetSize(6, 23, 836 + dx, 370 + dy);
-    WxListaPiante->SetSize(13, 44, 824 + dx, 294 + dy);
-    WxBNuova->Move(13, 351 + dy);
-    WxBMod->Move(107, 351 + dy);
-    WxBCancella->Move(202, 351 + dy);
+    const wxSize grow(dx, dy);
+    const wxPoint down(0, dy);
+    WxSBMain->SetSize(wxRect(FromDIP(wxPoint(6, 23)), FromDIP(wxSize(836, 370)) + grow));
+    WxListaPiante->SetSize(wxRect(FromDIP(wxPoint(13, 44)), FromDIP(wxSize(824, 294)) + grow));
+    WxBNuova->Move(FromDIP(wxPoint(13, 351)) + down);
+    WxBMod->Move(FromDIP(wxPoint(107, 351)) + down);
+    WxBCancella->Move(FromDIP(wxPoint(202, 351)) + down);
     // The total keeps its place while it fits in its frame, then grows to
     // the left, pushing its caption along.
-    const int frameRight = 6 + 836 + dx - 6;
-    const int totalX = std::min(808 + dx, frameRight - WxSTTotale->GetSize().x);
-    WxSTTotale->Move(totalX, 355 + dy);
-    WxSTTotalePiante->Move(std::min(717 + dx, totalX - 91), 355 + dy);
+    const int frameRight = FromDIP(6 + 836 - 6) + dx;
+    const int totalX = std::min(FromDIP(808) + dx, frameRight - WxSTTotale->GetSize().x);
+    const int totalY = FromDIP(355) + dy;
+    WxSTTotale->Move(totalX, totalY);
+    WxSTTotalePiante->Move(std::min(FromDIP(717) + dx, totalX - FromDIP(91)), totalY);
 }
 
 namespace {
@@ -268,7 +273,8 @@ void LunerbaFrm::SaveColumnWidths()
 {
     wxString widths;
     for (int col = 0; col < WxListaPiante->GetColumnCount(); ++col)
-        widths << (col ? "," : "") << WxListaPiante->GetColumnWidth(col);
+        // Kept at 96 dpi, so that a screen of another scale shows the same.
+        widths << (col ? "," : "") << WxListaPiante->ToDIP(WxListaPiante->GetColumnWidth(col));
     wxConfigBase* config = wxConfigBase::Get();
     config->Write(kColumnWidths, widths);
     FlushSettings(config);
@@ -287,7 +293,7 @@ void LunerbaFrm::RestoreColumnWidths()
         long w = 0;
         // A width no one could have dragged is not the user's.
         if (widths.GetNextToken().ToLong(&w) && w >= 0 && w <= 5000)
-            WxListaPiante->SetColumnWidth(col, static_cast<int>(w));
+            WxListaPiante->SetColumnWidth(col, WxListaPiante->FromDIP(static_cast<int>(w)));
     }
 }
 

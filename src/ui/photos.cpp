@@ -11,8 +11,6 @@
 
 namespace {
 
-const wxSize kViewerSize(800, 600);
-
 // An invalid image makes the toolkit assert; the program wants an empty picture.
 wxBitmap BitmapOf(const wxImage& img)
 {
@@ -68,17 +66,17 @@ bool AddPhoto(wxWindow* parent, wxStaticBitmap* picture, wxString& path)
     return true;
 }
 
-wxImage ViewerImage(const wxString& path)
+wxImage ViewerImage(const wxString &path, const wxSize &room)
 {
-    return FitPhoto(LoadPhoto(path, kViewerSize), kViewerSize, Fit::ShrinkOnly,
-                    wxIMAGE_QUALITY_NORMAL);
+    return FitPhoto(LoadPhoto(path, room), room, Fit::ShrinkOnly, wxIMAGE_QUALITY_NORMAL);
 }
 
 void ShowPhotoEnlarged(const wxString& path)
 {
-    const wxImage img = ViewerImage(IsPlaceholderPath(path) ? PlaceholderPath() : path);
-    const wxBitmap bmp = BitmapOf(img);
     ImgDlg dlg(nullptr, 1, "Mostra foto", wxDefaultPosition, wxDefaultSize, IMGDLG_STYLE);
+    const wxImage img =
+        ViewerImage(IsPlaceholderPath(path) ? PlaceholderPath() : path, dlg.FromDIP(kViewerSize));
+    const wxBitmap bmp = BitmapOf(img);
     dlg.MostraFoto(bmp);
     dlg.ShowModal();
 }

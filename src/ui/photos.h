@@ -39,10 +39,13 @@ wxString ChoosePhotoFile(wxWindow* parent);
 // when the file turns out not to be an image. False when cancelled.
 bool AddPhoto(wxWindow* parent, wxStaticBitmap* picture, wxString& path);
 
-// The image for the viewer, upright: larger than 800x600 in either
-// direction means fitted into 800x600 in its own proportions; otherwise its
-// own size.
-wxImage ViewerImage(const wxString& path);
+// The viewer's picture at 96 dpi.
+inline const wxSize kViewerSize(800, 600);
+
+// The image for the viewer, upright: larger than room (the viewer's picture
+// in the screen's pixels) in either direction means fitted into it in its
+// own proportions; otherwise its own size.
+wxImage ViewerImage(const wxString &path, const wxSize &room = kViewerSize);
 
 // Shows the photo in the viewer until the user closes it; a placeholder path
 // shows the placeholder.

@@ -4,7 +4,8 @@
 # to a typed path with an accent and a space. The file is the one the Linux
 # program writes for the same plant on the same day, byte for byte; each
 # program opens the other's file and saves it unchanged. Screenshots of the
-# three windows go to the artifacts. On an English Windows it speaks English.
+# three windows go to the artifacts. On an English Windows it speaks English;
+# at 150 % its window is half as large again.
 # Arguments: the Linux build, the Windows build, the Wine loader.
 # Runs on the display it is given, with WINEPREFIX set by the caller.
 source "$(dirname "$0")/winelib.sh" "$@"
@@ -83,4 +84,15 @@ wait_window "Choose the file to open" >/dev/null
 keys Escape
 wait_gone "Choose the file to open"
 quit_wine
+
+# At 150 % (144 dpi, as many laptops come) the window grows with its text
+# instead of cutting it.
+dpi() { "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1; }
+dpi 144
+start_wine
+import -window "$MAIN" "$ARTIFACTS/wine-main-150.png"
+window_size "$MAIN"
+quit_wine
+dpi 96
+[ "$WIDTH" -ge 1240 ] && [ "$HEIGHT" -ge 680 ] || fail "at 144 dpi the window is only ${WIDTH}x$HEIGHT"
 pass
