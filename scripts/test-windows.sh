@@ -30,7 +30,7 @@ if [ "${2:-}" != --on-display ]; then
   # tests may be taking theirs at the same moment.
   display=150
   while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-  exec xvfb-run -n "$display" -s "-screen 0 1280x1024x24" bash "$0" "$linux_build" --on-display
+  exec xvfb-run -n "$display" -s "-screen 0 1600x1200x24" bash "$0" "$linux_build" --on-display
 fi
 
 # The `wine` wrapper asks for the 32-bit loader; the programs are 64-bit.

@@ -32,8 +32,12 @@ save_as_wine() {
   local dialog
   dialog=$(wait_window "Salva il file")
   if [ -n "${2:-}" ]; then import -window "$dialog" "$ARTIFACTS/$2"; fi
+  # Pasted, as in lib.sh: typing a character the keyboard lacks remaps a
+  # key for a moment, and a busy program may read the key after the remap.
+  printf %s "$1" | xclip -selection clipboard >/dev/null 2>&1
   focus "$dialog"
-  type_text "$1"
+  keys ctrl+a ctrl+v
+  sleep 0.3
   keys Return
   wait_gone "Salva il file"
 }
