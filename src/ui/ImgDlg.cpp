@@ -35,7 +35,7 @@ void ImgDlg::CreateGUIControls()
 
 bool ImgDlg::MostraFoto(wxBitmap bmp)
 {
-    StcBmpMostraFoto->SetBitmap(bmp);
+    StcBmpMostraFoto->SetBitmap(bmp.IsOk() ? bmp : EmptyPictureFor(StcBmpMostraFoto));
     // GTK centres a smaller picture in the control; at the bitmap's own size
     // the control keeps it in the top-left corner.
     if (bmp.IsOk())

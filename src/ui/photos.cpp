@@ -9,6 +9,8 @@
 #include <wx/filedlg.h>
 #include <wx/intl.h>
 
+#include <algorithm>
+
 namespace {
 
 // An invalid image makes the toolkit assert; the program wants an empty picture.
@@ -33,8 +35,23 @@ bool ShowPhoto(wxStaticBitmap* picture, const wxString& path, OnLoadFailure onFa
     if (!loaded && onFailure == OnLoadFailure::KeepPicture)
         return false;
     const wxColour background = picture->GetParent()->GetBackgroundColour();
-    picture->SetBitmap(BitmapOf(FramePhoto(img, sz, background, wxIMAGE_QUALITY_NORMAL)));
+    const wxImage framed = FramePhoto(img, sz, background, wxIMAGE_QUALITY_NORMAL);
+    picture->SetBitmap(framed.IsOk() ? BitmapOf(framed) : EmptyPictureFor(picture));
     return loaded;
+}
+
+wxBitmap EmptyPictureFor(const wxStaticBitmap* picture)
+{
+#ifdef __WXMSW__
+    const wxSize sz = picture->GetSize();
+    wxImage blank(std::max(1, sz.x), std::max(1, sz.y));
+    const wxColour background = picture->GetParent()->GetBackgroundColour();
+    blank.SetRGB(wxRect(blank.GetSize()), background.Red(), background.Green(), background.Blue());
+    return wxBitmap(blank);
+#else
+    (void)picture;
+    return wxNullBitmap;
+#endif
 }
 
 void TransferPhoto(wxStaticBitmap* picture, wxString& path, const wxString& placeholderPath)

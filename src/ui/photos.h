@@ -26,6 +26,11 @@ enum class OnLoadFailure
 bool ShowPhoto(wxStaticBitmap* picture, const wxString& path,
                OnLoadFailure onFailure = OnLoadFailure::EmptyPicture);
 
+// What a picture shows when it shows nothing. GTK draws no null bitmap, and
+// the tests see one as empty; Windows' picture control asserts when it
+// paints one, so there it is the background colour at the picture's size.
+wxBitmap EmptyPictureFor(const wxStaticBitmap* picture);
+
 // One slot when the dialog is shown: a path that does not load becomes the
 // placeholder path and its picture stays as it was. A placeholder path (the
 // record's bare "pi.jpg" too) is kept as it is and shows the placeholder

@@ -85,6 +85,18 @@ keys Escape
 wait_gone "Choose the file to open"
 quit_wine
 
+# The toolkit's own texts are Italian too: a placeholder that cannot be
+# loaded is told in its words, in a box of its caption.
+MENU_BAR=$WINE_MENU_BAR
+MYAPPDIR='Z:\nessuna cartella' start_wine
+main_click $BTN_NUOVA
+wait_window "Errore .*" >/dev/null
+dismiss_log_boxes
+focus "$(wait_window "Dettaglio Pianta")"
+keys alt+F4 # closed, not confirmed: nothing to save
+wait_gone "Dettaglio Pianta"
+quit_wine
+
 # At 150 % (144 dpi, as many laptops come) the window grows with its text
 # instead of cutting it.
 dpi() { "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1; }
