@@ -7,8 +7,9 @@
 # Usage: test-windows.sh LINUX_BUILD (a build of this tree for Linux).
 # Any failed test, or a test that crashes, fails the run.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+self=$(realpath "$0")
 linux_build=$(cd "${1:?usage: $0 LINUX_BUILD}" && pwd)
+cd "$(dirname "$self")/.."
 jobs=$(nproc)
 
 if [ "${2:-}" != --on-display ]; then
@@ -30,7 +31,7 @@ if [ "${2:-}" != --on-display ]; then
   # tests may be taking theirs at the same moment.
   display=150
   while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-  exec xvfb-run -n "$display" -s "-screen 0 1600x1200x24" bash "$0" "$linux_build" --on-display
+  exec xvfb-run -n "$display" -s "-screen 0 1600x1200x24" bash "$self" "$linux_build" --on-display
 fi
 
 # The `wine` wrapper asks for the 32-bit loader; the programs are 64-bit.

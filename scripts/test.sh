@@ -24,9 +24,11 @@ cmake --build build -j"$jobs"
 # machine), the cross build, the installer, and the tests under Wine, which
 # drive the Linux build too. Its report comes at the end.
 windows_log=$PWD/build/windows.log
-bash scripts/test-windows.sh build >"$windows_log" 2>&1 &
+# A session of its own, so that a failure here stops all of it (the cross
+# build, Xvfb, Wine), not only its first process.
+setsid bash scripts/test-windows.sh build >"$windows_log" 2>&1 &
 windows=$!
-trap 'kill $windows 2>/dev/null || true' EXIT
+trap 'kill -- -$windows 2>/dev/null || true' EXIT
 
 ctest --test-dir build --output-on-failure
 

@@ -36,7 +36,10 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "GPL-3.0-or-later"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
-!define MUI_FINISHPAGE_RUN "$INSTDIR\tarsenio.exe"
+; Started by Explorer, so as the user who is logged in and not as the
+; administrator whose password the installation may have asked for.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION StartAsUser
 
 !insertmacro MUI_PAGE_LICENSE "${STAGE}\COPYING.txt"
 !insertmacro MUI_PAGE_DIRECTORY
@@ -66,6 +69,15 @@ Function .onInit
   ${EndIf}
   SetRegView 64
 FunctionEnd
+
+Function StartAsUser
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\tarsenio.exe"'
+FunctionEnd
+
+; Explorer's "Open with" lists follow the change without a restart.
+!macro AssociationsChanged
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+!macroend
 
 Function un.onInit
   SetRegView 64
@@ -113,6 +125,7 @@ Section "Tarsenio"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
+  !insertmacro AssociationsChanged
 SectionEnd
 
 Section "Uninstall"
@@ -120,8 +133,9 @@ Section "Uninstall"
   ; Only what the installer put there: a folder chosen by the user may hold
   ; other files, and they stay. The user's catalogues and settings are not
   ; in it.
-  Delete "$INSTDIR\tarsenio.exe"
-  Delete "$INSTDIR\tarsenio-dat.exe"
+  ; A program still running goes at the next start of Windows.
+  Delete /REBOOTOK "$INSTDIR\tarsenio.exe"
+  Delete /REBOOTOK "$INSTDIR\tarsenio-dat.exe"
   Delete "$INSTDIR\pi.jpg"
   Delete "$INSTDIR\COPYING.txt"
   Delete "$INSTDIR\locale\en\LC_MESSAGES\LunerbaFrmApp.mo"
@@ -132,7 +146,7 @@ Section "Uninstall"
   RMDir "$INSTDIR\locale\it"
   RMDir "$INSTDIR\locale"
   Delete "$INSTDIR\uninstall.exe"
-  RMDir "$INSTDIR"
+  RMDir /REBOOTOK "$INSTDIR"
 
   Delete "$SMPROGRAMS\${APP}.lnk"
 
@@ -143,4 +157,5 @@ Section "Uninstall"
   DeleteRegValue HKLM "Software\RegisteredApplications" "${APP}"
   DeleteRegKey HKLM "Software\${APP}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  !insertmacro AssociationsChanged
 SectionEnd

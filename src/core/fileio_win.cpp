@@ -32,16 +32,34 @@ bool FailSystem(wxString& error, const char* what, DWORD code)
     return false;
 }
 
-// Paths past MAX_PATH need the \\?\ form, which also turns off the
-// system's tidying of the path: only for absolute paths with backslashes.
+// What a save adds to a catalogue's name for its temporary file or its lock
+// (".NAME.tarsenio-save~XXXXXX", ".NAME.lock"), with room to spare.
+const size_t kNameRoom = 32;
+
+// A path that is or may become too long for the plain form (MAX_PATH with
+// the names a save adds) takes the \\?\ form. That form turns off the
+// system's tidying of the path, so the path is made absolute, with
+// backslashes and without "." or "..", first.
 std::wstring NativePath(const wxString& path)
 {
-    std::wstring w = path.ToStdWstring();
-    if (w.size() >= MAX_PATH - 12 && w.size() > 2 && w[1] == L':' && w[2] == L'\\')
-        w = L"\\\\?\\" + w;
-    else if (w.size() >= MAX_PATH - 12 && w.compare(0, 2, L"\\\\") == 0 && w[2] != L'?')
-        w = L"\\\\?\\UNC\\" + w.substr(2);
-    return w;
+    const std::wstring w = path.ToStdWstring();
+    if (w.empty() || w.size() + kNameRoom < MAX_PATH || w.compare(0, 4, L"\\\\?\\") == 0)
+        return w;
+    std::wstring full(w.size() + MAX_PATH, L'\0');
+    DWORD n = ::GetFullPathNameW(w.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+    if (n >= full.size())
+    {
+        full.assign(n, L'\0');
+        n = ::GetFullPathNameW(w.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+    }
+    if (n == 0 || n >= full.size())
+        return w;
+    full.resize(n);
+    if (full.size() > 2 && full[1] == L':' && full[2] == L'\\')
+        return L"\\\\?\\" + full;
+    if (full.compare(0, 2, L"\\\\") == 0 && full[2] != L'?' && full[2] != L'.')
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return full;
 }
 
 // The handle of an existing file or folder for asking about it, or
@@ -343,13 +361,14 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
         return abandon(error);
     }
 
-    // The old file's hidden and system marks go over to the new one; its
-    // permissions come from the folder, as the old file's did.
+    // The old file's hidden and system marks go over to the new one; the
+    // new content is not backed up yet, whatever the old file's archive mark
+    // said. Its permissions come from the folder.
     if (exists)
         ::SetFileAttributesW(temp.c_str(),
-                             attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                                           FILE_ATTRIBUTE_ARCHIVE |
-                                           FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
+                             FILE_ATTRIBUTE_ARCHIVE |
+                                 (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                                FILE_ATTRIBUTE_NOT_CONTENT_INDEXED)));
     const DWORD moved = RetryWhileBusy([&] {
         return ::MoveFileExW(temp.c_str(), target.c_str(),
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;

@@ -38,11 +38,18 @@ int main(int argc, char** argv)
     for (std::string& a : utf8)
         args.push_back(&a[0]);
     args.push_back(nullptr);
-    // A console shows the UTF-8 it is given; standard output carries tables
-    // byte for byte, without a carriage return added to each line.
+    // A console shows the UTF-8 it is given, and gets its own code page back
+    // for the programs run in it later; standard output carries tables byte
+    // for byte, without a carriage return added to each line.
+    const UINT consolePage = ::GetConsoleOutputCP();
     ::SetConsoleOutputCP(CP_UTF8);
     ::_setmode(::_fileno(stdout), _O_BINARY);
-    return RunTool(static_cast<int>(utf8.size()), args.data());
+    const int status = RunTool(static_cast<int>(utf8.size()), args.data());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (consolePage != 0)
+        ::SetConsoleOutputCP(consolePage);
+    return status;
 #else
     return RunTool(argc, argv);
 #endif

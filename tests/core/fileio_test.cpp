@@ -506,6 +506,43 @@ TEST(AtomicSave, LongestNamesCanBeSaved)
 // Another program (a viewer, a virus scanner) holding the catalogue open
 // without sharing it: a short hold is waited out, a long one reported, and
 // the old file and the folder stay as they were.
+// Whole paths around Windows' limit of 260 characters, some with the
+// temporary name past it, written with "/" and ".." as a user may give them.
+TEST(AtomicSave, LongPathsWithEverySeparator)
+{
+    TempDir dir;
+    const std::wstring base = dir.path.wstring();
+    const std::wstring folder = base + L"\\" + std::wstring(200 - base.size(), L'c');
+    ASSERT_TRUE(fs::create_directory(folder));
+    for (size_t length : {230u, 240u, 250u, 300u})
+    {
+        SCOPED_TRACE(length);
+        const std::wstring name = std::wstring(length - folder.size() - 10, L'p') + L".dat";
+        const wxString plain(folder + L"\\" + name);
+        wxString spelled(folder + L"\\..\\" + fs::path(folder).filename().wstring() + L"/" + name);
+        wxString error;
+        ASSERT_TRUE(AtomicSave(spelled, "one", error)) << error;
+        ASSERT_TRUE(AtomicSave(plain, "two", error)) << error;
+        EXPECT_EQ(Slurp(spelled), "two");
+    }
+    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(folder), {})), 4u);
+}
+
+// A backup program clears the archive mark of what it has copied: new
+// content must carry the mark again, the old file's hidden mark stays.
+TEST(AtomicSave, ANewContentIsMarkedForBackup)
+{
+    TempDir dir;
+    const wxString path = dir.File("piante.dat");
+    Put(path, "old");
+    ASSERT_TRUE(::SetFileAttributesW(path.wc_str(), FILE_ATTRIBUTE_HIDDEN));
+    wxString error;
+    ASSERT_TRUE(AtomicSave(path, "new", error)) << error;
+    const DWORD attributes = ::GetFileAttributesW(path.wc_str());
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
+}
+
 TEST(AtomicSave, AFileHeldByAnotherProgram)
 {
     TempDir dir;
