@@ -189,10 +189,18 @@ void LunerbaFrm::CreateGUIControls()
     SetIcon(wxIcon(Self_LunerbaFrm_XPM));
     // Positions and sizes are those of a 96-dpi screen; Windows wants them
     // in its pixels, GTK scales by itself (FromDIP changes nothing there).
-    SetSize(wxRect(FromDIP(wxPoint(8, 8)), FromDIP(wxSize(889, 514))));
-    SetMinSize(FromDIP(wxSize(889, 514)));
+    const wxSize windowSize(889, 514);
+    SetSize(wxRect(FromDIP(wxPoint(8, 8)), FromDIP(windowSize)));
+    SetMinSize(FromDIP(windowSize));
     Centre(wxBOTH);
-    defaultClientSize = GetClientSize();
+    defaultClientSize = ToDIP(GetClientSize());
+    // Moved to a screen of another scale, Windows gives the window a new
+    // size; the controls are placed for the new scale from the 96-dpi values.
+    Bind(wxEVT_DPI_CHANGED, [this, windowSize](wxDPIChangedEvent& event) {
+        SetMinSize(FromDIP(windowSize));
+        PlaceControls();
+        event.Skip();
+    });
     WxPanel->Bind(wxEVT_SIZE, &LunerbaFrm::WxPanelSize, this);
 
     // Headings are the catalogue's own words and stay untranslated.
@@ -237,8 +245,9 @@ void LunerbaFrm::PlaceControls()
     if (!WxSTTotale)
         return; // still being built
     const wxSize now = GetClientSize();
-    const int dx = std::max(0, now.x - defaultClientSize.x);
-    const int dy = std::max(0, now.y - defaultClientSize.y);
+    const wxSize base = FromDIP(defaultClientSize);
+    const int dx = std::max(0, now.x - base.x);
+    const int dy = std::max(0, now.y - base.y);
     const wxSize grow(dx, dy);
     const wxPoint down(0, dy);
     WxSBMain->SetSize(wxRect(FromDIP(wxPoint(6, 23)), FromDIP(wxSize(836, 370)) + grow));

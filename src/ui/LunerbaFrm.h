@@ -193,7 +193,7 @@ private:
     FileStamp declinedStamp;   // a change on disk the user chose not to load
     bool checkingDisk = false;
     bool backupFailureTold = false;
-    wxSize defaultClientSize; // the panel at the window's default size
+    wxSize defaultClientSize; // the panel at the window's default size, at 96 dpi
     bool blDataAggCresc = true;
     bool blDataAcqCresc = true;
     bool blCondizioneCresc = true;
