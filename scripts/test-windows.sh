@@ -4,15 +4,19 @@
 # scripts/windows-deps.sh), makes the installer and the portable zip, and
 # runs under Wine, on a virtual display, the test programs, the tool against
 # the Linux one, the window driven with xdotool, and the installer.
-# Usage: test-windows.sh LINUX_BUILD (a build of this tree for Linux).
+# Usage: test-windows.sh LINUX_BUILD [--build | --test]
+#   LINUX_BUILD: a build of this tree for Linux, whose programs the Wine
+#   tests drive beside the Windows ones; --build stops before the tests,
+#   --test runs only them (after a --build).
 # Any failed test, or a test that crashes, fails the run.
 set -euo pipefail
 self=$(realpath "$0")
-linux_build=$(cd "${1:?usage: $0 LINUX_BUILD}" && pwd)
+linux_build=$(cd "${1:?usage: $0 LINUX_BUILD [--build | --test]}" && pwd)
 cd "$(dirname "$self")/.."
 jobs=$(nproc)
+step=${2:-}
 
-if [ "${2:-}" != --on-display ]; then
+if [ "$step" = "" ] || [ "$step" = --build ]; then
   SECONDS=0
   prefix=$(bash scripts/windows-deps.sh | tail -n 1)
   echo "== cross-built libraries in $prefix ($SECONDS s)"
@@ -26,13 +30,16 @@ if [ "${2:-}" != --on-display ]; then
   cmake --build build-win -j"$jobs"
   echo "== installer ($SECONDS s)"
   cmake --build build-win --target package
-  echo "== tests under Wine ($SECONDS s)"
-  # A display far from the ones xvfb-run -a hands out from 99 up: the Linux
-  # tests may be taking theirs at the same moment.
+  echo "== Windows build done ($SECONDS s)"
+fi
+if [ "$step" = "" ] || [ "$step" = --test ]; then
+  echo "== tests under Wine"
+  # A display far from the ones xvfb-run -a hands out from 99 up.
   display=150
   while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
   exec xvfb-run -n "$display" -s "-screen 0 1600x1200x24" bash "$self" "$linux_build" --on-display
 fi
+[ "$step" != --on-display ] && exit 0
 
 # The `wine` wrapper asks for the 32-bit loader; the programs are 64-bit.
 export WINEPREFIX=$PWD/build-win/wineprefix WINEARCH=win64 WINEDEBUG=-all

@@ -19,16 +19,23 @@ echo "== build and test"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 
-# The Windows part runs beside the rest, on the cores that the GUI tests leave
-# idle while they wait for windows: the cross-built libraries (built once per
-# machine), the cross build, the installer, and the tests under Wine, which
-# drive the Linux build too. Its report comes at the end.
+# The Windows build runs beside the Linux tests, on the cores they leave
+# idle while they wait for windows: the cross-built libraries (built once
+# per machine), the cross build and the installer. Its tests under Wine,
+# which drive windows too, run later beside the fuzzers. Each runs in a
+# session of its own, so that a failure stops all of it (the cross build,
+# Xvfb, Wine), not only its first process.
 windows_log=$PWD/build/windows.log
-# A session of its own, so that a failure here stops all of it (the cross
-# build, Xvfb, Wine), not only its first process.
-setsid bash scripts/test-windows.sh build >"$windows_log" 2>&1 &
+setsid bash scripts/test-windows.sh build --build >"$windows_log" 2>&1 &
 windows=$!
 trap 'kill -- -$windows 2>/dev/null || true' EXIT
+windows_step() { # the Windows step in the background has ended well
+  if ! wait $windows; then
+    tail -n 80 "$windows_log"
+    echo "the Windows part failed (whole log: $windows_log)"
+    exit 1
+  fi
+}
 
 ctest --test-dir build --output-on-failure
 
@@ -36,6 +43,10 @@ echo "== installation"
 bash scripts/check_install.sh build
 echo "== Debian package"
 bash scripts/check_package.sh build
+windows_step
+setsid bash scripts/test-windows.sh build --test >>"$windows_log" 2>&1 &
+windows=$!
+
 echo "== fuzzing the catalogue reader, the CSV and the JSON import for 60 s each (clang, libFuzzer, ASan, UBSan)"
 cmake -S . -B build-fuzz -DTARSENIO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ \
@@ -73,10 +84,6 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure
 
 echo "== Windows: cross build, installer, tests under Wine"
-if ! wait $windows; then
-  tail -n 80 "$windows_log"
-  echo "the Windows part failed (whole log: $windows_log)"
-  exit 1
-fi
+windows_step
 trap - EXIT
 grep -E "^(== |-rw)|tests passed|Test +#" "$windows_log" || true
