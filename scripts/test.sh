@@ -32,6 +32,9 @@ trap 'kill -- -$windows 2>/dev/null || true' EXIT
 windows_step() { # the Windows step in the background has ended well
   if ! wait $windows; then
     tail -n 80 "$windows_log"
+    # A failed check may lie far above the tail: its own lines come last.
+    echo "== failures in the Windows part"
+    grep -E -A4 "Failure$|^\[  FAILED  \]|exception|^FAIL|failed" "$windows_log" | tail -n 40 || true
     echo "the Windows part failed (whole log: $windows_log)"
     exit 1
   fi

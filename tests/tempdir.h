@@ -3,6 +3,7 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <random>
@@ -47,5 +48,21 @@ struct TempDir
     }
     std::filesystem::path path;
 };
+
+// Grows `file` into a sparse file of the largest size, from `largest` down by
+// halves to `least`, that its file system takes (tmpfs takes no file larger
+// than itself); returns that size, or 0 when even `least` is refused.
+inline std::uintmax_t GrowSparse(const std::filesystem::path& file, std::uintmax_t largest,
+                                 std::uintmax_t least)
+{
+    for (std::uintmax_t size = largest; size >= least && size > 0; size /= 2)
+    {
+        std::error_code refused;
+        std::filesystem::resize_file(file, size, refused);
+        if (!refused)
+            return size;
+    }
+    return 0;
+}
 
 #endif

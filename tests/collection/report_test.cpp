@@ -97,16 +97,16 @@ TEST(Report, ThumbnailsOfPhotosAndNonPhotos)
     ASSERT_TRUE(Halves(1600, 1200).SaveFile(big, wxBITMAP_TYPE_JPEG));
     ASSERT_TRUE(Halves(300, 600).SaveFile(portrait, wxBITMAP_TYPE_PNG));
     std::ofstream(dir.path / "text.jpg") << "not a picture";
-    // Sparse: a terabyte that costs no disk, and must cost no memory either.
-    // Wine refuses a file that large, and Windows would fill the disk: there,
-    // one byte more than a photo may have.
+    // Sparse: up to a terabyte that costs no disk, and must cost no memory
+    // either. Wine refuses a file that large, and Windows would fill the
+    // disk: there, one byte more than a photo may have.
 #ifdef _WIN32
     const uintmax_t hugeSize = kLargestPhotoBytes + 1;
 #else
     const uintmax_t hugeSize = uintmax_t(1) << 40;
 #endif
     std::ofstream(dir.path / "huge.jpg") << "\xFF\xD8";
-    std::filesystem::resize_file(dir.path / "huge.jpg", hugeSize);
+    ASSERT_NE(GrowSparse(dir.path / "huge.jpg", hugeSize, kLargestPhotoBytes + 1), 0u);
     const std::vector<std::string> paths = {big.ToStdString(), portrait.ToStdString(),
                                             (dir.path / "text.jpg").string(),
                                             (dir.path / "gone.jpg").string(),

@@ -157,10 +157,11 @@ TEST(CatalogueFile, WriteReadAndFailures)
     }
 
     // A huge file of another kind is refused from its first bytes, not read
-    // into memory first (a sparse 64 GiB file: reading it all would fail).
+    // into memory first (a sparse file of up to 64 GiB: reading it all would
+    // fail).
     const wxString huge = dir.File("film.mkv");
     Put(huge, "not a catalogue");
-    fs::resize_file(huge.ToStdString(), std::uintmax_t(64) << 30);
+    ASSERT_NE(GrowSparse(huge.ToStdString(), std::uintmax_t(64) << 30, std::uintmax_t(1) << 30), 0u);
     CatalogueRead big;
     ReadCatalogueFile(huge, big);
     EXPECT_EQ(big.status, CatalogueStatus::NotCatalogue);
@@ -503,9 +504,6 @@ TEST(AtomicSave, LongestNamesCanBeSaved)
 }
 
 #ifdef _WIN32
-// Another program (a viewer, a virus scanner) holding the catalogue open
-// without sharing it: a short hold is waited out, a long one reported, and
-// the old file and the folder stay as they were.
 // Whole paths around Windows' limit of 260 characters, some with the
 // temporary name past it, written with "/" and ".." as a user may give them.
 TEST(AtomicSave, LongPathsWithEverySeparator)
@@ -543,6 +541,9 @@ TEST(AtomicSave, ANewContentIsMarkedForBackup)
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
 }
 
+// Another program (a viewer, a virus scanner) holding the catalogue open
+// without sharing it: a short hold is waited out, a long one reported, and
+// the old file and the folder stay as they were.
 TEST(AtomicSave, AFileHeldByAnotherProgram)
 {
     TempDir dir;
