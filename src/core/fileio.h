@@ -72,4 +72,11 @@ using ContentWriter = std::function<bool(const ByteSink& put)>;
 bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& error,
                 const WriteFunction& write = WriteFunction());
 
+// This computer's own id (Linux's machine-id, Windows' MachineGuid), which
+// tells apart two computers of the same name; empty when unknown.
+wxString ThisMachineId();
+
+// Whether a process of this machine runs with that id, at once.
+bool IsProcessAlive(unsigned long pid);
+
 #endif

@@ -269,3 +269,33 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
     RemoveStaleTemporaries(dir, prefix);
     return true;
 }
+
+// ---- this machine and its processes, for catalogue locks ----
+
+#include <signal.h>
+
+wxString ThisMachineId()
+{
+    // systemd's file, then D-Bus's older one; a machine booting for the first
+    // time may still say "uninitialized".
+    for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"})
+    {
+        std::string bytes;
+        wxString error;
+        if (!ReadWholeFile(file, bytes, error, 256))
+            continue;
+        wxString id = wxString::FromUTF8(bytes.data(), bytes.size());
+        id.Trim().Trim(false);
+        if (!id.empty() && id != "uninitialized")
+            return id;
+    }
+    return wxString();
+}
+
+bool IsProcessAlive(unsigned long pid)
+{
+    if (pid == 0 || pid > static_cast<unsigned long>(INT_MAX))
+        return false;
+    // Another user's process refuses the signal, but is there.
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}

@@ -381,3 +381,35 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
     RemoveStaleTemporaries(dir, prefix);
     return true;
 }
+
+// ---- this machine and its processes, for catalogue locks ----
+
+wxString ThisMachineId()
+{
+    // The 64-bit view: a 32-bit program would otherwise read a key of its own.
+    HKEY key;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Cryptography", 0,
+                        KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
+        return wxString();
+    wchar_t id[128];
+    DWORD size = sizeof id;
+    const LSTATUS read =
+        ::RegGetValueW(key, nullptr, L"MachineGuid", RRF_RT_REG_SZ, nullptr, id, &size);
+    ::RegCloseKey(key);
+    return read == ERROR_SUCCESS ? wxString(id).Trim().Trim(false) : wxString();
+}
+
+bool IsProcessAlive(unsigned long pid)
+{
+    // wxProcess::Exists waits half a second for every process it asks about.
+    if (pid == 0)
+        return false;
+    const HANDLE process =
+        ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (!process)
+        return ::GetLastError() == ERROR_ACCESS_DENIED; // there, but not ours to ask
+    DWORD code = 0;
+    const bool running = ::GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    ::CloseHandle(process);
+    return running;
+}
