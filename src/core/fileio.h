@@ -56,12 +56,15 @@ using WriteFunction = std::function<long(int fd, const void* data, size_t size)>
 // Replaces the file at path with bytes so that at every moment the path holds
 // either the old content or the whole new one: a temporary file in the same
 // folder, every write and the close checked, flushed to disk, then renamed
-// over the target with the old file's permissions. On failure the old file
-// is untouched, the temporary file is gone, and error says why. A read-only
-// file is refused, and so is a target that is no regular file (a FIFO or a
-// device would be replaced by a plain file). After a save, the temporary
-// files of the same target that are over an hour old (left by a killed
-// save) are removed: only names a save makes, never a user's own file.
+// over the target with the old file's permissions (on Windows its named
+// streams too); through a link, the file it ends at. On failure the old file
+// is untouched, the temporary file is gone, and error says why (should
+// Windows lose the old file on the way, the temporary file stays, named in
+// error, as the only copy). A read-only file is refused, and so is a target
+// that is no regular file (a FIFO or a device would be replaced by a plain
+// file). After a save, the temporary files of the same target that are over
+// an hour old (left by a killed save) are removed: only names a save makes,
+// never a user's own file.
 bool AtomicSave(const wxString& path, const std::string& bytes, wxString& error,
                 const WriteFunction& write = WriteFunction());
 

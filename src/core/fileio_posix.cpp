@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,6 +77,27 @@ const char* OtherKind(mode_t mode)
     if (S_ISSOCK(mode))
         return "a socket";
     return "something else";
+}
+
+// umask() reads the mask only by setting it, and the process shares one
+// mask among its threads: a file another thread creates meanwhile gets the
+// value set. So it is read once here, before main starts any thread.
+const mode_t kUmaskAtStart = [] {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}();
+
+// The process's umask now, read without touching it; where the system does
+// not tell (no /proc), the one it started with.
+mode_t CurrentUmask()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "Umask:") == 0)
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8)) & 0777;
+    return kUmaskAtStart;
 }
 
 // Temporary files that a killed save of the same file left behind. One
@@ -215,11 +237,7 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
             error.clear(); // not a reason to fail the save
     }
     else
-    {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
+        mode = 0666 & ~CurrentUmask();
     if (::fchmod(fd, mode) != 0)
         return abandon("chmod", errno);
 

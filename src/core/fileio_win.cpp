@@ -10,10 +10,12 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#include <winioctl.h>
 
 // Everything here works on UTF-16 paths: the narrow ones go through the
 // ANSI code page, which cannot name most files.
@@ -36,15 +38,10 @@ bool FailSystem(wxString& error, const char* what, DWORD code)
 // (".NAME.tarsenio-save~XXXXXX", ".NAME.lock"), with room to spare.
 const size_t kNameRoom = 32;
 
-// A path that is or may become too long for the plain form (MAX_PATH with
-// the names a save adds) takes the \\?\ form. That form turns off the
-// system's tidying of the path, so the path is made absolute, with
-// backslashes and without "." or "..", first.
-std::wstring NativePath(const wxString& path)
+// The path absolute, with backslashes and without "." or ".."; empty when
+// the system cannot tell.
+std::wstring WholePath(const std::wstring& w)
 {
-    const std::wstring w = path.ToStdWstring();
-    if (w.empty() || w.size() + kNameRoom < MAX_PATH || w.compare(0, 4, L"\\\\?\\") == 0)
-        return w;
     std::wstring full(w.size() + MAX_PATH, L'\0');
     DWORD n = ::GetFullPathNameW(w.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
     if (n >= full.size())
@@ -53,13 +50,34 @@ std::wstring NativePath(const wxString& path)
         n = ::GetFullPathNameW(w.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
     }
     if (n == 0 || n >= full.size())
-        return w;
+        return std::wstring();
     full.resize(n);
-    if (full.size() > 2 && full[1] == L':' && full[2] == L'\\')
-        return L"\\\\?\\" + full;
-    if (full.compare(0, 2, L"\\\\") == 0 && full[2] != L'?' && full[2] != L'.')
-        return L"\\\\?\\UNC\\" + full.substr(2);
     return full;
+}
+
+// A path that is or may become too long for the plain form (MAX_PATH with
+// the names a save adds) takes the \\?\ form.
+std::wstring SystemPath(const std::wstring& w)
+{
+    if (w.empty() || w.compare(0, 4, L"\\\\?\\") == 0)
+        return w;
+    return fileio::WindowsPath(w, WholePath(w), kNameRoom);
+}
+
+std::wstring NativePath(const wxString& path)
+{
+    return SystemPath(path.ToStdWstring());
+}
+
+// The plain form of a path in the \\?\ form, whose "." and ".." the system
+// would take as names.
+std::wstring PlainForm(const std::wstring& path)
+{
+    if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0)
+        return L"\\\\" + path.substr(8);
+    if (path.compare(0, 4, L"\\\\?\\") == 0)
+        return path.substr(4);
+    return path;
 }
 
 // The handle of an existing file or folder for asking about it, or
@@ -70,24 +88,58 @@ HANDLE OpenForQuery(const std::wstring& path)
                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-// A link (symbolic link or junction) is saved through: the file it ends at
-// is replaced and the link stays.
-std::wstring ResolveLinks(const std::wstring& path)
+// Where the link at path points, read from the link itself, so also when
+// nothing is there: the next path, or empty for a reparse point that is no
+// link.
+std::wstring LinkTarget(const std::wstring& path)
 {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return path;
-    const HANDLE h = OpenForQuery(path);
+    const HANDLE h = ::CreateFileW(
+        path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        return path;
-    std::wstring final(32768, L'\0');
-    const DWORD n = ::GetFinalPathNameByHandleW(h, &final[0], static_cast<DWORD>(final.size()),
-                                                FILE_NAME_NORMALIZED);
+        return std::wstring();
+    std::vector<unsigned char> data(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
+    DWORD got = 0;
+    const BOOL read = ::DeviceIoControl(h, FSCTL_GET_REPARSE_POINT, nullptr, 0, data.data(),
+                                        static_cast<DWORD>(data.size()), &got, nullptr);
     ::CloseHandle(h);
-    if (n == 0 || n >= final.size())
-        return path;
-    final.resize(n);
-    return final;
+    const std::wstring to = read ? fileio::ReparseTarget(data.data(), got, PlainForm(path))
+                                 : std::wstring();
+    return to.empty() ? to : SystemPath(to);
+}
+
+// A link (symbolic link or junction) is saved through: the file it ends at
+// is replaced and the link stays, also when that file does not exist yet.
+std::wstring ResolveLinks(std::wstring path)
+{
+    for (int hops = 0; hops < 40; ++hops)
+    {
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            return path;
+        const HANDLE h = OpenForQuery(path);
+        if (h != INVALID_HANDLE_VALUE)
+        {
+            // The chain ends at something that exists: the system knows where.
+            std::wstring final(32768, L'\0');
+            const DWORD n = ::GetFinalPathNameByHandleW(
+                h, &final[0], static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
+            ::CloseHandle(h);
+            if (n == 0 || n >= final.size())
+                return path;
+            final.resize(n);
+            return final;
+        }
+        // A dangling link to a folder stays what it is, a folder a save
+        // refuses: a file made at its end would not open through it.
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            return path;
+        const std::wstring next = LinkTarget(path);
+        if (next.empty())
+            return path;
+        path = next;
+    }
+    return path;
 }
 
 // What a path is when it is no regular file; null for a regular file or
@@ -128,7 +180,7 @@ bool IsReadOnly(DWORD attributes)
 bool IsBusy(DWORD code)
 {
     return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
-           code == ERROR_ACCESS_DENIED;
+           code == ERROR_ACCESS_DENIED || code == ERROR_UNABLE_TO_REMOVE_REPLACED;
 }
 
 template <class Try> DWORD RetryWhileBusy(const Try& attempt)
@@ -160,6 +212,39 @@ bool HeldUnshared(const std::wstring& path)
         return false;
     }
     return ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// Puts the finished temporary file in the target's place. ReplaceFileW
+// keeps what the old file is beyond its bytes (its permissions, its named
+// streams, its creation time), which a rename would drop for the folder's.
+// The rename serves where there is no old file, where the file system does
+// without ReplaceFileW, and where ReplaceFileW removed the old file but could
+// not move the new one in.
+bool PutInPlace(const std::wstring& temp, const std::wstring& target, bool replacing)
+{
+    if (replacing)
+    {
+        // Asked first: Wine's ReplaceFileW leaves a file of its own in the
+        // folder when the old file cannot be moved.
+        if (HeldUnshared(target))
+        {
+            ::SetLastError(ERROR_SHARING_VIOLATION);
+            return false;
+        }
+        if (::ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                           nullptr, nullptr))
+            return true;
+        const DWORD code = ::GetLastError();
+        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_UNABLE_TO_MOVE_REPLACEMENT &&
+            code != ERROR_INVALID_FUNCTION && code != ERROR_NOT_SUPPORTED &&
+            code != ERROR_CALL_NOT_IMPLEMENTED && code != ERROR_INVALID_PARAMETER)
+        {
+            ::SetLastError(code);
+            return false;
+        }
+    }
+    return ::MoveFileExW(temp.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 // Temporary files that a killed save of the same file left behind. One
@@ -363,21 +448,31 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
 
     // The old file's hidden and system marks go over to the new one; the
     // new content is not backed up yet, whatever the old file's archive mark
-    // said. Its permissions come from the folder.
+    // said.
+    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     if (exists)
-        ::SetFileAttributesW(temp.c_str(),
-                             FILE_ATTRIBUTE_ARCHIVE |
-                                 (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                                                FILE_ATTRIBUTE_NOT_CONTENT_INDEXED)));
-    const DWORD moved = RetryWhileBusy([&] {
-        return ::MoveFileExW(temp.c_str(), target.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    });
+        ::SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_ARCHIVE | (attributes & kept));
+    const DWORD moved = RetryWhileBusy([&] { return PutInPlace(temp, target, exists); });
+    // ReplaceFileW may have removed the old file before it failed: the new
+    // content is then all there is, and stays.
+    if (moved != 0 && exists && ::GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES &&
+        ::GetFileAttributesW(temp.c_str()) != INVALID_FILE_ATTRIBUTES)
+    {
+        error = wxString::Format("rename: %s; the new content is in %s", wxSysErrorMsgStr(moved),
+                                 wxString(temp));
+        return false;
+    }
     if (moved == ERROR_SHARING_VIOLATION || moved == ERROR_LOCK_VIOLATION ||
-        (moved == ERROR_ACCESS_DENIED && exists && HeldUnshared(target)))
+        ((moved == ERROR_ACCESS_DENIED || moved == ERROR_UNABLE_TO_REMOVE_REPLACED) && exists &&
+         HeldUnshared(target)))
         return abandon("rename: the file is in use by another program");
     if (moved != 0)
         return abandon(wxString::Format("rename: %s", wxSysErrorMsgStr(moved)));
+    // ReplaceFileW may give the new file the old one's marks, archive too.
+    const DWORD now = exists ? ::GetFileAttributesW(target.c_str()) : INVALID_FILE_ATTRIBUTES;
+    if (now != INVALID_FILE_ATTRIBUTES && !(now & FILE_ATTRIBUTE_ARCHIVE))
+        ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_ARCHIVE | (now & kept));
     RemoveStaleTemporaries(dir, prefix);
     return true;
 }

@@ -1,10 +1,12 @@
 #include "catalogue.h"
 #include "fileio.h"
+#include "fileio_names.h"
 #include "../tempdir.h"
 #include "filebytes.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -12,9 +14,13 @@
 #include <fstream>
 #include <iostream>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 #ifdef _WIN32
 #include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
+#include <winioctl.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -65,19 +71,196 @@ TEST(AtomicSave, ReplacesTheFileAndKeepsItsPermissions)
     EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
 }
 
+namespace {
+
+// The process's umask as the kernel reports it, without setting it (which
+// umask() cannot avoid); -1 where /proc does not tell.
+int UmaskOfProcess()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "Umask:") == 0)
+            return std::stoi(line.substr(6), nullptr, 8);
+    return -1;
+}
+
+} // namespace
+
+// Saves of new files on two threads at once (the window and the recovery
+// copy do that): every file gets 0666 less the umask, and the umask, watched
+// from a third thread, never changes, not even for a moment.
+TEST(AtomicSave, ConcurrentNewFilesGetTheUmaskAndLeaveIt)
+{
+    if (UmaskOfProcess() < 0)
+        GTEST_SKIP() << "no Umask line in /proc/self/status";
+    // An unusual mask, so that neither 0666 nor the usual 0644 passes.
+    const mode_t before = umask(027);
+    TempDir dir;
+    const int saves = 250;
+    std::atomic<bool> saving{true};
+    std::atomic<int> changes{0}, looks{0};
+    std::thread watcher([&] {
+        while (saving)
+        {
+            if (UmaskOfProcess() != 027)
+                ++changes;
+            ++looks;
+        }
+    });
+    auto saver = [&](char which) {
+        for (int i = 0; i < saves; ++i)
+        {
+            wxString error;
+            const std::string name = std::string(1, which) + std::to_string(i) + ".dat";
+            EXPECT_TRUE(AtomicSave(dir.File(name.c_str()), "x", error)) << error;
+        }
+    };
+    std::thread other(saver, 'b');
+    saver('a');
+    other.join();
+    saving = false;
+    watcher.join();
+    const int mask = UmaskOfProcess();
+    umask(before);
+
+    EXPECT_EQ(changes, 0) << "umask seen changed in " << changes << " of " << looks << " looks";
+    EXPECT_EQ(mask, 027);
+    int wrong = 0;
+    for (const auto& e : fs::directory_iterator(dir.path))
+        if ((e.status().permissions() & fs::perms::mask) != static_cast<fs::perms>(0640))
+            ++wrong;
+    EXPECT_EQ(wrong, 0) << "of " << 2 * saves << " files";
+    EXPECT_EQ(dir.Entries(), static_cast<size_t>(2 * saves));
+}
+
+#endif
+
+namespace {
+
+// What FSCTL_GET_REPARSE_POINT answers for a link, and what
+// FSCTL_SET_REPARSE_POINT takes: the tag, the length of the rest, a reserved
+// word, the two names' offsets and lengths, a symbolic link's flags, then
+// the substitute name and the print name, in UTF-16.
+std::vector<unsigned char> ReparseData(unsigned long tag, const std::wstring& substitute,
+                                       const std::wstring& print, bool relative = false)
+{
+    std::vector<unsigned char> data;
+    auto put = [&](size_t word) {
+        data.push_back(static_cast<unsigned char>(word & 0xFF));
+        data.push_back(static_cast<unsigned char>(word >> 8 & 0xFF));
+    };
+    const bool link = tag == fileio::kSymbolicLinkTag;
+    put(tag & 0xFFFF);
+    put(tag >> 16);
+    put(8 + (link ? 4 : 0) + (substitute.size() + print.size() + 2) * 2);
+    put(0);
+    const size_t offsets[] = {0, substitute.size() * 2, (substitute.size() + 1) * 2,
+                              print.size() * 2};
+    for (size_t word : offsets)
+        put(word);
+    if (link)
+    {
+        put(relative ? 1 : 0);
+        put(0);
+    }
+    for (const std::wstring& name : {substitute, print})
+    {
+        for (wchar_t c : name)
+            put(static_cast<size_t>(c));
+        put(0);
+    }
+    return data;
+}
+
+// A symbolic link at link to target, a file or (folder) a folder; Windows
+// makes a junction to a folder, which needs no privilege. False where this
+// system makes none: Windows makes symbolic links for administrators and in
+// developer mode only, and Wine 8 makes none while it says it did.
+bool MakeLink(const fs::path& target, const fs::path& link, bool folder = false)
+{
+#ifdef _WIN32
+    if (!folder)
+        ::CreateSymbolicLinkW(link.c_str(), target.c_str(),
+                              SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+    else if (::CreateDirectoryW(link.c_str(), nullptr))
+    {
+        // A junction names its folder in the system's own form, \??\C:\...
+        const std::wstring to = fs::absolute(target).wstring();
+        std::vector<unsigned char> data = ReparseData(fileio::kJunctionTag, L"\\??\\" + to, to);
+        const HANDLE h = ::CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+                                       nullptr);
+        DWORD unused = 0;
+        const bool made = h != INVALID_HANDLE_VALUE &&
+                          ::DeviceIoControl(h, FSCTL_SET_REPARSE_POINT, data.data(),
+                                            static_cast<DWORD>(data.size()), nullptr, 0, &unused,
+                                            nullptr);
+        if (h != INVALID_HANDLE_VALUE)
+            ::CloseHandle(h);
+        if (!made)
+            ::RemoveDirectoryW(link.c_str());
+    }
+    const DWORD attributes = ::GetFileAttributesW(link.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+#else
+    std::error_code ec;
+    if (folder)
+        fs::create_directory_symlink(target, link, ec);
+    else
+        fs::create_symlink(target, link, ec);
+    return !ec;
+#endif
+}
+
+bool IsLink(const fs::path& path)
+{
+#ifdef _WIN32
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+#else
+    return fs::is_symlink(path);
+#endif
+}
+
+} // namespace
+
+// Saving through a link writes the file it ends at and keeps the link: a
+// link to the file, by its whole path or relative to the link's folder, and
+// a link to the file's folder.
 TEST(AtomicSave, ThroughASymbolicLinkTheLinkStays)
 {
     TempDir dir;
-    const wxString real = dir.File("vero.dat");
-    const wxString link = dir.File("link.dat");
-    Put(real, "old");
-    fs::create_symlink(real.ToStdString(), link.ToStdString());
-    wxString error;
-    ASSERT_TRUE(AtomicSave(link, "new", error)) << error;
-    EXPECT_TRUE(fs::is_symlink(link.ToStdString()));
-    EXPECT_EQ(Slurp(real), "new");
+    fs::create_directory(dir.path / "dati");
+    const wxString real = dir.File("dati/vero.dat");
+    const struct
+    {
+        const char* link;
+        fs::path target;
+        bool folder;
+        const char* saved;
+    } rows[] = {
+        {"link.dat", dir.path / "dati" / "vero.dat", false, "link.dat"},
+        {"relativo.dat", fs::path("dati") / "vero.dat", false, "relativo.dat"},
+        {"cartella", dir.path / "dati", true, "cartella/vero.dat"},
+    };
+    int made = 0;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.link);
+        Put(real, "old");
+        if (!MakeLink(row.target, dir.path / row.link, row.folder))
+            continue;
+        ++made;
+        wxString error;
+        ASSERT_TRUE(AtomicSave(dir.File(row.saved), "new", error)) << error;
+        EXPECT_TRUE(IsLink(dir.path / row.link));
+        EXPECT_EQ(Slurp(real), "new");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path / "dati"), {}), 1);
+    }
+    if (made < 3)
+        GTEST_SKIP() << "this system made " << made << " of the 3 links";
 }
-#endif
 
 // Failing saves as they happen for real: the old file stays as it was and
 // no temporary file is left behind.
@@ -317,26 +500,109 @@ TEST(CatalogueFile, TextTooLongForTheFileIsRefused)
     }
 }
 
-#ifndef _WIN32
 // A link whose target does not exist yet: the save creates the target and
 // the link stays a link.
 TEST(AtomicSave, ThroughADanglingLinkTheTargetIsCreated)
 {
     TempDir dir;
     fs::create_directory(dir.path / "dati");
-    const wxString link = dir.File("link.dat");
-    for (const std::string& target : {(dir.path / "dati/vero.dat").string(), std::string("dati/relativo.dat")})
+    const fs::path targets[] = {dir.path / "dati" / "vero.dat", fs::path("dati") / "relativo.dat"};
+    int made = 0;
+    for (const fs::path& target : targets)
     {
-        SCOPED_TRACE(target);
-        fs::remove(link.ToStdString());
-        fs::create_symlink(target, link.ToStdString());
+        SCOPED_TRACE(target.string());
+        const fs::path link = dir.path / ("link-" + target.filename().string());
+        if (!MakeLink(target, link))
+            continue;
+        ++made;
         wxString error;
-        ASSERT_TRUE(AtomicSave(link, "new", error)) << error;
-        EXPECT_TRUE(fs::is_symlink(link.ToStdString()));
-        EXPECT_EQ(Slurp(wxString((dir.path / "dati" / fs::path(target).filename()).string())), "new");
+        ASSERT_TRUE(AtomicSave(wxString(link.wstring()), "new", error)) << error;
+        EXPECT_TRUE(IsLink(link));
+        EXPECT_EQ(Slurp(wxString((dir.path / "dati" / target.filename()).wstring())), "new");
+    }
+    if (made < 2)
+        GTEST_SKIP() << "this system made " << made << " of the 2 links";
+}
+
+// The path a Windows save works on: as given while it and its temporary
+// names fit Windows' limit, else the \\?\ form of its whole path, for a
+// relative path by the length of its whole path.
+TEST(FileIoNames, WindowsPathForms)
+{
+    const std::wstring folder = L"C:\\Users\\ada\\" + std::wstring(220, L'c');
+    const std::wstring share = L"\\\\server\\share\\" + std::wstring(230, L's');
+    const struct
+    {
+        std::wstring given, full, expected;
+    } rows[] = {
+        {L"C:\\dati\\piante.dat", L"C:\\dati\\piante.dat", L"C:\\dati\\piante.dat"},
+        {L"piante.dat", L"C:\\dati\\piante.dat", L"piante.dat"},
+        // Short as written, long in whole: a relative path in a deep folder.
+        {L"piante.dat", folder + L"\\piante.dat", L"\\\\?\\" + folder + L"\\piante.dat"},
+        {L"C:/Users/ada/x/../" + folder.substr(13) + L"/piante.dat", folder + L"\\piante.dat",
+         L"\\\\?\\" + folder + L"\\piante.dat"},
+        // A network path: \\?\UNC\server\share, never \\?\\\server.
+        {share + L"\\piante.dat", share + L"\\piante.dat",
+         L"\\\\?\\UNC\\server\\share\\" + std::wstring(230, L's') + L"\\piante.dat"},
+        {L"\\\\server\\share\\piante.dat", L"\\\\server\\share\\piante.dat",
+         L"\\\\server\\share\\piante.dat"},
+        // Already in the long form, or a device: as given.
+        {L"\\\\?\\" + folder + L"\\..\\piante.dat", L"", L"\\\\?\\" + folder + L"\\..\\piante.dat"},
+        {L"\\\\?\\UNC\\server\\share\\" + folder.substr(3),
+         L"\\\\?\\UNC\\server\\share\\" + folder.substr(3),
+         L"\\\\?\\UNC\\server\\share\\" + folder.substr(3)},
+        {L"\\\\.\\pipe\\" + folder.substr(3), L"\\\\.\\pipe\\" + folder.substr(3),
+         L"\\\\.\\pipe\\" + folder.substr(3)},
+        // The whole path unknown: as given.
+        {L"piante.dat", L"", L"piante.dat"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(wxString(row.given).ToUTF8().data());
+        EXPECT_EQ(fileio::WindowsPath(row.given, row.full, 32), row.expected);
     }
 }
-#endif
+
+// Where a Windows link points, read from the link: a symbolic link's whole
+// or relative target, a junction's, in the system's own names.
+TEST(FileIoNames, WhereAWindowsLinkPoints)
+{
+    const std::wstring local = L"C:\\dati\\link.dat";
+    const std::wstring shared = L"\\\\server\\share\\dati\\link.dat";
+    const unsigned long link = fileio::kSymbolicLinkTag, junction = fileio::kJunctionTag;
+    const struct
+    {
+        unsigned long tag;
+        std::wstring substitute;
+        bool relative;
+        const std::wstring& link;
+        std::wstring expected;
+        size_t cut; // bytes cut from the end
+    } rows[] = {
+        {link, L"\\??\\C:\\altro\\vero.dat", false, local, L"C:\\altro\\vero.dat", 0},
+        {link, L"\\??\\UNC\\server\\share\\vero.dat", false, local,
+         L"\\\\server\\share\\vero.dat", 0},
+        {link, L"\\??\\Volume{12ab}\\vero.dat", false, local, L"\\\\?\\Volume{12ab}\\vero.dat", 0},
+        {link, L"..\\altro\\vero.dat", true, local, L"C:\\dati\\..\\altro\\vero.dat", 0},
+        {link, L"vero.dat", true, shared, L"\\\\server\\share\\dati\\vero.dat", 0},
+        {link, L"\\altro\\vero.dat", true, local, L"C:\\altro\\vero.dat", 0},
+        {link, L"\\altro\\vero.dat", true, shared, L"\\\\server\\share\\altro\\vero.dat", 0},
+        {junction, L"\\??\\C:\\altro", false, local, L"C:\\altro", 0},
+        // A cloud file's placeholder, an answer cut inside the name, one cut
+        // inside its head: no link to follow.
+        {0x9000101AUL, L"\\??\\C:\\altro", false, local, L"", 0},
+        {link, L"\\??\\C:\\altro\\vero.dat", false, local, L"", 6},
+        {junction, L"\\??\\C:\\altro", false, local, L"", 30},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(wxString(row.substitute).ToUTF8().data());
+        const std::vector<unsigned char> data =
+            ReparseData(row.tag, row.substitute, L"", row.relative);
+        EXPECT_EQ(fileio::ReparseTarget(data.data(), data.size() - row.cut, row.link),
+                  row.expected);
+    }
+}
 
 // A file without write permission is refused, even for root, and kept.
 TEST(AtomicSave, ReadOnlyFileIsRefused)
@@ -523,7 +789,17 @@ TEST(AtomicSave, LongPathsWithEverySeparator)
         ASSERT_TRUE(AtomicSave(plain, "two", error)) << error;
         EXPECT_EQ(Slurp(spelled), "two");
     }
-    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(folder), {})), 4u);
+    // A short name in that folder is long in whole.
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    const wxString relative(std::wstring(250 - folder.size(), L'r') + L".dat");
+    wxString error;
+    const bool one = AtomicSave(relative, "one", error);
+    const bool two = one && AtomicSave(relative, "two", error);
+    fs::current_path(before);
+    ASSERT_TRUE(two) << error;
+    EXPECT_EQ(Slurp(wxString(folder) + "\\" + relative), "two");
+    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(folder), {})), 5u);
 }
 
 // A backup program clears the archive mark of what it has copied: new
@@ -539,6 +815,92 @@ TEST(AtomicSave, ANewContentIsMarkedForBackup)
     const DWORD attributes = ::GetFileAttributesW(path.wc_str());
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_ARCHIVE);
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
+}
+
+namespace {
+
+// A file's permissions as text (SDDL), or empty when the system tells none.
+std::wstring Permissions(const wxString& path)
+{
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    if (::GetNamedSecurityInfoW(path.wc_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                nullptr, nullptr, nullptr, &sd) != ERROR_SUCCESS)
+        return std::wstring();
+    LPWSTR text = nullptr;
+    std::wstring result;
+    if (::ConvertSecurityDescriptorToStringSecurityDescriptorW(sd, SDDL_REVISION_1,
+                                                               DACL_SECURITY_INFORMATION, &text,
+                                                               nullptr))
+    {
+        result = text;
+        ::LocalFree(text);
+    }
+    ::LocalFree(sd);
+    return result;
+}
+
+void SetPermissions(const wxString& path, const wchar_t* sddl)
+{
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &sd,
+                                                                       nullptr));
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL dacl = nullptr;
+    ASSERT_TRUE(::GetSecurityDescriptorDacl(sd, &present, &dacl, &defaulted));
+    EXPECT_EQ(::SetNamedSecurityInfoW(const_cast<wchar_t*>(path.wc_str()), SE_FILE_OBJECT,
+                                      DACL_SECURITY_INFORMATION |
+                                          PROTECTED_DACL_SECURITY_INFORMATION,
+                                      nullptr, nullptr, dacl, nullptr),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    ::LocalFree(sd);
+}
+
+} // namespace
+
+// What a file is beyond its bytes stays through a save: a named stream (a
+// note another program keeps there), its own permissions and its marks.
+// Checked where the system has them: Wine 8 makes "piante.dat:note" a file
+// of its own and keeps no permissions but Unix ones.
+TEST(AtomicSave, StreamsPermissionsAndMarksStay)
+{
+    TempDir dir;
+    const wxString path = dir.File("piante.dat");
+    Put(path, "old");
+    Put(path + ":note", "a note");
+    const bool streams = dir.Entries() == 1;
+    // Nobody but Everyone, with every right, and read for Users: no file of
+    // the folder's has that.
+    const wchar_t* own = L"D:P(A;;FA;;;WD)(A;;FR;;;BU)";
+    SetPermissions(path, own);
+    const std::wstring before = Permissions(path);
+    const bool permissions = before == own;
+    // Wine keeps the system mark, not the other.
+    const DWORD marked = FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    ASSERT_TRUE(::SetFileAttributesW(path.wc_str(), marked));
+    const DWORD marks = ::GetFileAttributesW(path.wc_str()) & marked;
+    ASSERT_TRUE(marks & FILE_ATTRIBUTE_SYSTEM);
+
+    wxString error;
+    ASSERT_TRUE(AtomicSave(path, "new", error)) << error;
+    EXPECT_EQ(Slurp(path), "new");
+    const DWORD attributes = ::GetFileAttributesW(path.wc_str());
+    EXPECT_EQ(attributes & marked, marks);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_ARCHIVE);
+    if (streams)
+    {
+        EXPECT_EQ(Slurp(path + ":note"), "a note");
+    }
+    if (permissions)
+    {
+        EXPECT_EQ(Permissions(path), before);
+    }
+    std::string unseen;
+    if (!streams)
+        unseen += " no named streams;";
+    if (!permissions)
+        unseen += " permissions set read back as " + wxString(before).ToStdString() + ";";
+    if (!unseen.empty())
+        GTEST_SKIP() << "not shown here:" << unseen;
 }
 
 // Another program (a viewer, a virus scanner) holding the catalogue open
