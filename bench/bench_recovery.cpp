@@ -1,10 +1,15 @@
-// What a recovery copy costs the window (encoding the plants and handing the
-// bytes over) and, apart, what it costs the writer thread (both files
-// written and flushed to disk). Needs no display.
+// What a recovery copy costs the window and, apart, what it costs the
+// writer thread (both files written and flushed to disk). Needs no display.
+// BM_MainThread encodes the whole catalogue at each copy, as the window once
+// did; BM_DocumentCopy is the open catalogue's way: each plant's bytes are
+// made once (in idle steps after the first change) and a copy only hands
+// over the pointers, encoding what changed.
 //
 //   bench_recovery
 #include "benchplants.h"
 #include "catalogue.h"
+#include "cataloguedocument.h"
+#include "edits.h"
 #include "recovery.h"
 
 #include <benchmark/benchmark.h>
@@ -13,7 +18,9 @@
 #include <wx/init.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -123,6 +130,69 @@ void BM_WorkerWrite(benchmark::State& state)
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 }
 
+// The window's share of each copy of an open catalogue of N plants, one
+// plant changed before each copy: copy_ms is the whole call the window makes
+// at the copy's second; step_ms_max the longest idle step that readied the
+// plants' bytes after the first change (steps of 2,000 plants, as the
+// window takes them), steps how many there were.
+void BM_DocumentCopy(benchmark::State& state)
+{
+    const wxString folder = Folder();
+    const wxString file = folder + "/piante.dat";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    {
+        PianteArrayPtr plants;
+        FillWithPhotos(plants, static_cast<int>(state.range(0)));
+        WriteCatalogueFile(file, plants);
+    }
+    CatalogueDocument doc(folder + "/data");
+    if (doc.Open(file).status != OpenOutcome::Opened)
+    {
+        state.SkipWithError("the catalogue did not open");
+        return;
+    }
+    size_t edited = 0;
+    const auto edit = [&] {
+        PiantaRecord* plant = doc.Plants()[(edited++ * 7919) % doc.Plants().GetCount()];
+        auto values = std::make_unique<PiantaRecord>(PiantaRecord::Blank());
+        values->CopyFrom(*plant);
+        values->SetOsserv(wxString::Format("cambiata %zu", edited));
+        doc.Submit(std::make_unique<ReplacePlants>(plant, std::move(values), "Modifica"));
+    };
+    edit();
+    double stepMax = 0;
+    size_t steps = 0;
+    for (bool ready = false; !ready; ++steps)
+    {
+        const Clock::time_point start = Clock::now();
+        ready = doc.PrepareRecovery(2000);
+        stepMax = std::max(stepMax, MsSince(start));
+    }
+    doc.WriteRecoveryCopy();
+    doc.FlushRecovery();
+    double copy = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        edit();
+        state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
+        doc.WriteRecoveryCopy();
+        copy += MsSince(start);
+        state.PauseTiming();
+        doc.FlushRecovery();
+        state.ResumeTiming();
+    }
+    if (doc.Recovery() && !doc.Recovery()->Error().empty())
+        state.SkipWithError(doc.Recovery()->Error().utf8_str());
+    state.counters["copy_ms"] = copy / static_cast<double>(state.iterations());
+    state.counters["step_ms_max"] = stepMax;
+    state.counters["steps"] = static_cast<double>(steps);
+    doc.Close(false);
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}
+
+BENCHMARK(BM_DocumentCopy)->ArgName("plants")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainThread)->ArgName("plants")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkerWrite)->ArgName("plants")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

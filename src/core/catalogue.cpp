@@ -489,6 +489,53 @@ const size_t kWritePiece = 1 << 20;
 // Encodes the records into bytes; whenever bytes holds `piece` or more,
 // hands them to put and starts again from an empty buffer. Returns false
 // when put does, or, with tooLong set, at a text longer than longest.
+// Appends one record's bytes; false, with tooLong set, at a text longer
+// than longest (nothing of the record stays). exact turns false when a text
+// lost characters Windows-1252 cannot hold.
+bool AppendRecord(const PiantaRecord& record, size_t r, std::string& bytes, DateTexts& dates,
+                  uint64_t longest, std::optional<TooLongText>& tooLong, bool& exact)
+{
+    // Every character is one byte: the room a record needs is known up
+    // to its dates, so its texts go straight to their place. One record
+    // at a time, while it is in the processor's cache.
+    size_t most = 0;
+    for (const Field f : kVersion3)
+    {
+        const size_t length = IsDate(f) ? record.UnreadDateText(UnreadOf(f)).length()
+                                        : TextOf(record, f).length();
+        // Its count would be cut to four bytes, and the rest of the
+        // file read as garbage.
+        if (length > longest)
+        {
+            tooLong = TooLongText{r, FieldName(f), longest};
+            return false;
+        }
+        most += 4 + length + (IsDate(f) ? kLongestDateText : 0);
+    }
+    size_t used = bytes.size();
+    if (used + most > bytes.capacity())
+        bytes.reserve(std::max(2 * bytes.capacity(), used + most));
+    bytes.resize(used + most);
+    for (const Field f : kVersion3)
+    {
+        char* out = &bytes[used];
+        size_t n;
+        if (!IsDate(f))
+            n = Cp1252Encode(TextOf(record, f), out + 4, exact);
+        else if (DateOf(record, f).IsValid())
+            n = dates.Write(DateOf(record, f), out + 4, exact);
+        else // a text of the file that was no date goes back as it was
+            n = Cp1252Encode(record.UnreadDateText(UnreadOf(f)), out + 4, exact);
+        PutU32(out, static_cast<uint32_t>(n));
+        used += 4 + n;
+    }
+    bytes.resize(used);
+    return true;
+}
+
+// Encodes the records into bytes; whenever bytes holds `piece` or more,
+// hands them to put and starts again from an empty buffer. Returns false
+// when put does, or, with tooLong set, at a text longer than longest.
 bool EncodeInPieces(const PianteArrayPtr& records, std::string& bytes,
                     std::vector<size_t>& changedRecords, size_t piece, const ByteSink& put,
                     uint64_t longest, std::optional<TooLongText>& tooLong)
@@ -498,54 +545,33 @@ bool EncodeInPieces(const PianteArrayPtr& records, std::string& bytes,
     DateTexts dates;
     for (size_t r = 0; r < records.GetCount(); ++r)
     {
-        const PiantaRecord& record = *records[r];
         Prefetch(records, r);
-        // Every character is one byte: the room a record needs is known up
-        // to its dates, so its texts go straight to their place. One record
-        // at a time, while it is in the processor's cache.
-        size_t most = 0;
-        for (const Field f : kVersion3)
-        {
-            const size_t length = IsDate(f) ? record.UnreadDateText(UnreadOf(f)).length()
-                                            : TextOf(record, f).length();
-            // Its count would be cut to four bytes, and the rest of the
-            // file read as garbage.
-            if (length > longest)
-            {
-                tooLong = TooLongText{r, FieldName(f), longest};
-                return false;
-            }
-            most += 4 + length + (IsDate(f) ? kLongestDateText : 0);
-        }
-        size_t used = bytes.size();
-        if (used + most > bytes.capacity())
-            bytes.reserve(std::max(2 * bytes.capacity(), used + most));
-        bytes.resize(used + most);
         bool exact = true;
-        for (const Field f : kVersion3)
-        {
-            char* out = &bytes[used];
-            size_t n;
-            if (!IsDate(f))
-                n = Cp1252Encode(TextOf(record, f), out + 4, exact);
-            else if (DateOf(record, f).IsValid())
-                n = dates.Write(DateOf(record, f), out + 4, exact);
-            else // a text of the file that was no date goes back as it was
-                n = Cp1252Encode(record.UnreadDateText(UnreadOf(f)), out + 4, exact);
-            PutU32(out, static_cast<uint32_t>(n));
-            used += 4 + n;
-        }
-        bytes.resize(used);
+        if (!AppendRecord(*records[r], r, bytes, dates, longest, tooLong, exact))
+            return false;
         if (!exact)
             changedRecords.push_back(r);
-        if (used >= piece)
+        if (bytes.size() >= piece)
         {
-            if (!put(bytes.data(), used))
+            if (!put(bytes.data(), bytes.size()))
                 return false;
             bytes.clear();
         }
     }
     return !put || put(bytes.data(), bytes.size());
+}
+
+// Gives the record its file bytes; false for a text too long for a file.
+bool MakeFileBytes(const PiantaRecord& record, size_t r, DateTexts& dates)
+{
+    auto bytes = std::make_shared<std::string>();
+    std::optional<TooLongText> tooLong;
+    bool exact = true;
+    if (!AppendRecord(record, r, *bytes, dates, kLongestCatalogueText, tooLong, exact))
+        return false;
+    bytes->shrink_to_fit();
+    record.SetFileBytes(std::move(bytes));
+    return true;
 }
 
 } // namespace
@@ -677,4 +703,37 @@ const TooLongText* CatalogueEncoder::TooLong() const
 wxString CompleteCatalogueName(const wxString& path)
 {
     return CompleteFileName(path, "dat");
+}
+
+bool PrepareFileBytes(const PianteArrayPtr& records, size_t& next, size_t budget)
+{
+    DateTexts dates;
+    for (size_t made = 0; next < records.GetCount(); ++next)
+    {
+        const PiantaRecord& record = *records[next];
+        if (record.FileBytes())
+            continue;
+        if (made++ == budget)
+            return false;
+        MakeFileBytes(record, next, dates);
+    }
+    return true;
+}
+
+bool CataloguePieces(const PianteArrayPtr& records, FilePieces& pieces)
+{
+    pieces.clear();
+    pieces.reserve(records.GetCount() + 1);
+    auto header = std::make_shared<std::string>();
+    PutHeader(*header);
+    pieces.push_back(std::move(header));
+    DateTexts dates;
+    for (size_t r = 0; r < records.GetCount(); ++r)
+    {
+        const PiantaRecord& record = *records[r];
+        if (!record.FileBytes() && !MakeFileBytes(record, r, dates))
+            return false;
+        pieces.push_back(record.FileBytes());
+    }
+    return true;
 }

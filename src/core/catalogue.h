@@ -125,6 +125,18 @@ private:
 bool EncodeCatalogue(const PianteArrayPtr& records, std::string& bytes,
                      std::vector<size_t>& changedRecords);
 
+// A whole version-3 file as pieces: the header, then each record's own
+// bytes (PiantaRecord::FileBytes), made now for the records that have none
+// and kept with them. Only a record that changed is encoded again, so a
+// large catalogue costs little more than the pointers. False for a text too
+// long for a file.
+using FilePieces = std::vector<std::shared_ptr<const std::string>>;
+bool CataloguePieces(const PianteArrayPtr& records, FilePieces& pieces);
+// Makes the file bytes of at most `budget` records that have none, looking
+// from index `next` on (which it moves); true once every record has them.
+// Lets the window ready a copy in small steps while it is idle.
+bool PrepareFileBytes(const PianteArrayPtr& records, size_t& next, size_t budget);
+
 struct CatalogueWrite
 {
     bool ok = false;

@@ -37,12 +37,14 @@ void PiantaRecord::SetUnreadDateText(UnreadDate which, const wxString& text)
         unreadDates.reset(new UnreadDates);
     }
     unreadDates->text[static_cast<int>(which)] = text;
+    Touch();
 }
 
 void PiantaRecord::Swap(PiantaRecord& other) noexcept
 {
     using std::swap;
     swap(unreadDates, other.unreadDates);
+    swap(fileBytes, other.fileBytes);
     strGenere.swap(other.strGenere);
     strVarieta.swap(other.strVarieta);
     swap(dtDataAcq, other.dtDataAcq);
@@ -66,6 +68,7 @@ void PiantaRecord::CopyFrom(const PiantaRecord& other)
     if (&other == this)
         return;
     unreadDates.reset(other.unreadDates ? new UnreadDates(*other.unreadDates) : nullptr);
+    fileBytes = other.fileBytes;
     strGenere = other.strGenere;
     strVarieta = other.strVarieta;
     dtDataAcq = other.dtDataAcq;

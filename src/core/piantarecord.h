@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 // One plant of the catalogue: thirteen texts and three dates.
@@ -25,49 +26,52 @@ public:
     PiantaRecord& operator=(const PiantaRecord&) = delete;
 
     wxString GetGenere() const { return strGenere; }
-    void SetGenere(const wxString& v) { strGenere = v; }
+    void SetGenere(const wxString& v) { strGenere = v; Touch(); }
     wxString GetVarieta() const { return strVarieta; }
-    void SetVarieta(const wxString& v) { strVarieta = v; }
+    void SetVarieta(const wxString& v) { strVarieta = v; Touch(); }
     wxDateTime GetDataAcq() const { return dtDataAcq; }
     void SetDataAcq(const wxDateTime& v)
     {
         dtDataAcq = v;
         ForgetUnreadDate(UnreadDate::Acq);
+        Touch();
     }
     wxString GetOsserv() const { return strOsserv; }
-    void SetOsserv(const wxString& v) { strOsserv = v; }
+    void SetOsserv(const wxString& v) { strOsserv = v; Touch(); }
     wxString GetSubstrato() const { return strSubstrato; }
-    void SetSubstrato(const wxString& v) { strSubstrato = v; }
+    void SetSubstrato(const wxString& v) { strSubstrato = v; Touch(); }
     wxString GetCondizione() const { return strCondizione; }
-    void SetCondizione(const wxString& v) { strCondizione = v; }
+    void SetCondizione(const wxString& v) { strCondizione = v; Touch(); }
     wxString GetProvenienza() const { return strProvenienza; }
-    void SetProvenienza(const wxString& v) { strProvenienza = v; }
+    void SetProvenienza(const wxString& v) { strProvenienza = v; Touch(); }
     wxDateTime GetDataAgg() const { return dtDataAgg; }
     void SetDataAgg(const wxDateTime& v)
     {
         dtDataAgg = v;
         ForgetUnreadDate(UnreadDate::Agg);
+        Touch();
     }
     wxString GetNome() const { return strNome; }
-    void SetNome(const wxString& v) { strNome = v; }
+    void SetNome(const wxString& v) { strNome = v; Touch(); }
     wxString GetPathFoto1() const { return strPathFoto1; }
-    void SetPathFoto1(const wxString& v) { strPathFoto1 = v; }
+    void SetPathFoto1(const wxString& v) { strPathFoto1 = v; Touch(); }
     wxDateTime GetDataRinvaso() const { return dtDataRinvaso; }
     void SetDataRinvaso(const wxDateTime& v)
     {
         dtDataRinvaso = v;
         ForgetUnreadDate(UnreadDate::Rinvaso);
+        Touch();
     }
     wxString GetSpecie() const { return strSpecie; }
-    void SetSpecie(const wxString& v) { strSpecie = v; }
+    void SetSpecie(const wxString& v) { strSpecie = v; Touch(); }
     wxString GetSottospecie() const { return strSottospecie; }
-    void SetSottospecie(const wxString& v) { strSottospecie = v; }
+    void SetSottospecie(const wxString& v) { strSottospecie = v; Touch(); }
     wxString GetPathFoto3() const { return strPathFoto3; }
-    void SetPathFoto3(const wxString& v) { strPathFoto3 = v; }
+    void SetPathFoto3(const wxString& v) { strPathFoto3 = v; Touch(); }
     wxString GetPathFoto2() const { return strPathFoto2; }
-    void SetPathFoto2(const wxString& v) { strPathFoto2 = v; }
+    void SetPathFoto2(const wxString& v) { strPathFoto2 = v; Touch(); }
     wxString GetDimensioni() const { return strDimensioni; }
-    void SetDimensioni(const wxString& v) { strDimensioni = v; }
+    void SetDimensioni(const wxString& v) { strDimensioni = v; Touch(); }
 
     // Read-only views for hot loops (sorting, the list, the file writer) that
     // must not copy.
@@ -110,9 +114,19 @@ public:
         wxASSERT(reinterpret_cast<const char*>(&field) >= reinterpret_cast<const char*>(this) &&
                  reinterpret_cast<const char*>(&field) < reinterpret_cast<const char*>(this + 1));
         const_cast<wxString&>(field).swap(text);
+        Touch();
     }
 
+    // The record's bytes as a catalogue file holds them, once made: a
+    // recovery copy reuses those of every plant that did not change, so
+    // the window never encodes the whole catalogue at once. Any change of
+    // the record drops them; they are never changed in place, so a copy
+    // being written on another thread keeps reading the ones it took.
+    const std::shared_ptr<const std::string>& FileBytes() const { return fileBytes; }
+    void SetFileBytes(std::shared_ptr<const std::string> bytes) const { fileBytes = std::move(bytes); }
+
 private:
+    void Touch() { fileBytes.reset(); }
     void ForgetUnreadDate(UnreadDate which)
     {
         if (unreadDates)
@@ -125,6 +139,7 @@ private:
         wxString text[3];
     };
     std::unique_ptr<UnreadDates> unreadDates;
+    mutable std::shared_ptr<const std::string> fileBytes;
 
     wxString strGenere;
     wxString strVarieta;

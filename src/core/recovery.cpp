@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <map>
 #include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -212,6 +213,11 @@ std::string FormatRecoveryInfo(const RecoveryInfo& info, const wxString& dataNam
     text += "count=" + std::to_string(info.count) + "\n";
     text += "pid=" + std::to_string(info.pid) + "\n";
     text += "data=" + Escape(std::string(dataName.utf8_str())) + "\n";
+    if (info.baseKnown)
+        text += "base=" + std::string(info.base.exists ? "1" : "0") + "," +
+                std::to_string(info.base.size) + "," + std::to_string(info.base.hash) + "\n";
+    if (info.readOnly)
+        text += "readonly=1\n";
     return text;
 }
 
@@ -254,6 +260,38 @@ bool ParseRecoveryInfo(const std::string& text, RecoveryInfo& info, wxString& da
         return false;
     read.count = static_cast<size_t>(count);
     read.pid = static_cast<unsigned long>(pid);
+    const auto base = values.find("base");
+    if (base != values.end())
+    {
+        // "EXISTS,SIZE,HASH"; a base that cannot be read is as if unknown,
+        // which asks before a save: never the wrong way round.
+        std::vector<std::string> parts;
+        for (size_t from = 0;;)
+        {
+            const size_t comma = base->second.find(',', from);
+            parts.push_back(base->second.substr(from, comma - from));
+            if (comma == std::string::npos)
+                break;
+            from = comma + 1;
+        }
+        unsigned long long size = 0;
+        if (parts.size() == 3 && (parts[0] == "0" || parts[0] == "1") && ParseNumber(parts[1], size) &&
+            !parts[2].empty() && parts[2].size() <= 20 &&
+            parts[2].find_first_not_of("0123456789") == std::string::npos)
+        {
+            try
+            {
+                read.base.hash = std::stoull(parts[2]);
+                read.base.exists = parts[0] == "1";
+                read.base.size = size;
+                read.baseKnown = true;
+            }
+            catch (const std::out_of_range&)
+            {
+            }
+        }
+    }
+    read.readOnly = values.count("readonly") && values["readonly"] == "1";
     info = read;
     return true;
 }
@@ -309,9 +347,20 @@ void RecoveryWriter::Recycle(std::string& bytes)
 
 void RecoveryWriter::Submit(std::string bytes, RecoveryInfo info)
 {
-    info.pid = m_pid;
-    if (!info.time.IsValid())
-        info.time = wxDateTime::Now();
+    Queue(Job{std::move(bytes), std::move(info), {}});
+}
+
+void RecoveryWriter::Submit(std::vector<std::shared_ptr<const std::string>> pieces,
+                            RecoveryInfo info)
+{
+    Queue(Job{std::string(), std::move(info), std::move(pieces)});
+}
+
+void RecoveryWriter::Queue(Job job)
+{
+    job.info.pid = m_pid;
+    if (!job.info.time.IsValid())
+        job.info.time = wxDateTime::Now();
     Job dropped;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -320,9 +369,10 @@ void RecoveryWriter::Submit(std::string bytes, RecoveryInfo info)
             dropped = std::move(*m_pending);
             Recycle(dropped.bytes);
         }
-        m_pending = Job{std::move(bytes), std::move(info)};
+        m_pending = std::move(job);
     }
     m_wake.notify_one();
+    // What was dropped (the records' bytes it shared) goes outside the lock.
 }
 
 bool RecoveryWriter::Remove()
@@ -465,7 +515,24 @@ bool RecoveryWriter::Write(const Job& job, char slot, wxString& error)
     }
     const wxString dataName = DataName(m_stem, slot);
     const wxString dataPath = Join(m_folder, dataName);
-    if (!AtomicSave(dataPath, job.bytes, error))
+    const ContentWriter content = [&job](const ByteSink& put) {
+        if (!job.bytes.empty() && !put(job.bytes.data(), job.bytes.size()))
+            return false;
+        // Pieces of a record each are small: gathered a megabyte at a time.
+        std::string gathered;
+        for (const std::shared_ptr<const std::string>& piece : job.pieces)
+        {
+            gathered += *piece;
+            if (gathered.size() >= (1u << 20))
+            {
+                if (!put(gathered.data(), gathered.size()))
+                    return false;
+                gathered.clear();
+            }
+        }
+        return gathered.empty() || put(gathered.data(), gathered.size());
+    };
+    if (!AtomicSave(dataPath, content, error))
     {
         error = dataPath + ": " + error;
         return false;
@@ -504,7 +571,7 @@ std::vector<RecoveryCopy> FindRecoveryCopies(const wxString& folder)
     const unsigned long self = wxGetProcessId();
     for (const auto& [stem, pid] : stems)
     {
-        if (pid == self || wxProcess::Exists(static_cast<int>(pid)))
+        if (pid == self || IsProcessAlive(pid))
             continue;
         wxString why;
         const wxString description = Join(folder, DescriptionName(stem));

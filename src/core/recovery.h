@@ -1,11 +1,14 @@
 #ifndef TARSENIO_RECOVERY_H
 #define TARSENIO_RECOVERY_H
 
+#include "filestamp.h"
+
 #include <wx/datetime.h>
 #include <wx/string.h>
 
 #include <condition_variable>
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -28,6 +31,12 @@ struct RecoveryInfo
     wxDateTime time;        // when the copy was made
     size_t count = 0;       // plants in the copy
     unsigned long pid = 0;  // the process that wrote it; the writer sets it
+    // The catalogue file the unsaved work started from, as it was then: a
+    // file changed since (saved by a later session) is not overwritten
+    // without a question. Copies of older versions have none (!known).
+    FileStamp base;
+    bool baseKnown = false;
+    bool readOnly = false; // the work was open read-only: it comes back so
 };
 
 // One copy left by a process that no longer runs. Its plants are read back
@@ -67,6 +76,9 @@ public:
     // come faster than the disk takes them, only the newest waiting one is
     // written.
     void Submit(std::string bytes, RecoveryInfo info);
+    // The same with the file as pieces (CataloguePieces), joined on the
+    // writer's thread: the window only hands over the pointers.
+    void Submit(std::vector<std::shared_ptr<const std::string>> pieces, RecoveryInfo info);
     // After a save or a discard: drops the waiting copy, waits for the one
     // being written, removes the files. False, with Error(), when a file
     // could not be removed.
@@ -86,7 +98,9 @@ private:
     {
         std::string bytes;
         RecoveryInfo info;
+        std::vector<std::shared_ptr<const std::string>> pieces; // after bytes, when any
     };
+    void Queue(Job job);
     void Run();
     // Keeps the larger of bytes and the spare; the other is left in bytes.
     void Recycle(std::string& bytes);

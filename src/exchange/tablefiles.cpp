@@ -6,15 +6,36 @@
 
 namespace exchange {
 
-bool IsJsonFileName(const std::string& path)
+namespace {
+
+bool EndsWithNoCase(const std::string& path, const std::string& tail)
 {
-    const std::string tail = ".json";
     if (path.size() < tail.size())
         return false;
     for (size_t i = 0; i < tail.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(path[path.size() - tail.size() + i])) != tail[i])
             return false;
     return true;
+}
+
+} // namespace
+
+bool IsJsonFileName(const std::string& path)
+{
+    return EndsWithNoCase(path, ".json");
+}
+
+
+bool IsJsonTable(const std::string& path, const std::string& text)
+{
+    if (EndsWithNoCase(path, ".json"))
+        return true;
+    if (EndsWithNoCase(path, ".csv"))
+        return false;
+    size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    return i < text.size() && (text[i] == '[' || text[i] == '{');
 }
 
 TableSave ExportToFile(const wxString& catalogue, const wxString& table, const TableFormat& format,

@@ -22,6 +22,11 @@ struct TableFormat
 // JSON for a name ending in ".json" in any letter case, CSV otherwise.
 bool IsJsonFileName(const std::string& path);
 
+// Whether a table to import is JSON, one rule for the window and the tool:
+// its name says so (".json", ".csv"); a name that says neither leaves it to
+// the text, JSON when its first sign opens an array or an object.
+bool IsJsonTable(const std::string& path, const std::string& text);
+
 struct TableSave
 {
     bool started = false; // false: the output was refused before anything was read

@@ -143,7 +143,7 @@ int RunImport(const ToolArgs& a)
     }
     exchange::TableFormat format;
     format.json = a.HasValue("--format") ? a.Value("--format") == "json"
-                                         : exchange::IsJsonFileName(input);
+                                         : exchange::IsJsonTable(input, text);
     format.raw = a.Has("--raw");
     if (format.json && format.raw)
         return Usage("--raw is for CSV only");

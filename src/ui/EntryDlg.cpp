@@ -1,5 +1,7 @@
 #include "EntryDlg.h"
 
+#include "ImgDlg.h"
+
 #include "codepagecheck.h"
 #include "datetext.h"
 #include "fieldrules.h"

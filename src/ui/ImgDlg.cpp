@@ -1,6 +1,7 @@
 #include "ImgDlg.h"
 
 #include "photos.h"
+#include "placeholder.h"
 #include "uifont.h"
 
 #include <wx/intl.h>
@@ -60,4 +61,14 @@ void ImgDlg::OnCharHook(wxKeyEvent& event)
         Close();
     else
         event.Skip();
+}
+
+void ShowPhotoEnlarged(const wxString& path)
+{
+    ImgDlg dlg(nullptr, 1, "Mostra foto", wxDefaultPosition, wxDefaultSize, IMGDLG_STYLE);
+    const wxImage img =
+        ViewerImage(IsPlaceholderPath(path) ? PlaceholderPath() : path, dlg.FromDIP(kViewerSize));
+    const wxBitmap bmp = BitmapOf(img);
+    dlg.MostraFoto(bmp);
+    dlg.ShowModal();
 }

@@ -33,4 +33,8 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
+// Shows the photo in the viewer until the user closes it; a placeholder path
+// shows the placeholder.
+void ShowPhotoEnlarged(const wxString& path);
+
 #endif

@@ -11,9 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
-#include "catalogueedits.h"
-#include "fileio.h"
-#include "filestamp.h"
+#include "cataloguedocument.h"
 #include "piantarecord.h"
 
 #include <functional>
@@ -22,13 +20,14 @@
 
 class CatalogueListCtrl;
 class wxFileHistory;
-class RecoveryWriter;
 
 #define LUNERBAFRM_STYLE \
     (wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX)
 
 // The main window: the open catalogue, its list and the program's commands.
-class LunerbaFrm : public wxFrame, private CatalogueView
+// The open catalogue itself lives below it, in a CatalogueDocument: the
+// window turns what the user does into calls to it and shows its answers.
+class LunerbaFrm : public wxFrame, private DocumentObserver
 {
 public:
     enum
@@ -102,8 +101,12 @@ public:
 
     void SetnItem(long n) { nItem = n; }
     long GetnItem() const { return nItem; }
-    void SetFileDataPath(wxString path) { fileDataPath = path; }
-    wxString GetFileDataPath() const { return fileDataPath; }
+    // The catalogue's file becomes path, as if it had been chosen in a
+    // save dialog; nothing is read or written.
+    void SetFileDataPath(wxString path) { document->AssignPath(path); }
+    wxString GetFileDataPath() const { return document->Path(); }
+    bool IsModified() const { return document->IsModified(); }
+    CatalogueDocument& Document() { return *document; }
 
     // Offers, one after the other, the recovery copies that ended programs
     // left; true when one was taken into the window.
@@ -126,50 +129,50 @@ private:
     friend struct LunerbaFrmProbe; // test access to the window's state
 
     // The Save and Save as commands; false when nothing was written
-    // (dialog cancelled or the write failed).
+    // (dialog cancelled, the user chose not to, or the write failed).
     bool SaveCommand();
     bool SaveAsCommand();
+    // Runs a save request through the document, asking what it asks.
+    bool SaveTo(SaveRequest request);
     // The save chooser for any file the user names, with the question before
     // another file is replaced; the ending of the chosen filter (extensions,
     // one a filter) is added to a name typed without one. "" when cancelled.
+    // A job's output (`job`) never replaces the open catalogue without a
+    // question of its own.
     wxString ChooseFileToWrite(const wxString& message, const wxString& wildcard,
-                               const std::vector<wxString>& extensions, int* filter = nullptr);
+                               const std::vector<wxString>& extensions, int* filter = nullptr,
+                               bool job = true);
+    // Writes a job's output through the document, telling what failed.
+    bool WriteJobOutput(const wxString& path, const std::function<bool(wxString& error)>& write);
     // Offers to save unsaved changes; false when the user wanted them saved
     // and that did not happen, so whatever would discard them must stop.
     bool OfferToSave(const wxString& message, const wxString& caption);
+    // Closes the window, after the question; `forced` when it cannot be refused.
+    bool CloseWindow(const wxString& message, bool forced);
     // Puts the catalogue at the head of the File menu's recent catalogues.
     void RememberFile(const wxString& path);
-    // The open catalogue's file changes (open, save as, close): the lock
-    // of the old one goes, the new one is locked unless read-only.
-    void HoldFile(const wxString& path, bool readOnly);
-    // Asks before a save replaces a file someone else changed since it was
-    // opened or saved; false when nothing must be written.
-    bool ConfirmDiskUnchanged();
-    void WriteRecoveryCopy();
-    // The unsaved state is kept in a recovery copy; none when saved.
-    void KeepRecoveryCopy();
-    // Plants read from another file (a recovery copy, a kept version) fill
-    // the window as unsaved changes of the catalogue at path ("" for none).
-    bool TakeInUnsaved(const wxString& source, const wxString& path);
+    // The recovery copy follows the document: a copy is due a second after
+    // a change, readied in small steps while the window is idle.
+    void FollowRecovery();
+    void RecoveryIdle(wxIdleEvent& event);
     // The rows selected in the list, in order.
     std::vector<size_t> SelectedRows() const;
     static bool OpenDocument(const wxString& path);
-    void DropRecoveryCopy();
     void StoreRecentFiles();
     // The list takes any room beyond the default size; the buttons and the
     // total follow the bottom edge, and the total stays inside its frame.
     void PlaceControls();
     void WxPanelSize(wxSizeEvent& event);
     void SaveColumnWidths();
-    // Runs an edit through the history, which can then undo it.
-    void Edit(wxCommand* edit);
+    // Runs an edit through the document, which can then undo it.
+    void Edit(DocumentEdit* edit);
     void AfterHistoryMove();
-    PianteArrayPtr& Plants() override { return Collezione; }
+    void UpdateEditMenu();
     void PlantsChanged(const std::vector<const PiantaRecord*>& concerned, bool shown) override;
     void RestoreColumnWidths();
 
+    std::unique_ptr<CatalogueDocument> document;
     long nItem = 0;
-    bool modified = false;
     wxMenuBar* WxMenuBar = nullptr;
     wxStaticText* WxSTTotale = nullptr;
     wxStaticText* WxSTTotalePiante = nullptr;
@@ -179,20 +182,14 @@ private:
     wxButton* WxBNuova = nullptr;
     wxStaticBox* WxSBMain = nullptr;
     wxPanel* WxPanel = nullptr;
-    PianteArrayPtr Collezione;
+    PianteArrayPtr& Collezione; // the document's plants
     bool itemSelected = false;
-    wxString fileDataPath;
-    WriteFunction writeFile; // empty: the system's write(); tests make it fail
     std::unique_ptr<wxFileHistory> recentFiles;
-    EditHistory history{ID_MNU_ANNULLA, ID_MNU_RIPETI};
-    std::unique_ptr<RecoveryWriter> recovery;
+    wxMenu* editMenu = nullptr;
     wxTimer recoveryTimer;
-    bool readOnlyOpen = false; // another program holds the catalogue
-    wxString lockedPath;       // the catalogue whose lock is ours
-    FileStamp diskStamp;       // the file as last opened or saved
-    FileStamp declinedStamp;   // a change on disk the user chose not to load
+    wxTimer lockTimer;
+    bool recoveryReady = true; // every plant's bytes are made for the copy
     bool checkingDisk = false;
-    bool backupFailureTold = false;
     wxSize defaultClientSize; // the panel at the window's default size, at 96 dpi
     bool blDataAggCresc = true;
     bool blDataAcqCresc = true;

@@ -1,6 +1,5 @@
 #include "photos.h"
 
-#include "ImgDlg.h"
 #include "apppath.h"
 #include "chosenpath.h"
 #include "placeholder.h"
@@ -11,15 +10,10 @@
 
 #include <algorithm>
 
-namespace {
-
-// An invalid image makes the toolkit assert; the program wants an empty picture.
 wxBitmap BitmapOf(const wxImage& img)
 {
     return img.IsOk() ? wxBitmap(img, -1) : wxNullBitmap;
 }
-
-} // namespace
 
 wxString PlaceholderPath()
 {
@@ -88,12 +82,3 @@ wxImage ViewerImage(const wxString &path, const wxSize &room)
     return FitPhoto(LoadPhoto(path, room), room, Fit::ShrinkOnly, wxIMAGE_QUALITY_NORMAL);
 }
 
-void ShowPhotoEnlarged(const wxString& path)
-{
-    ImgDlg dlg(nullptr, 1, "Mostra foto", wxDefaultPosition, wxDefaultSize, IMGDLG_STYLE);
-    const wxImage img =
-        ViewerImage(IsPlaceholderPath(path) ? PlaceholderPath() : path, dlg.FromDIP(kViewerSize));
-    const wxBitmap bmp = BitmapOf(img);
-    dlg.MostraFoto(bmp);
-    dlg.ShowModal();
-}

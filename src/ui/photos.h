@@ -44,6 +44,9 @@ wxString ChoosePhotoFile(wxWindow* parent);
 // when the file turns out not to be an image. False when cancelled.
 bool AddPhoto(wxWindow* parent, wxStaticBitmap* picture, wxString& path);
 
+// An invalid image makes the toolkit assert; the program wants an empty picture.
+wxBitmap BitmapOf(const wxImage& img);
+
 // The viewer's picture at 96 dpi.
 inline const wxSize kViewerSize(800, 600);
 
@@ -51,9 +54,5 @@ inline const wxSize kViewerSize(800, 600);
 // in the screen's pixels) in either direction means fitted into it in its
 // own proportions; otherwise its own size.
 wxImage ViewerImage(const wxString &path, const wxSize &room = kViewerSize);
-
-// Shows the photo in the viewer until the user closes it; a placeholder path
-// shows the placeholder.
-void ShowPhotoEnlarged(const wxString& path);
 
 #endif

@@ -368,10 +368,10 @@ TEST(DeleteCommand, RemovesTheSelectedPlantAtOnce)
     EXPECT_FALSE(probe.itemSelected());
 
     // Nothing selected any more: a second press does nothing.
-    probe.modified() = false;
+    const DocumentEdit* last = probe.Document().NextUndo();
     SendCommand(frm.get(), 1005, wxEVT_BUTTON);
     EXPECT_EQ(probe.Collezione().GetCount(), 2u);
-    EXPECT_FALSE(probe.modified());
+    EXPECT_EQ(probe.Document().NextUndo(), last) << "a second edit was made";
 }
 
 TEST(ModifyAndDelete, DoNothingWithoutASelection)

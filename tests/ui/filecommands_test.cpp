@@ -100,7 +100,7 @@ TEST(FileCommands, CancelledOpenChangesNothing)
     LunerbaFrmProbe probe(*frm);
     Fill(probe.Collezione(), {"A"});
     frm->AggiornaLista();
-    probe.modified() = false;
+    ASSERT_FALSE(probe.modified());
     wxTEST_DIALOG(SendCommand(frm.get(), kOpen), ExpectOpen("", wxID_CANCEL));
     EXPECT_EQ(Names(probe.Collezione()), "A");
     EXPECT_EQ(probe.List()->GetItemCount(), 1);
@@ -125,7 +125,7 @@ TEST(FileCommands, OpenWithUnsavedChangesAsksFirst)
         LunerbaFrmProbe probe(*frm);
         Fill(probe.Collezione(), {"A", "nuova"});
         frm->SetFileDataPath(mine);
-        probe.modified() = true;
+        probe.Edit();
         wxTEST_DIALOG(SendCommand(frm.get(), kOpen), ExpectQuestion(question, answer),
                       ExpectOpen(other));
         EXPECT_EQ(NamesInFile(mine), answer == wxID_YES ? "A,nuova" : "A");
@@ -139,7 +139,7 @@ TEST(FileCommands, OpenWithUnsavedChangesAsksFirst)
     auto frm = MakeMainWindow();
     LunerbaFrmProbe probe(*frm);
     Fill(probe.Collezione(), {"nuova"});
-    probe.modified() = true;
+    probe.Edit();
     wxTEST_DIALOG(SendCommand(frm.get(), kOpen), ExpectQuestion(question, wxID_YES),
                   ExpectSave("", wxID_CANCEL));
     EXPECT_EQ(Names(probe.Collezione()), "nuova");
@@ -152,7 +152,7 @@ TEST(FileCommands, SaveAsksForAFileOnceThenWritesThere)
     auto frm = MakeMainWindow();
     LunerbaFrmProbe probe(*frm);
     Fill(probe.Collezione(), {"A"});
-    probe.modified() = true;
+    probe.Edit();
 
     wxTEST_DIALOG(SendCommand(frm.get(), kSave), ExpectSave(dir.File("piante")));
     const wxString file = dir.File("piante.dat");
@@ -161,8 +161,7 @@ TEST(FileCommands, SaveAsksForAFileOnceThenWritesThere)
     EXPECT_FALSE(probe.modified());
 
     // Over the chosen file, without a dialog and without a question.
-    probe.Collezione()[0]->SetNome("A2");
-    probe.modified() = true;
+    probe.Edit(0, "A2");
     EXPECT_NO_DIALOG(SendCommand(frm.get(), kSave));
     EXPECT_EQ(NamesInFile(file), "A2");
     EXPECT_FALSE(probe.modified());
@@ -186,14 +185,14 @@ TEST(FileCommands, SaveAsAlwaysAsksAndCompletesTheName)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row[0]);
-        probe.modified() = true;
+        probe.Edit();
         wxTEST_DIALOG(SendCommand(frm.get(), kSaveAs), ExpectSave(dir.File(row[0])));
         EXPECT_EQ(frm->GetFileDataPath(), dir.File(row[1]));
         EXPECT_EQ(NamesInFile(dir.File(row[1])), "A");
         EXPECT_FALSE(probe.modified());
     }
 
-    probe.modified() = true;
+    probe.Edit();
     wxTEST_DIALOG(SendCommand(frm.get(), kSaveAs), ExpectSave("", wxID_CANCEL));
     EXPECT_EQ(frm->GetFileDataPath(), dir.File("copia.bak"));
     EXPECT_TRUE(probe.modified());
@@ -212,7 +211,7 @@ TEST(FileCommands, SaveAsAsksBeforeReplacingAnotherFile)
     LunerbaFrmProbe probe(*frm);
     Fill(probe.Collezione(), {"A"});
     frm->SetFileDataPath(mine);
-    probe.modified() = true;
+    probe.Edit();
     const wxString question = wxString::Format(wxString::FromUTF8("Il file %s esiste già. Vuoi sostituirlo?"), other);
     const long style = wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION;
 
@@ -235,7 +234,7 @@ TEST(FileCommands, SaveAsAsksBeforeReplacingAnotherFile)
     EXPECT_EQ(NamesInFile(mine), "A");
 
     // The catalogue's own file, then Yes over the other.
-    probe.modified() = true;
+    probe.Edit();
     EXPECT_NO_DIALOG(SendCommand(frm.get(), kSave));
     wxTEST_DIALOG(SendCommand(frm.get(), kSaveAs), ExpectSave(mine));
     wxTEST_DIALOG(SendCommand(frm.get(), kSaveAs), ExpectSave(dir.File("collezione")),
@@ -256,7 +255,7 @@ TEST(FileCommands, FailedSaveIsReportedAndKeepsModified)
         auto frm = MakeMainWindow();
         LunerbaFrmProbe probe(*frm);
         Fill(probe.Collezione(), {"A"});
-        probe.modified() = true;
+        probe.Edit();
 
         frm->SetFileDataPath(dir.File(target));
         bool saved = true;
@@ -286,7 +285,7 @@ TEST(FileCommands, ReadOnlyCatalogueIsNotReplaced)
     LunerbaFrmProbe probe(*frm);
     Fill(probe.Collezione(), {"C"});
     frm->SetFileDataPath(file);
-    probe.modified() = true;
+    probe.Edit();
     wxTEST_DIALOG(SendCommand(frm.get(), kSave),
                   ExpectMessage("Errore di scrittura", wxString::FromUTF8("Il file è di sola lettura"), wxOK));
     EXPECT_TRUE(probe.modified());
@@ -304,9 +303,9 @@ TEST(FileCommands, SaveFailingHalfwayKeepsTheOldFile)
     LunerbaFrmProbe probe(*frm);
     Fill(probe.Collezione(), {"A", "B", "C"});
     frm->SetFileDataPath(file);
-    probe.modified() = true;
+    probe.Edit();
     bool wrote = false;
-    probe.WriteFile() = [&](int fd, const void* data, size_t size) -> long {
+    probe.SetWriteFunction([&](int fd, const void* data, size_t size) -> long {
         if (wrote)
         {
             errno = ENOSPC;
@@ -314,7 +313,7 @@ TEST(FileCommands, SaveFailingHalfwayKeepsTheOldFile)
         }
         wrote = true;
         return ::write(fd, data, size / 2);
-    };
+    });
     wxTEST_DIALOG(SendCommand(frm.get(), kSave), ExpectWriteError());
     EXPECT_TRUE(wrote);
     EXPECT_TRUE(probe.modified());
@@ -331,7 +330,7 @@ TEST(FileCommands, EmptyCatalogueIsWritten)
     auto frm = MakeMainWindow();
     LunerbaFrmProbe probe(*frm);
     frm->SetFileDataPath(file);
-    probe.modified() = true;
+    probe.Edit();
     EXPECT_NO_DIALOG(SendCommand(frm.get(), kSave));
     EXPECT_EQ(std::filesystem::file_size(file.ToStdString()), 14u);
     EXPECT_EQ(NamesInFile(file), "");
@@ -346,7 +345,7 @@ TEST(FileCommands, ReplacedCharactersAreReportedOnce)
     LunerbaFrmProbe probe(*frm);
     Fill(probe.Collezione(), {"Drosera ✓", "pulita", "Nepenthes ★"});
     frm->SetFileDataPath(file);
-    probe.modified() = true;
+    probe.Edit();
     wxTEST_DIALOG(SendCommand(frm.get(), kSave),
                   ExpectMessageWith("Salvataggio", wxString::FromUTF8("\n- Drosera ✓\n- Nepenthes ★")));
     EXPECT_EQ(NamesInFile(file), "Drosera ?,pulita,Nepenthes ?");
@@ -405,7 +404,8 @@ struct ClosingCase
     {
         WriteCatalogue(file, {"A"});
         Fill(probe.Collezione(), {"A", "nuova"});
-        probe.modified() = modified;
+        if (modified)
+            probe.Edit();
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "CatalogueListCtrl.h"
 #include "LunerbaFrm.h"
+#include "edits.h"
 
 #include <wx/app.h>
 
@@ -15,17 +16,36 @@ struct LunerbaFrmProbe
     LunerbaFrm& frm;
 
     PianteArrayPtr& Collezione() { return frm.Collezione; }
-    bool& modified() { return frm.modified; }
+    bool modified() const { return frm.document->IsModified(); }
+    CatalogueDocument& Document() { return *frm.document; }
     bool& itemSelected() { return frm.itemSelected; }
     long nItem() const { return frm.nItem; }
     wxListCtrl* List() { return frm.WxListaPiante; }
     wxStaticText* Totale() { return frm.WxSTTotale; }
-    WriteFunction& WriteFile() { return frm.writeFile; }
+    void SetWriteFunction(const WriteFunction& write) { frm.document->SetWriteFunction(write); }
     wxStaticText* TotaleCaption() { return frm.WxSTTotalePiante; }
     wxStaticBox* Frame() { return frm.WxSBMain; }
     wxButton* Nuova() { return frm.WxBNuova; }
     wxButton* Cancella() { return frm.WxBCancella; }
     void PlaceControls() { frm.PlaceControls(); }
+    // A real edit, as "Modifica..." makes one: plant i takes a new name (or
+    // keeps its own), through the document's history like any change. An
+    // empty catalogue stays empty: a plant added, then deleted.
+    void Edit(size_t i = 0, const wxString& name = wxString())
+    {
+        if (frm.Collezione.IsEmpty())
+        {
+            auto* plant = new PiantaRecord;
+            frm.Edit(new MovePlants(MovePlants::Add, {plant}, "Nuova"));
+            frm.Edit(new MovePlants(MovePlants::Remove, {plant}, "Cancella"));
+            return;
+        }
+        auto values = std::make_unique<PiantaRecord>(PiantaRecord::Blank());
+        values->CopyFrom(*frm.Collezione[i]);
+        if (!name.empty())
+            values->SetNome(name);
+        frm.Edit(new ReplacePlants(frm.Collezione[i], std::move(values), "Modifica"));
+    }
     void ListKey(int key)
     {
         wxListEvent evt(wxEVT_LIST_KEY_DOWN, LunerbaFrm::ID_WXLISTAPIANTE);

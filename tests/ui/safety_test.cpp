@@ -21,8 +21,10 @@ namespace {
 
 const unsigned long kEndedPid = 2000000000ul;
 
-// Lets the window's timers run until cond holds, or a few seconds pass.
-template <class Cond> bool Within(Cond cond, int seconds = 5)
+// Lets the window's timers run until cond holds, or a minute passes: it
+// returns as soon as cond holds, and a loaded machine may hold the timers
+// back for seconds.
+template <class Cond> bool Within(Cond cond, int seconds = 60)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < end)
@@ -72,8 +74,7 @@ TEST(Safety, ACatalogueAnotherProgramHoldsOpensReadOnlyOrAnyway)
         // Read-only: Salva is refused; the file and the other's lock stay.
         wxTEST_DIALOG(opened = frm->OpenCatalogue(file), ExpectAnswer("Catalogo in uso", wxID_YES));
         ASSERT_TRUE(opened);
-        probe.Collezione()[0]->SetNome("B");
-        probe.modified() = true;
+        probe.Edit(0, "B");
         wxTEST_DIALOG(SendCommand(frm.get(), LunerbaFrm::ID_MNU_SALVA_1008),
                       ExpectAnswer("Errore di scrittura", wxID_OK));
         EXPECT_EQ(NamesInFile(file), "A");
@@ -81,14 +82,15 @@ TEST(Safety, ACatalogueAnotherProgramHoldsOpensReadOnlyOrAnyway)
         EXPECT_EQ(ReadLockFile(lockPath).owner.pid, 1u);
     }
 
-    // "Apri comunque": the lock is ours then, and goes with the window.
+    // "Apri comunque": the lock is ours then; with the window it goes back
+    // to the other program, which still runs and still has the catalogue.
     auto frm = MakeMainWindow();
     wxTEST_DIALOG(frm->OpenCatalogue(file), ExpectAnswer("Catalogo in uso", wxID_NO));
     EXPECT_EQ(ReadLockFile(lockPath).owner.pid, wxGetProcessId());
     SendCommand(frm.get(), LunerbaFrm::ID_MNU_CHIUDI_1010);
     frm.release();
     wxTheApp->ProcessIdle();
-    EXPECT_FALSE(wxFileExists(lockPath));
+    EXPECT_EQ(ReadLockFile(lockPath).owner.pid, 1u);
 }
 
 TEST(Safety, SaveAsksWhenTheFileChangedOnDisk)
@@ -100,8 +102,7 @@ TEST(Safety, SaveAsksWhenTheFileChangedOnDisk)
     LunerbaFrmProbe probe(*frm);
     ASSERT_TRUE(frm->OpenCatalogue(file));
     WriteCatalogue(file, {"scritta", "altrove"}); // a sync tool, another computer
-    probe.Collezione()[0]->SetNome("mia");
-    probe.modified() = true;
+    probe.Edit(0, "mia");
 
     wxTEST_DIALOG(SendCommand(frm.get(), LunerbaFrm::ID_MNU_SALVA_1008),
                   ExpectAnswer("Salvataggio", wxID_CANCEL));
@@ -114,7 +115,7 @@ TEST(Safety, SaveAsksWhenTheFileChangedOnDisk)
     EXPECT_FALSE(probe.modified());
 
     // Saved by us: the next save asks nothing.
-    probe.modified() = true;
+    probe.Edit();
     EXPECT_NO_DIALOG(SendCommand(frm.get(), LunerbaFrm::ID_MNU_SALVA_1008));
 }
 
@@ -151,6 +152,9 @@ TEST(Safety, RecoveryCopiesOfEndedProgramsAreOffered)
         RecoveryInfo info;
         info.cataloguePath = file;
         info.count = plants.GetCount();
+        // The file as that program had it open.
+        wxString error;
+        info.baseKnown = TakeFileStamp(file, info.base, error);
         RecoveryWriter writer(RecoveryFolder(), kEndedPid);
         writer.Submit(std::move(bytes), info);
         writer.Wait();
@@ -195,8 +199,7 @@ TEST(Safety, AKeptVersionOpensAsANewUnsavedCatalogue)
     auto frm = MakeMainWindow();
     LunerbaFrmProbe probe(*frm);
     ASSERT_TRUE(frm->OpenCatalogue(file));
-    probe.Collezione()[0]->SetNome("nuova");
-    probe.modified() = true;
+    probe.Edit(0, "nuova");
     SendCommand(frm.get(), LunerbaFrm::ID_MNU_SALVA_1008);
     ASSERT_EQ(ListVersions(file, LunerbaFrm::DataFolder()).size(), 1u);
 

@@ -134,7 +134,7 @@ TEST(Translation, FileTextsAndBoxes)
     wxTEST_DIALOG(frm->LoadCollezione(file),
                   ExpectMessage("Errore di lettura", " Impossibile aprire il file", wxOK));
 
-    probe.modified() = true;
+    probe.Edit();
     // Both questions are translated, each from its own text.
     wxTEST_DIALOG(frm->Close(), ExpectMessage("Enregistrement", "Enregistrer les modifications ?",
                                               wxYES_NO | wxCANCEL, wxID_YES),

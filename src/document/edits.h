@@ -1,0 +1,51 @@
+#ifndef TARSENIO_EDITS_H
+#define TARSENIO_EDITS_H
+
+#include "edithistory.h"
+#include "piantarecord.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+// Plants entering or leaving the catalogue: New and an imported table add,
+// Delete removes. The records are moved, never copied: while they are out
+// of the catalogue the edit owns them.
+class MovePlants : public DocumentEdit
+{
+public:
+    enum Direction { Add, Remove };
+    // For Add, `records` are new and become the edit's; for Remove they
+    // must be in the catalogue.
+    MovePlants(Direction direction, std::vector<PiantaRecord*> records, const wxString& name);
+    ~MovePlants() override;
+    void Do(CatalogueDocument& doc, bool again) override;
+    void Undo(CatalogueDocument& doc) override;
+
+private:
+    void PutIn(CatalogueDocument& doc, bool shown);
+    void TakeOut(CatalogueDocument& doc, bool shown);
+
+    const Direction m_direction;
+    std::vector<const PiantaRecord*> m_records;
+    std::vector<PianteArrayPtr::Placed> m_placed; // where they were, while out
+    bool m_inside;
+};
+
+// Plants' values replaced ("Modifica...", photos found again): the edit
+// keeps the other values and exchanges them with the plants' at each doing
+// and undoing.
+class ReplacePlants : public DocumentEdit
+{
+public:
+    using Change = std::pair<PiantaRecord*, std::unique_ptr<PiantaRecord>>;
+    ReplacePlants(std::vector<Change> changes, const wxString& name);
+    ReplacePlants(PiantaRecord* plant, std::unique_ptr<PiantaRecord> values, const wxString& name);
+    void Do(CatalogueDocument& doc, bool again) override;
+    void Undo(CatalogueDocument& doc) override { Do(doc, true); }
+
+private:
+    std::vector<Change> m_changes;
+};
+
+#endif

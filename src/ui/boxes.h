@@ -1,0 +1,49 @@
+#ifndef TARSENIO_BOXES_H
+#define TARSENIO_BOXES_H
+
+#include "catalogue.h"
+#include "cataloguelock.h"
+#include "piantarecord.h"
+
+#include <wx/string.h>
+
+#include <vector>
+
+class wxWindow;
+
+// The main window's message boxes and their texts, in one place.
+
+// A modal box centred on parent (none: on the screen); details go below
+// the message.
+int ShowBox(const wxString& message, const wxString& caption, long style,
+            const wxString& details = wxString(), wxWindow* parent = nullptr);
+
+// The system's words in a file error ("write: No space left on device"),
+// which the C library gives in the user's language.
+wxString SystemReason(const wxString& error);
+
+// Why a catalogue could not be read.
+wxString ReadFailure(CatalogueStatus status, int32_t version, const wxString& ioError);
+
+// One line a plant, at most 15 of them, then how many more there are.
+wxString PlantLines(const std::vector<wxString>& lines);
+
+// The plant's name, or its number when it has none.
+wxString PlantName(const PianteArrayPtr& plants, size_t i);
+
+// Tells the user once which plants had characters the file cannot hold.
+void TellChangedPlants(const PianteArrayPtr& plants, const std::vector<size_t>& changed);
+
+// Tells the user once, after a file is read, which dates of which plants
+// are texts that are no dates: they stay as they are, unset on screen.
+void TellUnreadDates(const PianteArrayPtr& plants, const std::vector<BadDateText>& dates);
+
+// Another program holds the catalogue: "Apri in sola lettura" (wxID_YES),
+// "Apri comunque" (wxID_NO) or "Annulla".
+int AskCatalogueInUse(const wxString& path, const LockFileInfo& holder, wxWindow* parent);
+
+// A save would lose what someone else did: "Sovrascrivi" (wxID_YES),
+// "Salva con nome..." (wxID_NO) or "Annulla".
+int AskOverwrite(const wxString& message, wxWindow* parent);
+
+#endif

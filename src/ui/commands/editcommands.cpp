@@ -1,0 +1,120 @@
+// New, Modify, Delete, Undo and Redo: the plants' edits, each run through
+// the document so that it can be undone.
+#include "LunerbaFrm.h"
+
+#include "CatalogueListCtrl.h"
+#include "EntryDlg.h"
+#include "boxes.h"
+#include "edits.h"
+#include "plantvalues.h"
+
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+
+#include <memory>
+
+void LunerbaFrm::WxBNuovaClick(wxCommandEvent& WXUNUSED(event))
+{
+    const wxDateTime created = wxDateTime::Now();
+
+    // Holds what the user typed while the genus is still missing, so that the
+    // dialog can come back with it instead of starting over empty.
+    std::unique_ptr<PiantaRecord> ptrPianta;
+    for (;;)
+    {
+        EntryDlg dlg(nullptr, 1, wxEmptyString, wxDefaultPosition, wxDefaultSize, ENTRYDLG_STYLE);
+        if (ptrPianta)
+            PlantToDialog(*ptrPianta, dlg);
+        else
+            dlg.SetmDataAgg(created);
+        if (dlg.ShowModal() != wxID_OK)
+            return;
+
+        if (!ptrPianta)
+            ptrPianta.reset(new PiantaRecord);
+        DialogToPlant(dlg, *ptrPianta, created);
+        if (!ptrPianta->GetGenere().empty())
+            break;
+
+        ShowBox(_("Devi almeno specificare il genere"), _("Errore"), wxOK);
+    }
+
+    WxListaPiante->RemoveSortIndicator(); // the new plant comes last, whatever its name
+    Edit(new MovePlants(MovePlants::Add, {ptrPianta.release()}, _("Nuova")));
+}
+
+void LunerbaFrm::WxBModClick(wxCommandEvent& WXUNUSED(event))
+{
+    if (Collezione.GetCount() == 0 || !itemSelected)
+        return;
+    if (nItem < 0 || static_cast<size_t>(nItem) >= Collezione.GetCount())
+        return;
+
+    PiantaRecord* ptrPianta = Collezione.Item(static_cast<size_t>(nItem));
+    auto values = std::make_unique<PiantaRecord>(PiantaRecord::Blank());
+    {
+        // While the dialog is open nothing may replace the plant it edits.
+        CatalogueDocument::Hold hold(*document);
+        EntryDlg dlg(nullptr, 1, wxEmptyString, wxDefaultPosition, wxDefaultSize, ENTRYDLG_STYLE);
+        PlantToDialog(*ptrPianta, dlg);
+        if (dlg.ShowModal() != wxID_OK)
+            return;
+        // The edit starts from the plant as it is, so that what the dialog
+        // could not show stays.
+        values->CopyFrom(*ptrPianta);
+        DialogToPlant(dlg, *values, wxDateTime::Now(), true);
+    }
+    WxListaPiante->RemoveSortIndicator();
+    Edit(new ReplacePlants(ptrPianta, std::move(values), _("Modifica")));
+}
+
+void LunerbaFrm::WxBCancellaClick(wxCommandEvent& WXUNUSED(event))
+{
+    if (Collezione.GetCount() == 0 || !itemSelected)
+        return;
+    if (nItem >= 0 && static_cast<size_t>(nItem) < Collezione.GetCount())
+        Edit(new MovePlants(MovePlants::Remove, {Collezione.Item(static_cast<size_t>(nItem))},
+                            _("Cancella")));
+}
+
+void LunerbaFrm::Edit(DocumentEdit* edit)
+{
+    document->Submit(std::unique_ptr<DocumentEdit>(edit));
+    AfterHistoryMove();
+}
+
+void LunerbaFrm::AfterHistoryMove()
+{
+    UpdateEditMenu();
+    FollowRecovery();
+}
+
+void LunerbaFrm::MnuUndoClick(wxCommandEvent& WXUNUSED(event))
+{
+    document->Undo();
+    AfterHistoryMove();
+}
+
+void LunerbaFrm::MnuRedoClick(wxCommandEvent& WXUNUSED(event))
+{
+    document->Redo();
+    AfterHistoryMove();
+}
+
+namespace {
+
+wxString MenuLabel(const wxString& verb, const DocumentEdit* edit)
+{
+    return edit && !edit->Name().empty() ? verb + " " + edit->Name() : verb;
+}
+
+} // namespace
+
+void LunerbaFrm::UpdateEditMenu()
+{
+    // "Annulla Cancella", "Ripeti Modifica": in the interface's language.
+    editMenu->SetLabel(ID_MNU_ANNULLA, MenuLabel(_("Annulla"), document->NextUndo()) + "\tCtrl+Z");
+    editMenu->Enable(ID_MNU_ANNULLA, document->NextUndo() != nullptr);
+    editMenu->SetLabel(ID_MNU_RIPETI, MenuLabel(_("Ripeti"), document->NextRedo()) + "\tCtrl+Y");
+    editMenu->Enable(ID_MNU_RIPETI, document->NextRedo() != nullptr);
+}

@@ -1,0 +1,276 @@
+// The jobs that read the catalogue and write files of their own, or change
+// many plants at once: tables, the collection page, photos found again,
+// label sheets.
+#include "LunerbaFrm.h"
+
+#include "LabelsDlg.h"
+#include "boxes.h"
+#include "chosenpath.h"
+#include "collectionpage.h"
+#include "edits.h"
+#include "exchange.h"
+#include "jobprogress.h"
+#include "labelpdf.h"
+#include "photolinks.h"
+#include "tablefiles.h"
+#include "translate.h"
+#include "wildcards.h"
+
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/utils.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+LunerbaFrm::DocumentOpener& Opener()
+{
+    static LunerbaFrm::DocumentOpener opener;
+    return opener;
+}
+
+} // namespace
+
+void LunerbaFrm::SetDocumentOpener(const DocumentOpener& opener)
+{
+    Opener() = opener;
+}
+
+bool LunerbaFrm::OpenDocument(const wxString& path)
+{
+    if (Opener())
+        return Opener()(path);
+    if (path.Lower().EndsWith(".html"))
+        return wxLaunchDefaultBrowser(wxFileName::FileNameToURL(wxFileName(path)));
+    return wxLaunchDefaultApplication(path);
+}
+
+void LunerbaFrm::MnuEtichetteClick(wxCommandEvent& WXUNUSED(event))
+{
+    if (Collezione.GetCount() == 0)
+    {
+        ShowBox(_("Il catalogo non ha piante di cui fare etichette."), _("Etichette"),
+                wxOK | wxICON_INFORMATION);
+        return;
+    }
+    LabelsDlg dlg(this, Collezione, SelectedRows());
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    LabelOptions options;
+    wxString error;
+    if (!dlg.GetOptions(options, error))
+        return;
+    const wxString path =
+        ChooseFileToWrite(_("Salva le etichette"), FileFilter(_("File PDF (*.pdf)"), {"pdf"}), {"pdf"});
+    if (path.empty())
+        return;
+    const bool written = WriteJobOutput(path, [&](wxString& why) {
+        // The progress box lets events through: nothing may replace the
+        // plants being drawn.
+        CatalogueDocument::Hold hold(*document);
+        JobProgress progress(this, _("Etichette"));
+        const LabelResult result = WriteLabelsPdf(
+            path, Collezione, dlg.GetRows(), options,
+            [&progress](size_t done, size_t total) { return progress.Update(done, total); });
+        if (!result.cancelled)
+            why = result.error;
+        return result.ok;
+    });
+    if (written)
+        OpenDocument(path);
+}
+
+namespace {
+
+wxString TableWildcard(bool forExport)
+{
+    if (forExport)
+        return FileFilter(_("File CSV (*.csv)"), {"csv"}) + "|" +
+               FileFilter(_("File CSV con \";\" per fogli di calcolo in italiano (*.csv)"), {"csv"}) +
+               "|" + FileFilter(_("File JSON (*.json)"), {"json"});
+    return FileFilter(_("Tabelle (*.csv, *.json)"), {"csv", "json"}) + "|" +
+           FileFilter(_("File CSV (*.csv)"), {"csv"}) + "|" +
+           FileFilter(_("File JSON (*.json)"), {"json"});
+}
+
+} // namespace
+
+void LunerbaFrm::MnuImportaClick(wxCommandEvent& WXUNUSED(event))
+{
+    wxFileDialog dlg(this, _("Scegli la tabella da importare"), wxEmptyString, wxEmptyString,
+                     TableWildcard(false), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    const wxString path = ChosenPath(dlg);
+    std::string text;
+    wxString error;
+    if (!ReadWholeFile(path, text, error))
+    {
+        ShowBox(_("Impossibile aprire il file"), _("Errore di lettura"), wxOK,
+                path + "\n" + SystemReason(error));
+        return;
+    }
+    PianteArrayPtr plants;
+    const exchange::ImportResult r =
+        exchange::IsJsonTable(std::string(path.utf8_str()), text) ? exchange::FromJson(text, plants) : exchange::FromCsv(text, plants);
+    if (!r.ok)
+    {
+        ShowBox(_U8("La tabella non è stata importata: nessuna pianta è stata aggiunta."),
+                _("Importa tabella"), wxOK | wxICON_WARNING,
+                path + "\n" + wxString::FromUTF8(r.error));
+        return;
+    }
+    // What the user should know, in one box after the import.
+    wxString notes;
+    for (const std::string& w : r.warnings)
+        notes << wxString::FromUTF8(w) << "\n";
+    std::vector<wxString> unstorable;
+    for (size_t i = 0; i < plants.GetCount(); ++i)
+        for (const std::string& key : exchange::UnstorableFields(*plants[i]))
+            unstorable.push_back(PlantName(plants, i) + " (" + wxString::FromUTF8(key) + ")");
+    if (!unstorable.empty())
+        notes << _("Alcuni caratteri non si possono scrivere in un file di catalogo e saranno "
+                   "salvati come \"?\":")
+              << PlantLines(unstorable) << "\n";
+    const size_t added = plants.GetCount();
+    std::vector<PiantaRecord*> records(plants.Entries().begin(), plants.Entries().end());
+    plants.Entries().clear(); // the edit owns them now
+    if (!records.empty())
+        Edit(new MovePlants(MovePlants::Add, std::move(records), _("Importa tabella")));
+    ShowBox(wxString::Format(wxPLURAL("%zu pianta aggiunta al catalogo.",
+                                      "%zu piante aggiunte al catalogo.", added),
+                             added),
+            _("Importa tabella"), wxOK | (notes.empty() ? wxICON_INFORMATION : wxICON_WARNING),
+            notes.Trim());
+}
+
+void LunerbaFrm::MnuEsportaClick(wxCommandEvent& WXUNUSED(event))
+{
+    int filter = 0;
+    const wxString path = ChooseFileToWrite(_("Esporta la tabella"), TableWildcard(true),
+                                            {"csv", "csv", "json"}, &filter);
+    if (path.empty())
+        return;
+    // What the window holds, saved or not.
+    const std::string table = filter == 2 ? exchange::ToJson(Collezione)
+                                          : exchange::ToCsv(Collezione, filter == 1 ? ';' : ',');
+    WriteJobOutput(path, [&](wxString& error) { return AtomicSave(path, table, error); });
+}
+
+bool LunerbaFrm::WriteJobOutput(const wxString& path,
+                                const std::function<bool(wxString& error)>& write)
+{
+    const CatalogueDocument::JobOutput out = document->WriteJobOutput(path, write);
+    if (!out.backupError.empty())
+        ShowBox(_U8("Non è stato possibile conservare la versione precedente del catalogo; il "
+                    "salvataggio continua. Non sarà detto di nuovo fino alla chiusura."),
+                _("Versioni precedenti"), wxOK | wxICON_WARNING, out.backupError);
+    // The catalogue's file may now hold the job's output: its plants are unsaved.
+    AfterHistoryMove();
+    if (!out.ok && !out.error.empty()) // nothing to say when the user stopped it
+        ShowBox(_("Impossibile salvare il file"), _("Errore di scrittura"), wxOK,
+                path + "\n" + SystemReason(out.error));
+    return out.ok;
+}
+
+void LunerbaFrm::MnuPaginaClick(wxCommandEvent& WXUNUSED(event))
+{
+    const wxString path = ChooseFileToWrite(_("Salva la pagina della collezione"),
+                                            FileFilter(_("Pagine web (*.html)"), {"html", "htm"}),
+                                            {"html"});
+    if (path.empty())
+        return;
+    const wxString title = document->Path().empty() ? wxString(_("Collezione"))
+                                                    : DefaultPageTitle(document->Path());
+    const bool written = WriteJobOutput(path, [&](wxString& why) {
+        CatalogueDocument::Hold hold(*document);
+        JobProgress progress(this, _("Pagina della collezione"));
+        const SavedPage saved = SaveCollectionPage(
+            Collezione, title, path,
+            [&progress](size_t done, size_t total) { return progress.Update(done, total); });
+        if (!saved.cancelled)
+            why = saved.error;
+        return saved.saved;
+    });
+    if (written)
+        OpenDocument(path);
+}
+
+void LunerbaFrm::MnuCercaFotoClick(wxCommandEvent& WXUNUSED(event))
+{
+    // With no folder to start in, GTK's chooser opens on its recent files,
+    // where a typed folder is not taken. The catalogue's own folder is the
+    // likely place of its photos anyway.
+    const wxString start =
+        document->Path().empty() ? wxGetHomeDir() : wxFileName(document->Path()).GetPath();
+    wxDirDialog dlg(this, _("Scegli la cartella in cui cercare le foto mancanti"), start,
+                    wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (dlg.ShowModal() == wxID_OK)
+        FindMissingPhotos(dlg.GetPath());
+}
+
+void LunerbaFrm::FindMissingPhotos(const wxString& folder)
+{
+    // The progress box lets events through: the plants searched stay.
+    std::unique_ptr<CatalogueDocument::Hold> hold(new CatalogueDocument::Hold(*document));
+    JobProgress progress(this, _("Cerca foto mancanti"));
+    const auto tick = [&progress](size_t done, size_t total) { return progress.Update(done, total); };
+    FileIndex index;
+    std::string error;
+    if (!index.Build(std::string(folder.utf8_str()), error, tick))
+    {
+        if (!error.empty())
+            ShowBox(_("Impossibile leggere la cartella"), _("Cerca foto mancanti"), wxOK,
+                    folder + "\n" + wxString::FromUTF8(error));
+        return;
+    }
+    RelinkOptions options;
+    options.search = &index;
+    const RelinkPlan plan = PlanRelink(Collezione, options, tick);
+    if (plan.cancelled)
+        return;
+
+    // One edit for every plant whose photos were found, so one undo.
+    std::map<size_t, std::unique_ptr<PiantaRecord>> changed;
+    for (const RelinkPlan::Change& c : plan.changes)
+    {
+        std::unique_ptr<PiantaRecord>& values = changed[c.link.record];
+        if (!values)
+        {
+            values.reset(new PiantaRecord(PiantaRecord::Blank()));
+            values->CopyFrom(*Collezione[c.link.record]);
+        }
+        SetSlotPath(*values, c.link.slot, c.to);
+    }
+    if (!changed.empty())
+    {
+        std::vector<ReplacePlants::Change> changes;
+        for (auto& [record, values] : changed)
+            changes.emplace_back(Collezione[record], std::move(values));
+        hold.reset();
+        Edit(new ReplacePlants(std::move(changes), _("Cerca foto mancanti")));
+    }
+
+    const auto line = [this](const PhotoLink& link) {
+        return wxString::Format(_("%s, foto %d: %s"), PlantName(Collezione, link.record), link.slot,
+                                FileNameOf(link.path));
+    };
+    std::vector<wxString> relinked, ambiguous, missing;
+    for (const RelinkPlan::Change& c : plan.changes)
+        relinked.push_back(line(c.link));
+    for (const RelinkPlan::Unresolved& u : plan.unresolved)
+        (u.candidates > 1 ? ambiguous : missing).push_back(line(u.link));
+    for (const RelinkPlan::Change& c : plan.refused)
+        missing.push_back(line(c.link));
+    wxString text = wxString::Format(_("Foto ricollegate: %zu"), relinked.size()) + PlantLines(relinked);
+    text << "\n\n" << wxString::Format(_U8("Ambigue (più file con lo stesso nome): %zu"), ambiguous.size())
+         << PlantLines(ambiguous);
+    text << "\n\n" << wxString::Format(_("Ancora mancanti: %zu"), missing.size()) << PlantLines(missing);
+    ShowBox(relinked.empty() ? _("Nessuna foto mancante trovata in questa cartella.")
+                             : _("Foto mancanti cercate in questa cartella."),
+            _("Cerca foto mancanti"), wxOK | wxICON_INFORMATION, folder + "\n\n" + text);
+}

@@ -1,0 +1,195 @@
+// What keeps work safe: the recovery copy, the copies an ended program
+// left, the file changed by another program, the kept versions.
+#include "LunerbaFrm.h"
+
+#include "CatalogueListCtrl.h"
+#include "backups.h"
+#include "boxes.h"
+#include "translate.h"
+
+#include <wx/app.h>
+#include <wx/choicdlg.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+namespace {
+
+wxString& DataFolderSetting()
+{
+    static wxString folder;
+    return folder;
+}
+
+// A copy goes at most this long after the change it keeps.
+const int kRecoveryDelayMs = 1000;
+// Plants whose bytes are readied for the copy in one idle step: a few
+// milliseconds, so that typing never waits for it.
+const size_t kRecoveryStep = 2000;
+
+} // namespace
+
+wxString LunerbaFrm::DataFolder()
+{
+    const wxString& set = DataFolderSetting();
+    if (!set.empty())
+        return set;
+#if defined(__UNIX__) && !defined(__APPLE__)
+    // wx 3.2 gives ~/.APP here whatever the file layout; the XDG layout the
+    // application chose puts data in ~/.local/share/APP.
+    if (wxStandardPaths::Get().GetFileLayout() == wxStandardPaths::FileLayout_XDG)
+    {
+        wxString base;
+        if (!wxGetEnv("XDG_DATA_HOME", &base) || !wxIsAbsolutePath(base))
+            base = wxFileName::GetHomeDir() + "/.local/share";
+        return base + "/" + (wxTheApp ? wxTheApp->GetAppName() : wxString("tarsenio"));
+    }
+#endif
+    return wxStandardPaths::Get().GetUserLocalDataDir();
+}
+
+void LunerbaFrm::SetDataFolder(const wxString& folder)
+{
+    DataFolderSetting() = folder;
+}
+
+void LunerbaFrm::FollowRecovery()
+{
+    if (!document->IsModified())
+    {
+        recoveryTimer.Stop(); // the document removed its copy
+        return;
+    }
+    recoveryReady = false;
+    if (!recoveryTimer.IsRunning())
+        recoveryTimer.StartOnce(kRecoveryDelayMs);
+}
+
+void LunerbaFrm::RecoveryIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (recoveryReady)
+        return;
+    recoveryReady = document->PrepareRecovery(kRecoveryStep);
+    if (!recoveryReady)
+        event.RequestMore();
+}
+
+bool LunerbaFrm::OfferRecoveryCopies()
+{
+    bool recovered = false;
+    for (const RecoveryCopy& copy : FindRecoveryCopies(DataFolder() + "/recovery"))
+    {
+        const wxString name = copy.info.cataloguePath.empty() ? _("un catalogo nuovo, mai salvato")
+                                                              : copy.info.cataloguePath;
+        const wxDateTime when = copy.info.time.IsValid() ? copy.info.time : wxDateTime::Now();
+        wxMessageDialog box(nullptr,
+                            wxString::Format(_U8("Tarsenio si è chiuso senza salvare le modifiche di "
+                                                 "%s. Una copia del %s alle %s con %u piante può "
+                                                 "essere recuperata."),
+                                             name, when.Format("%d/%m/%Y"), when.Format("%H:%M:%S"),
+                                             static_cast<unsigned>(copy.info.count)),
+                            _("Recupero"), wxYES_NO | wxCANCEL | wxICON_QUESTION);
+        box.SetYesNoCancelLabels(_("Recupera"), _("Scarta"), _U8("Più tardi"));
+        const int answer = box.ShowModal();
+        wxString error;
+        if (answer == wxID_NO)
+        {
+            DiscardRecoveryCopy(copy, error);
+            continue;
+        }
+        if (answer != wxID_YES || !OfferToSave(_(" Vuoi salvare le modifiche ?"), _("Salvataggio")))
+            continue; // kept for the next start
+        TakeInOutcome taken = document->TakeInRecovery(copy);
+        if (taken.status == TakeInOutcome::LockHeld)
+        {
+            const int use = AskCatalogueInUse(copy.info.cataloguePath, taken.holder, nullptr);
+            if (use != wxID_YES && use != wxID_NO)
+                continue; // kept for later
+            taken = document->TakeInRecovery(copy, use == wxID_YES ? LockChoice::ReadOnly
+                                                                   : LockChoice::TakeOver);
+        }
+        if (taken.status == TakeInOutcome::Unreadable)
+            ShowBox(_("Impossibile aprire il file"), _("Errore di lettura"), wxOK,
+                    copy.dataPath + "\n" + ReadFailure(taken.read, taken.version, taken.ioError));
+        if (taken.status != TakeInOutcome::TakenIn)
+            continue;
+        WxListaPiante->RemoveSortIndicator();
+        AfterHistoryMove();
+        recovered = true;
+    }
+    return recovered;
+}
+
+void LunerbaFrm::LunerbaFrmActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (!event.GetActive() || checkingDisk)
+        return;
+    const DiskCheck check = document->CheckDisk();
+    checkingDisk = true;
+    if (check.takenOver)
+        ShowBox(wxString::Format(_U8("Il catalogo %s è stato aperto anche da %s. Prima di "
+                                     "salvare ti sarà chiesto se sovrascrivere le sue modifiche."),
+                                 document->Path(), DescribeLockHolder(check.holder)),
+                _("Catalogo in uso"), wxOK | wxICON_WARNING);
+    if (check.changed)
+    {
+        const int answer =
+            ShowBox(wxString::Format(_U8("Il file %s è stato cambiato da un altro programma. "
+                                         "Vuoi ricaricarlo?"),
+                                     document->Path()),
+                    _("File cambiato"), wxYES_NO | wxICON_QUESTION);
+        if (answer == wxID_YES)
+            OpenCatalogue(document->Path());
+        else
+            document->DeclineDiskChange(check.onDisk);
+    }
+    checkingDisk = false;
+}
+
+void LunerbaFrm::MnuVersioniClick(wxCommandEvent& WXUNUSED(event))
+{
+    const wxString path = document->Path();
+    if (path.empty())
+    {
+        ShowBox(_("Il catalogo non ha ancora un file: non ci sono versioni precedenti."),
+                _("Versioni precedenti"), wxOK | wxICON_INFORMATION);
+        return;
+    }
+    const std::vector<KeptVersion> versions = ListVersions(path, DataFolder());
+    if (versions.empty())
+    {
+        ShowBox(_("Non ci sono versioni precedenti di questo catalogo."), _("Versioni precedenti"),
+                wxOK | wxICON_INFORMATION, path);
+        return;
+    }
+    wxArrayString lines;
+    for (const KeptVersion& v : versions)
+        lines.Add(v.when.Format("%d/%m/%Y %H:%M") + "    " +
+                  (v.plants < 0 ? _("illeggibile")
+                                : wxString::Format(wxPLURAL("%d pianta", "%d piante", v.plants),
+                                                   static_cast<int>(v.plants))));
+    wxSingleChoiceDialog dlg(this, _("Scegli la versione da aprire come nuovo catalogo:"),
+                             _("Versioni precedenti"), lines);
+    dlg.SetSize(dlg.FromDIP(wxSize(420, 360)));
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    const KeptVersion& chosen = versions[static_cast<size_t>(dlg.GetSelection())];
+    if (!OfferToSave(_(" Vuoi salvare le modifiche ?"), _("Salvataggio")))
+        return;
+    // A new, unsaved catalogue: where it goes is the user's choice.
+    const TakeInOutcome taken = document->TakeInVersion(chosen.path);
+    if (taken.status == TakeInOutcome::Unreadable)
+    {
+        ShowBox(_("Impossibile aprire il file"), _("Errore di lettura"), wxOK,
+                chosen.path + "\n" + ReadFailure(taken.read, taken.version, taken.ioError));
+        return;
+    }
+    if (taken.status != TakeInOutcome::TakenIn)
+        return;
+    WxListaPiante->RemoveSortIndicator();
+    AfterHistoryMove();
+}
