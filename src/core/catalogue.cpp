@@ -728,8 +728,16 @@ bool CataloguePieces(const PianteArrayPtr& records, FilePieces& pieces)
     PutHeader(*header);
     pieces.push_back(std::move(header));
     DateTexts dates;
-    for (size_t r = 0; r < records.GetCount(); ++r)
+    const size_t count = records.GetCount();
+    for (size_t r = 0; r < count; ++r)
     {
+        // Records and the counts of their bytes lie all over the heap: both
+        // are asked for ahead, or each plant waits for memory twice.
+        if (r + 16 < count)
+            __builtin_prefetch(records[r + 16]);
+        // make_shared puts the count just before the bytes' string.
+        if (r + 8 < count && records[r + 8]->FileBytes())
+            __builtin_prefetch(reinterpret_cast<const char*>(records[r + 8]->FileBytes().get()) - 16, 1);
         const PiantaRecord& record = *records[r];
         if (!record.FileBytes() && !MakeFileBytes(record, r, dates))
             return false;

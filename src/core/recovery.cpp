@@ -329,6 +329,14 @@ std::string RecoveryWriter::TakeBuffer()
     return bytes;
 }
 
+std::vector<std::shared_ptr<const std::string>> RecoveryWriter::TakePieces()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::shared_ptr<const std::string>> pieces;
+    pieces.swap(m_sparePieces);
+    return pieces;
+}
+
 void RecoveryWriter::Reserve(size_t bytes)
 {
     {
@@ -381,6 +389,7 @@ bool RecoveryWriter::Remove()
     m_pending.reset();
     m_idle.wait(lock, [this] { return !m_writing; });
     m_spare = std::string(); // no copies until the next change: free the memory
+    m_sparePieces = {};
     m_reserve = 0;
     ++m_removals;
     m_slot = 0;
@@ -481,12 +490,15 @@ void RecoveryWriter::Run()
             error = "unexpected failure";
         }
 
+        job.pieces.clear(); // the bytes let go here, not on the window's thread
         lock.lock();
         if (ok)
             m_slot = slot;
         m_error = error;
         m_writing = false;
         Recycle(job.bytes);
+        if (job.pieces.capacity() > m_sparePieces.capacity())
+            job.pieces.swap(m_sparePieces);
         m_idle.notify_all();
         lock.unlock();
         job = Job(); // freed outside the lock

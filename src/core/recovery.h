@@ -78,6 +78,10 @@ public:
     void Submit(std::string bytes, RecoveryInfo info);
     // The same with the file as pieces (CataloguePieces), joined on the
     // writer's thread: the window only hands over the pointers.
+    // TakePieces gives an empty vector with the room of an earlier copy,
+    // emptied on the writer's thread, so the window neither allocates it
+    // nor lets go of the pieces' bytes.
+    std::vector<std::shared_ptr<const std::string>> TakePieces();
     void Submit(std::vector<std::shared_ptr<const std::string>> pieces, RecoveryInfo info);
     // After a save or a discard: drops the waiting copy, waits for the one
     // being written, removes the files. False, with Error(), when a file
@@ -119,6 +123,7 @@ private:
     bool m_stop = false;
     char m_slot = 0; // 'a' or 'b': the data file described; 0 for none
     std::string m_spare; // for TakeBuffer
+    std::vector<std::shared_ptr<const std::string>> m_sparePieces; // for TakePieces
     size_t m_reserve = 0; // the room Reserve asked for, until the worker takes it
     unsigned m_removals = 0; // a reserve that outlives a Remove is dropped
     wxString m_error;

@@ -496,7 +496,7 @@ void CatalogueDocument::WriteRecoveryCopy()
         return;
     if (!m_recovery)
         m_recovery.reset(new RecoveryWriter(m_dataFolder + "/recovery"));
-    FilePieces pieces;
+    FilePieces pieces = m_recovery->TakePieces();
     if (!CataloguePieces(m_plants, pieces))
         return; // a text too long for any file: a save says so
     RecoveryInfo info;
