@@ -31,7 +31,7 @@ bool CatalogueDocument::IsCatalogueFile(const wxString& path) const
     return SamePath(path, m_path);
 }
 
-LockAttempt CatalogueDocument::Lock(const wxString& path, bool takeOver)
+LockAttempt CatalogueDocument::LockFor(const wxString& path, bool takeOver)
 {
     LockAttempt attempt;
     if (SamePath(path, m_lockedPath) && CatalogueLockState(path) == LockState::Ours)
@@ -49,7 +49,7 @@ void CatalogueDocument::ReleaseLock()
     m_lockedPath.clear();
 }
 
-void CatalogueDocument::Stamp(const wxString& path)
+void CatalogueDocument::StampFile(const wxString& path)
 {
     m_diskStamp = FileStamp();
     wxString ignored;
@@ -57,7 +57,7 @@ void CatalogueDocument::Stamp(const wxString& path)
     m_declinedStamp = FileStamp();
 }
 
-void CatalogueDocument::ReplacePlants(PianteArrayPtr& plants, bool saved)
+void CatalogueDocument::AdoptPlants(PianteArrayPtr& plants, bool saved)
 {
     // The copy of the work before belongs to it: it was saved or given up.
     DropRecoveryCopy();
@@ -100,7 +100,7 @@ OpenOutcome CatalogueDocument::Open(const wxString& chosen, LockChoice choice)
     bool tookLock = false;
     if (!readOnly && !SamePath(path, m_lockedPath))
     {
-        const LockAttempt lock = Lock(path, choice == LockChoice::TakeOver);
+        const LockAttempt lock = LockFor(path, choice == LockChoice::TakeOver);
         if (lock.result == LockTake::HeldByOther)
         {
             out.status = OpenOutcome::LockHeld;
@@ -134,15 +134,15 @@ OpenOutcome CatalogueDocument::Open(const wxString& chosen, LockChoice choice)
         ReleaseLock();
     m_path = path;
     m_readOnly = readOnly;
-    Stamp(path);
-    ReplacePlants(read.records, true);
+    StampFile(path);
+    AdoptPlants(read.records, true);
     out.status = OpenOutcome::Opened;
     out.cutShort = read.cutShort;
     out.badDates = std::move(read.badDates);
     return out;
 }
 
-SaveOutcome CatalogueDocument::Write(const wxString& path)
+SaveOutcome CatalogueDocument::WriteFileAt(const wxString& path)
 {
     SaveOutcome out;
     out.path = path;
@@ -204,7 +204,7 @@ SaveOutcome CatalogueDocument::Save(const SaveRequest& request)
     }
     else
     {
-        const LockAttempt lock = Lock(path, request.takeOverLock);
+        const LockAttempt lock = LockFor(path, request.takeOverLock);
         if (lock.result == LockTake::HeldByOther)
         {
             out.status = SaveOutcome::LockHeld;
@@ -214,7 +214,7 @@ SaveOutcome CatalogueDocument::Save(const SaveRequest& request)
         tookLock = lock.result == LockTake::Taken;
     }
 
-    SaveOutcome written = Write(path);
+    SaveOutcome written = WriteFileAt(path);
     if (!written.write.ok)
     {
         if (tookLock)
@@ -227,11 +227,11 @@ SaveOutcome CatalogueDocument::Save(const SaveRequest& request)
     {
         // The lock comes back if it went (the program that took it over
         // closed), or is taken over when the user chose to.
-        if (Lock(path, request.takeOverLock).result == LockTake::Taken)
+        if (LockFor(path, request.takeOverLock).result == LockTake::Taken)
             m_lockedPath = path;
     }
     else if (same && request.takeOverLock)
-        Lock(path, true);
+        LockFor(path, true);
     if (!same && !request.adoptPath)
     {
         if (tookLock)
@@ -246,7 +246,7 @@ SaveOutcome CatalogueDocument::Save(const SaveRequest& request)
         m_path = path;
         m_readOnly = false;
     }
-    Stamp(path);
+    StampFile(path);
     m_takeOverTold = false;
     return written;
 }
@@ -274,7 +274,7 @@ TakeInOutcome CatalogueDocument::TakeInRecovery(const RecoveryCopy& copy, LockCh
     bool tookLock = false;
     if (!path.empty() && !readOnly && !SamePath(path, m_lockedPath))
     {
-        const LockAttempt lock = Lock(path, choice == LockChoice::TakeOver);
+        const LockAttempt lock = LockFor(path, choice == LockChoice::TakeOver);
         if (lock.result == LockTake::HeldByOther)
         {
             out.status = TakeInOutcome::LockHeld;
@@ -302,7 +302,7 @@ TakeInOutcome CatalogueDocument::TakeInRecovery(const RecoveryCopy& copy, LockCh
         m_diskStamp.exists = true;
         m_diskStamp.size = std::numeric_limits<uint64_t>::max();
     }
-    ReplacePlants(read.records, false);
+    AdoptPlants(read.records, false);
     out.status = TakeInOutcome::TakenIn;
 
     // The document's own copy first, then the old one goes.
@@ -335,7 +335,7 @@ TakeInOutcome CatalogueDocument::TakeInVersion(const wxString& versionPath)
     m_stampKnown = false;
     m_diskStamp = FileStamp();
     m_declinedStamp = FileStamp();
-    ReplacePlants(read.records, false);
+    AdoptPlants(read.records, false);
     out.status = TakeInOutcome::TakenIn;
     return out;
 }
@@ -375,7 +375,7 @@ CatalogueDocument::JobOutput CatalogueDocument::WriteJobOutput(
         // No file holds the plants now; what is there is the job's, not a
         // change to offer for loading.
         m_history.MarkUnsaved();
-        Stamp(path);
+        StampFile(path);
     }
     return out;
 }

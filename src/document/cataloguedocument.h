@@ -112,7 +112,7 @@ struct DiskCheck
 // when last read or written, the recovery copy of unsaved work and the
 // history of edits. It shows nothing: every operation returns what
 // happened, and what must be asked, and the window asks.
-class CatalogueDocument
+class CatalogueDocument : private EditTarget
 {
 public:
     // dataFolder holds recovery copies and kept versions.
@@ -123,7 +123,7 @@ public:
     CatalogueDocument& operator=(const CatalogueDocument&) = delete;
 
     void SetObserver(DocumentObserver* observer) { m_observer = observer; }
-    PianteArrayPtr& Plants() { return m_plants; }
+    PianteArrayPtr& Plants() override { return m_plants; }
     const PianteArrayPtr& Plants() const { return m_plants; }
     const wxString& Path() const { return m_path; }
     bool IsModified() const { return !m_history.AtSaved(); }
@@ -183,8 +183,7 @@ public:
     const DocumentEdit* NextRedo() const { return m_history.ToRedo(); }
     // Sorting is no edit: the plants stay the same ones.
     void Sort(int column, bool ascending);
-    // Called by the edits.
-    void PlantsChanged(const std::vector<const PiantaRecord*>& concerned, bool shown);
+
 
     // While a dialog or a job works on a plant, the plants are not replaced.
     class Hold
@@ -214,15 +213,17 @@ public:
     void SetWriteFunction(const WriteFunction& write) { m_write = write; }
 
 private:
+    // The edits tell of each change; the observer is told in turn.
+    void PlantsChanged(const std::vector<const PiantaRecord*>& concerned, bool shown) override;
     bool SamePath(const wxString& a, const wxString& b) const;
     // Takes the lock of path for this document, dropping the one it had.
-    LockAttempt Lock(const wxString& path, bool takeOver);
+    LockAttempt LockFor(const wxString& path, bool takeOver);
     void ReleaseLock();
-    void Stamp(const wxString& path);
-    void ReplacePlants(PianteArrayPtr& plants, bool saved);
+    void StampFile(const wxString& path);
+    void AdoptPlants(PianteArrayPtr& plants, bool saved);
     void AfterEdit();
     void DropRecoveryCopy();
-    SaveOutcome Write(const wxString& path);
+    SaveOutcome WriteFileAt(const wxString& path);
 
     const wxString m_dataFolder;
     PianteArrayPtr m_plants;

@@ -6,7 +6,19 @@
 #include <memory>
 #include <vector>
 
-class CatalogueDocument;
+#include "piantarecord.h"
+
+// What an edit acts on: the open catalogue's plants, and whoever must know
+// that they changed.
+class EditTarget
+{
+public:
+    virtual ~EditTarget() = default;
+    virtual PianteArrayPtr& Plants() = 0;
+    // After an undo or a redo (`shown`) the plants concerned are the ones
+    // to show selected; a first doing selects nothing.
+    virtual void PlantsChanged(const std::vector<const PiantaRecord*>& concerned, bool shown) = 0;
+};
 
 // One change of the open catalogue that can be undone and done again.
 class DocumentEdit
@@ -19,8 +31,8 @@ public:
 
     // `again` is false the first time: the user has just made the change
     // and sees it; after an undo the window shows what came back.
-    virtual void Do(CatalogueDocument& doc, bool again) = 0;
-    virtual void Undo(CatalogueDocument& doc) = 0;
+    virtual void Do(EditTarget& doc, bool again) = 0;
+    virtual void Undo(EditTarget& doc) = 0;
     // "Nuova", "Modifica": what the edit menu names.
     const wxString& Name() const { return m_name; }
 

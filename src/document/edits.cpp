@@ -1,6 +1,5 @@
 #include "edits.h"
 
-#include "cataloguedocument.h"
 
 MovePlants::MovePlants(Direction direction, std::vector<PiantaRecord*> records, const wxString& name)
     : DocumentEdit(name), m_direction(direction), m_records(records.begin(), records.end()),
@@ -19,7 +18,7 @@ MovePlants::~MovePlants()
             delete p.record;
 }
 
-void MovePlants::PutIn(CatalogueDocument& doc, bool shown)
+void MovePlants::PutIn(EditTarget& doc, bool shown)
 {
     doc.Plants().Reattach(m_placed);
     m_placed.clear();
@@ -27,14 +26,14 @@ void MovePlants::PutIn(CatalogueDocument& doc, bool shown)
     doc.PlantsChanged(m_records, shown);
 }
 
-void MovePlants::TakeOut(CatalogueDocument& doc, bool shown)
+void MovePlants::TakeOut(EditTarget& doc, bool shown)
 {
     m_placed = doc.Plants().Detach(m_records);
     m_inside = false;
     doc.PlantsChanged({}, shown);
 }
 
-void MovePlants::Do(CatalogueDocument& doc, bool again)
+void MovePlants::Do(EditTarget& doc, bool again)
 {
     if (m_direction == Add)
         PutIn(doc, again);
@@ -42,7 +41,7 @@ void MovePlants::Do(CatalogueDocument& doc, bool again)
         TakeOut(doc, again);
 }
 
-void MovePlants::Undo(CatalogueDocument& doc)
+void MovePlants::Undo(EditTarget& doc)
 {
     if (m_direction == Add)
         TakeOut(doc, true);
@@ -62,7 +61,7 @@ ReplacePlants::ReplacePlants(PiantaRecord* plant, std::unique_ptr<PiantaRecord> 
     m_changes.emplace_back(plant, std::move(values));
 }
 
-void ReplacePlants::Do(CatalogueDocument& doc, bool again)
+void ReplacePlants::Do(EditTarget& doc, bool again)
 {
     std::vector<const PiantaRecord*> concerned;
     for (Change& c : m_changes)

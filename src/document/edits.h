@@ -19,12 +19,12 @@ public:
     // must be in the catalogue.
     MovePlants(Direction direction, std::vector<PiantaRecord*> records, const wxString& name);
     ~MovePlants() override;
-    void Do(CatalogueDocument& doc, bool again) override;
-    void Undo(CatalogueDocument& doc) override;
+    void Do(EditTarget& doc, bool again) override;
+    void Undo(EditTarget& doc) override;
 
 private:
-    void PutIn(CatalogueDocument& doc, bool shown);
-    void TakeOut(CatalogueDocument& doc, bool shown);
+    void PutIn(EditTarget& doc, bool shown);
+    void TakeOut(EditTarget& doc, bool shown);
 
     const Direction m_direction;
     std::vector<const PiantaRecord*> m_records;
@@ -41,8 +41,8 @@ public:
     using Change = std::pair<PiantaRecord*, std::unique_ptr<PiantaRecord>>;
     ReplacePlants(std::vector<Change> changes, const wxString& name);
     ReplacePlants(PiantaRecord* plant, std::unique_ptr<PiantaRecord> values, const wxString& name);
-    void Do(CatalogueDocument& doc, bool again) override;
-    void Undo(CatalogueDocument& doc) override { Do(doc, true); }
+    void Do(EditTarget& doc, bool again) override;
+    void Undo(EditTarget& doc) override { Do(doc, true); }
 
 private:
     std::vector<Change> m_changes;

@@ -6,6 +6,10 @@
 #include "uifont.h"
 
 #include <wx/accel.h>
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
 #include <wx/config.h>
 #include <wx/filehistory.h>
 #include <wx/intl.h>
@@ -18,34 +22,6 @@
 
 #include "../../resources/Self_LunerbaFrm.xpm"
 
-wxBEGIN_EVENT_TABLE(LunerbaFrm, wxFrame)
-    EVT_CLOSE(LunerbaFrm::LunerbaFrmClose)
-    EVT_MENU(ID_MNU_APRI_1007, LunerbaFrm::Mnuload1007Click)
-    EVT_MENU(ID_MNU_SALVA_1008, LunerbaFrm::Mnusave1008Click)
-    EVT_MENU(ID_MNU_SALVACONNOME_1015, LunerbaFrm::Mnusaveas1015Click)
-    EVT_MENU(ID_MNU_CHIUDI_1010, LunerbaFrm::Mnuquit1010Click)
-    EVT_MENU(ID_MNU_ABOUT_1012, LunerbaFrm::Mnuabout1012Click1)
-    EVT_MENU(ID_MNU_CAMBIALALINGUA_1020, LunerbaFrm::Mnulingua1020Click)
-    EVT_MENU(ID_WXBNUOVA, LunerbaFrm::WxBNuovaClick)
-    EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, LunerbaFrm::MnuRecentClick)
-    EVT_MENU(ID_MNU_ANNULLA, LunerbaFrm::MnuUndoClick)
-    EVT_MENU(ID_MNU_VERSIONI, LunerbaFrm::MnuVersioniClick)
-    EVT_MENU(ID_MNU_ETICHETTE, LunerbaFrm::MnuEtichetteClick)
-    EVT_MENU(ID_MNU_IMPORTA, LunerbaFrm::MnuImportaClick)
-    EVT_MENU(ID_MNU_ESPORTA, LunerbaFrm::MnuEsportaClick)
-    EVT_MENU(ID_MNU_PAGINA, LunerbaFrm::MnuPaginaClick)
-    EVT_MENU(ID_MNU_CERCAFOTO, LunerbaFrm::MnuCercaFotoClick)
-    EVT_ACTIVATE(LunerbaFrm::LunerbaFrmActivate)
-    EVT_MENU(ID_MNU_RIPETI, LunerbaFrm::MnuRedoClick)
-    EVT_LIST_KEY_DOWN(ID_WXLISTAPIANTE, LunerbaFrm::WxListaPianteKeyDown)
-    EVT_BUTTON(ID_WXBCANCELLA, LunerbaFrm::WxBCancellaClick)
-    EVT_LIST_ITEM_SELECTED(ID_WXLISTAPIANTE, LunerbaFrm::WxListaPianteSelected)
-    EVT_LIST_ITEM_DESELECTED(ID_WXLISTAPIANTE, LunerbaFrm::WxListaPianteDeselected)
-    EVT_LIST_ITEM_ACTIVATED(ID_WXLISTAPIANTE, LunerbaFrm::WxListaPianteItemActivated)
-    EVT_LIST_COL_CLICK(ID_WXLISTAPIANTE, LunerbaFrm::WxListaPianteColLeftClick)
-    EVT_BUTTON(ID_WXBMOD, LunerbaFrm::WxBModClick)
-    EVT_BUTTON(ID_WXBNUOVA, LunerbaFrm::WxBNuovaClick)
-wxEND_EVENT_TABLE()
 
 LunerbaFrm::LunerbaFrm(wxWindow* parent, wxWindowID id, const wxString& title,
                        const wxPoint& position, const wxSize& size, long style)
@@ -287,22 +263,7 @@ void LunerbaFrm::WxListaPianteDeselected(wxListEvent& WXUNUSED(event))
     itemSelected = false;
 }
 
-void LunerbaFrm::WxListaPianteItemActivated(wxListEvent& event)
-{
-    WxBModClick(event);
-}
 
-void LunerbaFrm::WxListaPianteKeyDown(wxListEvent& event)
-{
-    const int key = event.GetKeyCode();
-    if (key == WXK_DELETE || key == WXK_NUMPAD_DELETE)
-    {
-        wxCommandEvent unused;
-        WxBCancellaClick(unused);
-        return;
-    }
-    event.Skip();
-}
 
 bool LunerbaFrm::OrdinaColonne(int column)
 {
@@ -354,3 +315,90 @@ std::vector<size_t> LunerbaFrm::SelectedRows() const
             rows.push_back(static_cast<size_t>(r));
     return rows;
 }
+
+namespace {
+
+wxString MenuLabel(const wxString& verb, const DocumentEdit* edit)
+{
+    return edit && !edit->Name().empty() ? verb + " " + edit->Name() : verb;
+}
+
+} // namespace
+
+void LunerbaFrm::UpdateEditMenu()
+{
+    // "Annulla Cancella", "Ripeti Modifica": in the interface's language.
+    editMenu->SetLabel(ID_MNU_ANNULLA, MenuLabel(_("Annulla"), document->NextUndo()) + "\tCtrl+Z");
+    editMenu->Enable(ID_MNU_ANNULLA, document->NextUndo() != nullptr);
+    editMenu->SetLabel(ID_MNU_RIPETI, MenuLabel(_("Ripeti"), document->NextRedo()) + "\tCtrl+Y");
+    editMenu->Enable(ID_MNU_RIPETI, document->NextRedo() != nullptr);
+}
+
+void LunerbaFrm::AfterHistoryMove()
+{
+    UpdateEditMenu();
+    FollowRecovery();
+}
+
+namespace {
+
+wxString& DataFolderSetting()
+{
+    static wxString folder;
+    return folder;
+}
+
+// A copy goes at most this long after the change it keeps.
+const int kRecoveryDelayMs = 1000;
+// Plants whose bytes are readied for the copy in one idle step: a few
+// milliseconds, so that typing never waits for it.
+const size_t kRecoveryStep = 2000;
+
+} // namespace
+
+wxString LunerbaFrm::DataFolder()
+{
+    const wxString& set = DataFolderSetting();
+    if (!set.empty())
+        return set;
+#if defined(__UNIX__) && !defined(__APPLE__)
+    // wx 3.2 gives ~/.APP here whatever the file layout; the XDG layout the
+    // application chose puts data in ~/.local/share/APP.
+    if (wxStandardPaths::Get().GetFileLayout() == wxStandardPaths::FileLayout_XDG)
+    {
+        wxString base;
+        if (!wxGetEnv("XDG_DATA_HOME", &base) || !wxIsAbsolutePath(base))
+            base = wxFileName::GetHomeDir() + "/.local/share";
+        return base + "/" + (wxTheApp ? wxTheApp->GetAppName() : wxString("tarsenio"));
+    }
+#endif
+    return wxStandardPaths::Get().GetUserLocalDataDir();
+}
+
+void LunerbaFrm::SetDataFolder(const wxString& folder)
+{
+    DataFolderSetting() = folder;
+}
+
+void LunerbaFrm::FollowRecovery()
+{
+    if (!document->IsModified())
+    {
+        recoveryTimer.Stop(); // the document removed its copy
+        return;
+    }
+    recoveryReady = false;
+    if (!recoveryTimer.IsRunning())
+        recoveryTimer.StartOnce(kRecoveryDelayMs);
+}
+
+void LunerbaFrm::RecoveryIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (recoveryReady)
+        return;
+    recoveryReady = document->PrepareRecovery(kRecoveryStep);
+    if (!recoveryReady)
+        event.RequestMore();
+}
+

@@ -83,11 +83,6 @@ void LunerbaFrm::Edit(DocumentEdit* edit)
     AfterHistoryMove();
 }
 
-void LunerbaFrm::AfterHistoryMove()
-{
-    UpdateEditMenu();
-    FollowRecovery();
-}
 
 void LunerbaFrm::MnuUndoClick(wxCommandEvent& WXUNUSED(event))
 {
@@ -101,20 +96,19 @@ void LunerbaFrm::MnuRedoClick(wxCommandEvent& WXUNUSED(event))
     AfterHistoryMove();
 }
 
-namespace {
-
-wxString MenuLabel(const wxString& verb, const DocumentEdit* edit)
+void LunerbaFrm::WxListaPianteItemActivated(wxListEvent& event)
 {
-    return edit && !edit->Name().empty() ? verb + " " + edit->Name() : verb;
+    WxBModClick(event);
 }
 
-} // namespace
-
-void LunerbaFrm::UpdateEditMenu()
+void LunerbaFrm::WxListaPianteKeyDown(wxListEvent& event)
 {
-    // "Annulla Cancella", "Ripeti Modifica": in the interface's language.
-    editMenu->SetLabel(ID_MNU_ANNULLA, MenuLabel(_("Annulla"), document->NextUndo()) + "\tCtrl+Z");
-    editMenu->Enable(ID_MNU_ANNULLA, document->NextUndo() != nullptr);
-    editMenu->SetLabel(ID_MNU_RIPETI, MenuLabel(_("Ripeti"), document->NextRedo()) + "\tCtrl+Y");
-    editMenu->Enable(ID_MNU_RIPETI, document->NextRedo() != nullptr);
+    const int key = event.GetKeyCode();
+    if (key == WXK_DELETE || key == WXK_NUMPAD_DELETE)
+    {
+        wxCommandEvent unused;
+        WxBCancellaClick(unused);
+        return;
+    }
+    event.Skip();
 }

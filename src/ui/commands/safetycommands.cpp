@@ -12,70 +12,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
-#include <wx/stdpaths.h>
 #include <wx/utils.h>
-
-namespace {
-
-wxString& DataFolderSetting()
-{
-    static wxString folder;
-    return folder;
-}
-
-// A copy goes at most this long after the change it keeps.
-const int kRecoveryDelayMs = 1000;
-// Plants whose bytes are readied for the copy in one idle step: a few
-// milliseconds, so that typing never waits for it.
-const size_t kRecoveryStep = 2000;
-
-} // namespace
-
-wxString LunerbaFrm::DataFolder()
-{
-    const wxString& set = DataFolderSetting();
-    if (!set.empty())
-        return set;
-#if defined(__UNIX__) && !defined(__APPLE__)
-    // wx 3.2 gives ~/.APP here whatever the file layout; the XDG layout the
-    // application chose puts data in ~/.local/share/APP.
-    if (wxStandardPaths::Get().GetFileLayout() == wxStandardPaths::FileLayout_XDG)
-    {
-        wxString base;
-        if (!wxGetEnv("XDG_DATA_HOME", &base) || !wxIsAbsolutePath(base))
-            base = wxFileName::GetHomeDir() + "/.local/share";
-        return base + "/" + (wxTheApp ? wxTheApp->GetAppName() : wxString("tarsenio"));
-    }
-#endif
-    return wxStandardPaths::Get().GetUserLocalDataDir();
-}
-
-void LunerbaFrm::SetDataFolder(const wxString& folder)
-{
-    DataFolderSetting() = folder;
-}
-
-void LunerbaFrm::FollowRecovery()
-{
-    if (!document->IsModified())
-    {
-        recoveryTimer.Stop(); // the document removed its copy
-        return;
-    }
-    recoveryReady = false;
-    if (!recoveryTimer.IsRunning())
-        recoveryTimer.StartOnce(kRecoveryDelayMs);
-}
-
-void LunerbaFrm::RecoveryIdle(wxIdleEvent& event)
-{
-    event.Skip();
-    if (recoveryReady)
-        return;
-    recoveryReady = document->PrepareRecovery(kRecoveryStep);
-    if (!recoveryReady)
-        event.RequestMore();
-}
 
 bool LunerbaFrm::OfferRecoveryCopies()
 {
