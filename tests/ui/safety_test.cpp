@@ -209,3 +209,71 @@ TEST(Safety, AKeptVersionOpensAsANewUnsavedCatalogue)
     EXPECT_TRUE(probe.modified());
     EXPECT_EQ(NamesInFile(file), "nuova");
 }
+
+// A lock its program left behind is taken over without a question, and the
+// window's lock moves with "Salva con nome..." and "Apri...".
+TEST(Safety, AStaleLockIsTakenOverAndTheLockMovesWithTheFile)
+{
+    TempDir dir;
+    const wxString file = dir.File("piante.dat");
+    const wxString other = dir.File("altro.dat");
+    const wxString third = dir.File("terzo.dat");
+    WriteCatalogue(file, {"A"});
+    WriteCatalogue(third, {"Z"});
+    LockOwner gone = ThisProcessLockOwner();
+    gone.pid = kEndedPid;
+    wxString error;
+    ASSERT_TRUE(TakeCatalogueLock(file, gone, error)) << error;
+
+    auto frm = MakeMainWindow();
+    bool opened = false;
+    EXPECT_NO_DIALOG(opened = frm->OpenCatalogue(file));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(CatalogueLockState(file), LockState::Ours);
+
+    wxTEST_DIALOG(SendCommand(frm.get(), LunerbaFrm::ID_MNU_SALVACONNOME_1015), ExpectSave(other));
+    EXPECT_FALSE(wxFileExists(LockPathFor(file))) << "the old lock stayed after Save as";
+    EXPECT_EQ(CatalogueLockState(other), LockState::Ours);
+
+    wxTEST_DIALOG(SendCommand(frm.get(), LunerbaFrm::ID_MNU_APRI_1007), ExpectOpen(third));
+    EXPECT_FALSE(wxFileExists(LockPathFor(other))) << "the old lock stayed after Open";
+    EXPECT_EQ(CatalogueLockState(third), LockState::Ours);
+}
+
+// Changed on disk: offered when the window comes to the front, not again
+// for content the user declined; "Salva con nome..." as the answer to the
+// save's question saves there, and a close that asked for it goes on.
+TEST(Safety, AChangedFileIsOfferedOnceAndSaveAsAnswersTheQuestion)
+{
+    TempDir dir;
+    const wxString file = dir.File("piante.dat");
+    const wxString copy = dir.File("copia.dat");
+    WriteCatalogue(file, {"A"});
+    auto frm = MakeMainWindow();
+    LunerbaFrmProbe probe(*frm);
+    ASSERT_TRUE(frm->OpenCatalogue(file));
+    const auto comeToFront = [&] {
+        wxActivateEvent activate(wxEVT_ACTIVATE, true);
+        frm->ProcessWindowEvent(activate);
+    };
+    EXPECT_NO_DIALOG(comeToFront());
+    WriteCatalogue(file, {"A", "loro"});
+    wxTEST_DIALOG(comeToFront(), ExpectAnswer("File cambiato", wxID_NO));
+    EXPECT_NO_DIALOG(comeToFront());
+    EXPECT_EQ(Names(probe.Collezione()), "A");
+    WriteCatalogue(file, {"A", "loro", "ancora"});
+    wxTEST_DIALOG(comeToFront(), ExpectAnswer("File cambiato", wxID_YES));
+    EXPECT_EQ(Names(probe.Collezione()), "A,loro,ancora");
+
+    probe.Edit(0, "mia");
+    WriteCatalogue(file, {"scritta", "altrove"});
+    wxTEST_DIALOG(frm->Close(),
+                  ExpectAnswer("Salvataggio", wxID_YES),  // save the changes?
+                  ExpectAnswer("Salvataggio", wxID_NO),   // changed on disk: "Salva con nome..."
+                  ExpectSave(copy));
+    EXPECT_EQ(NamesInFile(copy), "mia,loro,ancora");
+    EXPECT_EQ(NamesInFile(file), "scritta,altrove");
+    EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(frm.get())) << "the close stopped";
+    frm.release();
+    wxTheApp->ProcessIdle();
+}
