@@ -24,13 +24,13 @@ cmp "$cat" "$WORK/theirs.dat" || fail "written before the answer"
 focus "$box"
 keys Escape # "Annulla"
 wait_gone "Salvataggio"
-sleep 0.5
-cmp "$cat" "$WORK/theirs.dat" || fail "\"Annulla\" replaced the other program's file"
 
 focus "$MAIN"
 keys ctrl+s
+# Asked again: the program is done with the first "Salva".
 box=$(wait_window "Salvataggio")
-box_button "$box" 3 # "Sovrascrivi"
+cmp "$cat" "$WORK/theirs.dat" || fail "\"Annulla\" replaced the other program's file"
+written "$cat" box_button "$box" 3 # "Sovrascrivi"
 wait_gone "Salvataggio"
 [ "$(names "$cat")" = Beta ] || fail "\"Sovrascrivi\" saved: $(names "$cat" | paste -sd ' ')"
 focus "$MAIN"

@@ -14,7 +14,7 @@ start_app "$WORK/piante.dat"
 file_menu 8
 choose_file "Salva la pagina della collezione" "$WORK/le pagine/collezione"
 page="$WORK/le pagine/collezione.html"
-for _ in $(seq 50); do [ -s "$OPENED" ] && break; sleep 0.1; done
+poll "$WAIT_LIMIT" test -s "$OPENED" || fail "nothing handed to the browser; written: $(ls "$WORK/le pagine")"
 [ -f "$page" ] || fail "no page written: $(ls "$WORK/le pagine")"
 [ "$(wc -l <"$OPENED")" = 1 ] || fail "xdg-open was given: $(cat "$OPENED" 2>/dev/null)"
 address=$(cat "$OPENED")

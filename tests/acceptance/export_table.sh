@@ -20,10 +20,8 @@ click "$chooser" $((WIDTH - 200)) $((HEIGHT - 70))
 keys Down Return
 import -window "$chooser" "$ARTIFACTS/$NAME-filter.png" 2>/dev/null || true
 click "$chooser" $((WIDTH / 2)) 26 # back in the name field
-choose_file "Esporta la tabella" "$WORK/tabella"
-
 csv="$WORK/tabella.csv"
-[ -f "$csv" ] || fail "no $csv: $(ls "$WORK")"
+written "$csv" choose_file "Esporta la tabella" "$WORK/tabella"
 heading=$(sed '1s/^\xef\xbb\xbf//; q' "$csv")
 case "$heading" in Nome\;Genere\;*) ;; *) fail "not \";\" between fields: $heading" ;; esac
 

@@ -37,7 +37,7 @@ focus "$box"
 keys Return
 wait_gone "Cerca foto mancanti"
 focus "$MAIN"
-keys ctrl+s
+written "$cat" keys ctrl+s
 
 photos=$("$DAT" photos "$cat" --missing | head -n -1 || true)
 [ "$(cut -f 3 <<<"$photos")" = 'C:\Foto\persa.jpg' ] || fail "still missing after the search:

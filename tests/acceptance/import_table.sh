@@ -22,9 +22,8 @@ keys Return
 wait_gone "Importa tabella"
 focus "$MAIN"
 keys ctrl+s
-choose_file "Salva il file" "$saved"
+written "$saved" choose_file "Salva il file" "$saved"
 
-[ -f "$saved" ] || fail "nothing saved"
 [ "$(names "$saved" | paste -sd '|')" = "Già qui|Drosera già divisa|Nepenthes" ] ||
   fail "saved plants: $(names "$saved" | paste -sd '|')"
 json=$("$DAT" export "$saved" --format json)

@@ -56,7 +56,7 @@ click "$dlg" $((WIDTH - 60)) $((HEIGHT - 26))
 wait_gone "Etichette"
 choose_file "Salva le etichette" "$WORK/etichette"
 pdf="$WORK/etichette.pdf"
-for _ in $(seq 50); do [ -s "$OPENED" ] && break; sleep 0.1; done
+poll "$WAIT_LIMIT" test -s "$OPENED" || fail "nothing handed to the desktop; written: $(ls "$WORK")"
 [ -f "$pdf" ] || fail "no $pdf: $(ls "$WORK")"
 [ "$(cat "$OPENED" 2>/dev/null)" = "$pdf" ] || fail "handed to the desktop: $(cat "$OPENED" 2>/dev/null)"
 pdftoppm -r 50 -png -singlefile "$pdf" "$ARTIFACTS/$NAME-sheet"

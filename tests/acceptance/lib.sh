@@ -48,37 +48,68 @@ start_app() {
   MAIN=$(wait_window "Lunerba" "$APP_PID")
 }
 
-# wait_window TITLE [PID]: the id of the visible window with that exact
-# title (of that process, when several programs run; xdotool's --all, or it
-# takes a window that meets either condition).
+# Every wait for the program is this long at most: a busy machine slows it
+# down, and a wait ends as soon as what it waits for is there.
+WAIT_LIMIT=60
+
+# poll SECONDS COMMAND...: COMMAND every tenth of a second until it succeeds
+# (true), or false once SECONDS have passed.
+poll() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+
+# visible_window TITLE [PID]: prints the id of the visible window with that
+# exact title (of that process, when several programs run; xdotool's --all,
+# or it takes a window that meets either condition); false when there is none.
+visible_window() {
+  local id
+  id=$(xdotool search --onlyvisible ${2:+--all --pid "$2"} --name "^$1\$" 2>/dev/null | tail -n 1 || true)
+  [ -n "$id" ] && echo "$id"
+}
+
+# wait_window TITLE [PID]: the id of that window, once it shows.
 wait_window() {
   local id
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible ${2:+--all --pid "$2"} --name "^$1\$" 2>/dev/null | tail -n 1 || true)
-    if [ -n "$id" ]; then
-      sleep 0.4 # let it finish drawing and take input
-      echo "$id"
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "no window \"$1\""
+  id=$(poll "$WAIT_LIMIT" visible_window "$@") || fail "no window \"$1\""
+  sleep 0.4 # let it finish drawing and take input
+  echo "$id"
 }
 
-wait_gone() {
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fail "window \"$1\" did not close"
-}
+window_gone() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+wait_gone() { poll "$WAIT_LIMIT" window_gone "$1" || fail "window \"$1\" did not close"; }
 
+app_ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 wait_exit() {
-  for _ in $(seq 100); do
-    kill -0 "$APP_PID" 2>/dev/null || { APP_PID=""; return 0; }
-    sleep 0.1
-  done
-  fail "the program did not end"
+  poll "$WAIT_LIMIT" app_ended || fail "the program did not end"
+  APP_PID=""
+}
+
+# file_stamp FILE: what tells one version of FILE from the next ("none" while
+# there is none). A save replaces the file, so its inode changes even when
+# its bytes and time do not.
+file_stamp() { stat -c '%i %s %y' "$1" 2>/dev/null || echo none; }
+file_changed() { [ -e "$1" ] && [ "$(file_stamp "$1")" != "$2" ]; }
+
+# wait_for_file_change FILE OLD_STAMP [SECONDS]: until FILE is no longer the
+# one file_stamp saw before the action that writes it.
+wait_for_file_change() {
+  poll "${3:-$WAIT_LIMIT}" file_changed "$1" "$2" || fail "$1 was not written"
+}
+
+# written FILE COMMAND...: runs COMMAND (the keys of a save, the answer to a
+# chooser) and waits until it has written FILE anew: the program saves after
+# the keys are sent, and reading the file earlier reads the old one.
+written() {
+  local file=$1 old
+  shift
+  old=$(file_stamp "$file")
+  "$@"
+  wait_for_file_change "$file" "$old"
 }
 
 # click WINDOW X Y [BUTTON]: at a point of the window's client area. There is

@@ -24,14 +24,15 @@ box=$(wait_window "Pagina della collezione")
 import -window "$box" "$ARTIFACTS/$NAME-progress.png" 2>/dev/null || true
 window_size "$box"
 click "$box" $((WIDTH - 64)) $((HEIGHT - 26)) # "Annulla", bottom right
+# The box goes when the job has returned, written or not.
 wait_gone "Pagina della collezione"
-sleep 1 # had the page gone on, it would be written by now or soon
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 [ -z "$(ls -A "$WORK/pagine")" ] || fail "left in the page's folder: $(ls -A "$WORK/pagine")"
-[ ! -e "$OPENED" ] || fail "opened after the cancel: $(cat "$OPENED")"
-# Nothing changed, so the window closes without a question.
+# Nothing changed, so the window closes without a question; once the
+# program has ended, whatever it was to write is written.
 focus "$MAIN"
 keys ctrl+w
 wait_exit
 [ -z "$(ls -A "$WORK/pagine")" ] || fail "left in the page's folder at close: $(ls -A "$WORK/pagine")"
+[ ! -e "$OPENED" ] || fail "opened after the cancel: $(cat "$OPENED")"
 pass

@@ -9,29 +9,33 @@ cat="$WORK/piante.dat"
 write_catalogue "$cat" "Sarracenia|Sarracenia|flava|||||15/04/09|15/04/09|15/04/09||||pi.jpg|pi.jpg|pi.jpg"
 
 # no_error_box WHEN: fails if the toolkit put up its error box ("Errore
-# Tarsenio" in Italian, "Tarsenio Error" in English).
-no_error_box() {
-  sleep 1
-  if xdotool search --onlyvisible --name "Errore|Error" >/dev/null 2>&1; then
-    fail "an error box $1"
-  fi
-}
+# Tarsenio" in Italian, "Tarsenio Error" in English). The toolkit shows what
+# it logged once the program is idle: called after a later step has shown
+# that the program went on from there.
+error_box() { xdotool search --onlyvisible --name "Errore|Error" >/dev/null 2>&1; }
+no_error_box() { ! error_box || fail "an error box $1"; }
+# Such a box takes the keys and clicks the dialog and the viewer wait for.
+viewer_or_error_box() { error_box || visible_window "Mostra foto" >/dev/null; }
+viewer_gone_or_error_box() { error_box || window_gone "Mostra foto"; }
 
 start_app "$cat"
 row_click 0
 main_click $BTN_MOD
 dlg=$(wait_window "Dettaglio Pianta")
-no_error_box "when the dialog opened"
 import -window "$dlg" "$ARTIFACTS/$NAME-dialog.png"
 click "$dlg" 77 487 # "Ingrandisci" of slot 1
+poll "$WAIT_LIMIT" viewer_or_error_box || fail "no window \"Mostra foto\""
+no_error_box "when the dialog opened"
 viewer=$(wait_window "Mostra foto")
-no_error_box "in the viewer"
 focus "$viewer"
 keys Escape
-wait_gone "Mostra foto"
+poll "$WAIT_LIMIT" viewer_gone_or_error_box || fail "window \"Mostra foto\" did not close"
+no_error_box "in the viewer"
 click "$dlg" $DLG_OK
 wait_gone "Dettaglio Pianta"
-file_menu 2
+no_error_box "after the dialog"
+written "$cat" file_menu 2
+no_error_box "after the save"
 file_menu 4
 wait_exit
 

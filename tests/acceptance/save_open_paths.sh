@@ -13,7 +13,8 @@ new_plant "Dionaea rossa"
 
 file_menu 3
 choose_file "Salva il file" "$first"
-[ -f "$first" ] || fail "nothing saved at $first ($(cd "$WORK" && find . -name '*.dat'))"
+# The save follows the chooser's closing.
+poll "$WAIT_LIMIT" test -f "$first" || fail "nothing saved at $first ($(cd "$WORK" && find . -name '*.dat'))"
 file_menu 4
 wait_exit
 

@@ -19,16 +19,16 @@ import -window root "$ARTIFACTS/$NAME-menu.png" 2>/dev/null || true
 keys Escape Escape
 
 focus "$MAIN"
-keys ctrl+z ctrl+z ctrl+s
+written "$cat" keys ctrl+z ctrl+z ctrl+s
 [ "$(saved)" = "Alfa Beta Gamma" ] || fail "saved after undoing: $(saved)"
-keys ctrl+y ctrl+y ctrl+s
+written "$cat" keys ctrl+y ctrl+y ctrl+s
 [ "$(saved)" = "Alfa Gamma bis" ] || fail "saved after redoing: $(saved)"
 
 # Undone again, "Cancella" takes the selected plant: the one brought back.
 keys ctrl+z ctrl+z
 main_click $BTN_CANCELLA
 focus "$MAIN"
-keys ctrl+s
+written "$cat" keys ctrl+s
 [ "$(saved)" = "Alfa Gamma" ] || fail "\"Cancella\" after undoing left: $(saved)"
 
 # A rename undone, redone with Ctrl+Shift+Z and undone: back at the save.
@@ -37,11 +37,11 @@ focus "$MAIN"
 keys ctrl+z ctrl+shift+z ctrl+z
 cp -p "$cat" "$WORK/before.dat"
 file_menu 4
-for _ in $(seq 30); do
-  xdotool search --onlyvisible --name "^Salvataggio\$" >/dev/null 2>&1 && fail "closing asked to save"
-  kill -0 "$APP_PID" 2>/dev/null || break
-  sleep 0.1
-done
+# Until the program ends, or asks.
+asked() { visible_window Salvataggio >/dev/null; }
+ended_or_asked() { app_ended || asked; }
+poll "$WAIT_LIMIT" ended_or_asked || fail "the program did not end"
+asked && fail "closing asked to save"
 wait_exit
 cmp "$cat" "$WORK/before.dat" || fail "the catalogue changed at close"
 pass

@@ -12,13 +12,15 @@ import -window "$box" "$ARTIFACTS/$NAME-question.png" 2>/dev/null || true
 focus "$box"
 keys Escape
 wait_gone "Salvataggio"
-sleep 0.5
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
-xdotool search --onlyvisible --name "^Lunerba\$" >/dev/null || fail "the window closed"
 
 focus "$MAIN"
 keys ctrl+s
-choose_file "Salva il file" "$WORK/salvato"
+# The save chooser: the program went on past the question.
+wait_window "Salva il file" >/dev/null
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
+xdotool search --onlyvisible --name "^Lunerba\$" >/dev/null || fail "the window closed"
+written "$WORK/salvato.dat" choose_file "Salva il file" "$WORK/salvato"
 [ "$(names "$WORK/salvato.dat")" = "Dionaea muscipula" ] ||
   fail "saved: $(names "$WORK/salvato.dat" 2>&1)"
 # Saved: closing asks nothing.

@@ -12,7 +12,7 @@ write_catalogue "$cat" "$(rec Alfa)"
 start_app "$cat"
 rename_plant 0 "Alfa oggi"
 focus "$MAIN"
-keys ctrl+s
+written "$cat" keys ctrl+s
 note=$(grep -rlx --include=catalogue-path.txt "$cat" "$XDG_DATA_HOME/tarsenio/backups" || true)
 [ -n "$note" ] || fail "no versions folder names $cat"
 folder=$(dirname "$note")
@@ -30,7 +30,7 @@ keys Home Down Down Return
 wait_gone "Versioni precedenti"
 focus "$MAIN"
 keys ctrl+s
-choose_file "Salva il file" "$WORK/ritrovata.dat"
+written "$WORK/ritrovata.dat" choose_file "Salva il file" "$WORK/ritrovata.dat"
 [ "$(names "$WORK/ritrovata.dat")" = "Di cinque giorni fa" ] ||
   fail "the version opened holds: $(names "$WORK/ritrovata.dat")"
 [ "$(names "$cat")" = "Alfa oggi" ] || fail "the catalogue became $(names "$cat")"

@@ -12,17 +12,17 @@ write_catalogue "$WORK/piante.dat" "${plants[@]}"
 openbox --sm-disable >/dev/null 2>&1 &
 WM_PID=$!
 trap 'kill $WM_PID 2>/dev/null || true; cleanup' EXIT
-sleep 1
+wm_running() { wmctrl -m >/dev/null 2>&1; }
+poll "$WAIT_LIMIT" wm_running || fail "openbox did not start"
 
 start_app "$WORK/piante.dat"
 before=$(xwininfo -id "$MAIN" | awk '/Height:/ {print $2}')
 wmctrl -r Lunerba -b add,maximized_vert,maximized_horz
-for _ in $(seq 50); do
+maximised() {
   height=$(xwininfo -id "$MAIN" | awk '/Height:/ {print $2}')
-  [ "$height" -gt $((before + 200)) ] && break
-  sleep 0.1
-done
-[ "$height" -gt $((before + 200)) ] || fail "not maximised: $before -> $height"
+  [ "$height" -gt $((before + 200)) ]
+}
+poll "$WAIT_LIMIT" maximised || fail "not maximised: $before -> $height"
 sleep 0.5
 import -window root "$ARTIFACTS/$NAME.png" 2>/dev/null || true
 
