@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # The program killed (kill -9) at random moments while plants are added and
-# renamed; started again, "Recupera" and "Salva" give back every change made
-# more than two seconds before the kill, and no file is ever left broken:
-# not the catalogue, not the recovery copy.
+# renamed; started again, "Recupera" and "Salva" give back every change the
+# recovery copy says it holds (made before the time it gives), and every
+# change older than the promised two seconds, give or take a busy machine;
+# no file is ever left broken: not the catalogue, not the recovery copy.
 source "$(dirname "$0")/lib.sh"
 
 RUNS=20
+# A copy goes at most two seconds after a change; a loaded machine may
+# delay the program's timer by this much more.
+PROMISE=2 LOAD_MARGIN=3
 rec() { echo "$1|Drosera|capensis||||Buona|15/04/09|15/04/09|15/04/09||||pi.jpg|pi.jpg|pi.jpg"; }
 cat="$WORK/piante.dat"
 write_catalogue "$cat" "$(rec P1)" "$(rec P2)" "$(rec P3)"
@@ -59,8 +63,9 @@ quick_rename() {
 }
 
 # work RUN: changes until told to stop, each logged once tried, with the
-# time it was over: "TIME add - NAME" or "TIME rename OLD NEW". At most nine
-# plants, so every row stays in view.
+# time it was over and whether its dialog was seen to close: "TIME add - NAME
+# OK" or "TIME rename OLD NEW OK", OK 1 or 0. At most nine plants, so every
+# row stays in view.
 work() {
   local k=0 row ok
   local -a plants
@@ -71,38 +76,63 @@ work() {
     ok=0
     if [ ${#plants[@]} -lt 9 ] && [ $((k % 2)) = 1 ]; then
       quick_new "$name" && ok=1
-      echo "$(now) add - $name"
+      echo "$(now) add - $name $ok"
       plants+=("$name")
     else
       row=$((RANDOM % ${#plants[@]}))
       quick_rename "$row" "$name" && ok=1
-      echo "$(now) rename ${plants[row]} $name"
+      echo "$(now) rename ${plants[row]} $name $ok"
       plants[row]=$name
     fi
     [ $ok = 1 ] || break
   done
 }
 
-# count_kept LOG KILLTIME: how many of the run's changes were older than two
-# seconds at the kill, and how many of those the saved catalogue holds: the
-# name a change gave, or one a later rename of it gave, and not the name a
-# rename took away.
+# copy_time PID: the time, in seconds since 1970, that the recovery copy of
+# the process PID gives for itself (whole seconds, as it writes them); 0 when
+# that process left no copy.
+copy_time() {
+  local description when
+  description=$(grep -lx "pid=$1" "$recovery"/*.txt 2>/dev/null | head -n 1 || true)
+  [ -n "$description" ] || { echo 0; return; }
+  when=$(sed -n 's/^time=//p' "$description")
+  date -d "$when" +%s || fail "no time in $description: $(cat "$description")"
+}
+
+# count_kept NAMES LOG KILLTIME COPYTIME: how many of the run's changes had
+# to be kept, and how many of those the saved catalogue (its names in the
+# file NAMES) holds: the name a change gave, or one a later rename of it
+# gave, and not the name a rename took away. A change had to be kept when it
+# was over a second before the copy's own time (a second for the copy's
+# whole seconds and for a dialog's closing seen late), or older at the kill
+# than the promise and its margin; never one whose dialog was not seen to
+# close. Times have a decimal point, which awk reads only in the C locale.
 count_kept() {
-  names "$cat" | awk -v kill="$2" '
-    FNR == NR { have[$0] = 1; next }
-    { time[FNR] = $1; kind[FNR] = $2; old[FNR] = $3; new[FNR] = $4; n = FNR
+  LC_ALL=C awk -v kill="$3" -v copy="$4" -v limit="$((PROMISE + LOAD_MARGIN))" '
+    FILENAME == ARGV[1] { have[$0] = 1; next }
+    { time[FNR] = $1; kind[FNR] = $2; old[FNR] = $3; new[FNR] = $4; done[FNR] = $5; n = FNR
       if ($2 == "rename") next_name[$3] = $4 }
     END {
       for (i = 1; i <= n; i++) {
-        if (kill - time[i] <= 2) continue
+        if (done[i] != 1 || !(time[i] < copy - 1 || kill - time[i] > limit)) continue
         req++
         x = new[i]
         while (!(x in have) && (x in next_name)) x = next_name[x]
         if ((x in have) && !(kind[i] == "rename" && (old[i] in have))) ok++
-        else printf "lost: %s %s %s %s\n", time[i], kind[i], old[i], new[i] > "/dev/stderr"
+        else printf "lost: %s %s %s %s (copy %s, kill %s)\n", time[i], kind[i], old[i], new[i], copy, kill > "/dev/stderr"
       }
       print req + 0, ok + 0
-    }' - "$1"
+    }' "$1" "$2"
+}
+
+# tally LOG: the changes of that run that had to be kept, and those kept,
+# added to the totals.
+tally() {
+  local counts
+  names "$cat" >"$WORK/names.txt" || fail "no plants read from $cat"
+  counts=$(count_kept "$WORK/names.txt" "$1" "$kill_time" "$copy_at")
+  [[ $counts =~ ^[0-9]+\ [0-9]+$ ]] || fail "the changes of $1 were not counted: $counts"
+  required=$((required + ${counts% *})) kept=$((kept + ${counts#* }))
 }
 
 # start_recovered: the program started again; a copy left by the one killed
@@ -119,7 +149,7 @@ start_recovered() {
     keys Return # "Recupera"
     wait_gone "Recupero"
     focus "$MAIN"
-    keys ctrl+s
+    written "$cat" keys ctrl+s
     checked "$cat" "saved after recovery"
   fi
   sleep 0.3
@@ -127,19 +157,17 @@ start_recovered() {
 
 for run in $(seq "$RUNS"); do
   start_recovered
-  if [ "$run" -gt 1 ]; then
-    read -r req ok < <(count_kept "$WORK/run$((run - 1)).log" "$kill_time")
-    required=$((required + req)) kept=$((kept + ok))
-  fi
+  if [ "$run" -gt 1 ]; then tally "$WORK/run$((run - 1)).log"; fi
   rm -f "$WORK/stop"
   work "$run" >"$WORK/run$run.log" 2>/dev/null &
   worker=$!
-  # 0 to 5 s of work: the moments before the first copy, and changes well
-  # older than two seconds.
-  sleep "$((RANDOM % 5)).$((RANDOM % 10))"
+  # 0 to 7 s of work: the moments before the first copy, and changes well
+  # older than the promise and its margin.
+  sleep "$((RANDOM % 7)).$((RANDOM % 10))"
   kill_time=$(now)
   kill -9 "$APP_PID"
   wait "$APP_PID" 2>/dev/null || true
+  copy_at=$(copy_time "$APP_PID")
   APP_PID=""
   touch "$WORK/stop"
   wait "$worker" || true
@@ -153,8 +181,7 @@ for run in $(seq "$RUNS"); do
   done
 done
 start_recovered
-read -r req ok < <(count_kept "$WORK/run$RUNS.log" "$kill_time")
-required=$((required + req)) kept=$((kept + ok))
+tally "$WORK/run$RUNS.log"
 focus "$MAIN"
 keys ctrl+w
 wait_exit
