@@ -32,12 +32,16 @@ done
 # The tables of the test catalogues, byte for byte as they have always been
 # written: formulas, quotes, separators, line breaks, control characters,
 # undefined code-page bytes, unset and bad dates, versions 1 and 2.
+# Every catalogue has its three tables; the one of formulas has its --raw
+# table too. A known table that is missing fails, as a wrong one does.
 for cat in "$data"/catalogues/{worked-example,version1,version2,odd-bytes-and-dates}.dat \
            "$data"/tables/exchange-cases.dat; do
   name=$(basename "$cat" .dat)
-  for variant in ".csv:" ".semicolon.csv:--separator ;" ".json:--format json" ".raw.csv:--raw"; do
+  variants=(".csv:" ".semicolon.csv:--separator ;" ".json:--format json")
+  [ "$name" = exchange-cases ] && variants+=(".raw.csv:--raw")
+  for variant in "${variants[@]}"; do
     want="$data/tables/$name${variant%%:*}"
-    [ -e "$want" ] || continue
+    [ -e "$want" ] || { fail "no known table $want"; continue; }
     "$tool" export "$cat" ${variant#*:} > got 2>/dev/null
     cmp -s got "$want" || fail "export of $name${variant%%:*} differs from the known table"
   done
@@ -153,6 +157,8 @@ done
 if [ -w /dev/full ]; then
   "$tool" export one.dat > /dev/full 2>err.txt && fail "export to a full device succeeded"
   grep -q "standard output" err.txt || fail "no message for a full device: $(cat err.txt)"
+else
+  fail "no /dev/full to write to: a failed write to standard output is not tried"
 fi
 
 # A character the catalogue cannot hold is named with its field.
@@ -167,6 +173,8 @@ expect_status 0 "$tool" labels many.dat -o labels.pdf --rows 1 --copies 2 --star
 grep -q "2 labels on 1 page" err.txt || fail "labels summary: $(cat err.txt)"
 if command -v pdftotext >/dev/null; then
   [ "$(pdftotext labels.pdf - | grep -c '^N1$')" = 2 ] || fail "labels text: $(pdftotext labels.pdf -)"
+else
+  fail "no pdftotext (poppler-utils) to read the labels back"
 fi
 for bad in "--sheet 9x9-1x1" "--copies 0" "--start 22" "--rows 3" "--fields nome,colore"; do
   # shellcheck disable=SC2086

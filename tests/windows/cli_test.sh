@@ -54,6 +54,8 @@ for cat in "${cats[@]}"; do
   done
   "$linux" check "$cat" > linux-check.txt 2>&1
   w check "$(winpath "$cat")" > windows-check.txt 2>&1
+  # Two empty reports would agree too.
+  grep -q "plants: " linux-check.txt || fail "check of $name: $(cat linux-check.txt)"
   cmp -s linux-check.txt windows-check.txt || fail "check of $name differs: $(cat windows-check.txt)"
 done
 
@@ -78,6 +80,8 @@ expect_status 0 w labels "$W\\many è.dat" -o "$W\\etichette.pdf" --copies 2
 if command -v pdftotext >/dev/null; then
   [ "$(pdftotext "$folder/windows/etichette.pdf" - | grep -c '^N1$')" = 2 ] ||
     fail "labels text: $(pdftotext "$folder/windows/etichette.pdf" -)"
+else
+  fail "no pdftotext (poppler-utils) to read the labels back"
 fi
 
 # Photos written on Windows: found where they are, relinked from an old drive.
