@@ -926,15 +926,28 @@ TEST(AtomicSave, AFileHeldByAnotherProgram)
     EXPECT_EQ(Slurp(path), "old");
     EXPECT_EQ(dir.Entries(), entries);
 
-    h = hold();
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    std::thread release([h] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        ::CloseHandle(h);
-    });
-    EXPECT_TRUE(AtomicSave(path, "new", error)) << error;
-    release.join();
+    // A hold of 200 ms, well within the save's wait. A loaded machine may
+    // run the thread that ends it too late: that try is then a long hold,
+    // and the next one tries again.
+    bool waitedOut = false;
+    for (int attempt = 0; attempt < 5 && !waitedOut; ++attempt)
+    {
+        h = hold();
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        std::thread release([h] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ::CloseHandle(h);
+        });
+        waitedOut = AtomicSave(path, "new", error);
+        release.join();
+        if (!waitedOut)
+        {
+            EXPECT_NE(error.Find("in use by another program"), wxNOT_FOUND) << error;
+            EXPECT_EQ(Slurp(path), "old");
+        }
+        EXPECT_EQ(dir.Entries(), entries);
+    }
+    EXPECT_TRUE(waitedOut) << "no hold of 200 ms in five was waited out: " << error;
     EXPECT_EQ(Slurp(path), "new");
-    EXPECT_EQ(dir.Entries(), entries);
 }
 #endif

@@ -13,11 +13,6 @@ NAME=wine_acceptance
 
 folder="$WORK/Piante è"
 mkdir -p "$folder" "$WORK/cwd"
-# The placeholder path is the program's folder: the Linux program is given
-# the Windows one, so that both write the same text for it.
-export MYAPPDIR
-MYAPPDIR=$(winpath "$WIN_BUILD")
-day=$(date +%F)
 
 # fill_new_plant: in the open detail dialog, the name typed, the fifth genus
 # (Dionaea), OK.
@@ -34,27 +29,43 @@ fill_new_plant() {
   wait_gone "Dettaglio Pianta"
 }
 
-# The Linux program's file.
-start_app
-main_click $BTN_NUOVA
-fill_new_plant
-file_menu 3
-choose_file "Salva il file" "$folder/linux.dat"
-file_menu 4
-wait_exit
-unset MYAPPDIR
+# make_pair: the plant made and saved by the Linux program in linux.dat,
+# then by tarsenio.exe in "nuova pianta.dat".
+make_pair() {
+  rm -f "$folder/linux.dat" "$folder/nuova pianta.dat"
+  # The placeholder path is the program's folder: the Linux program is given
+  # the Windows one, so that both write the same text for it.
+  MYAPPDIR=$(winpath "$WIN_BUILD")
+  export MYAPPDIR
+  MENU_BAR=27
+  start_app
+  main_click $BTN_NUOVA
+  fill_new_plant
+  file_menu 3
+  choose_file "Salva il file" "$folder/linux.dat"
+  file_menu 4
+  wait_exit
+  unset MYAPPDIR
 
-# The same plant in tarsenio.exe.
-start_wine
-import -window "$MAIN" "$ARTIFACTS/wine-main.png"
-MENU_BAR=$WINE_MENU_BAR
-main_click $BTN_NUOVA
-fill_new_plant wine-detail.png
-save_as_wine "$(winpath "$folder")\\nuova pianta" wine-file-dialog.png
-wait_file "$folder/nuova pianta.dat"
-quit_wine
+  start_wine
+  import -window "$MAIN" "$ARTIFACTS/wine-main.png"
+  MENU_BAR=$WINE_MENU_BAR
+  main_click $BTN_NUOVA
+  fill_new_plant wine-detail.png
+  save_as_wine "$(winpath "$folder")\\nuova pianta" wine-file-dialog.png
+  wait_file "$folder/nuova pianta.dat"
+  quit_wine
+}
 
-[ "$(date +%F)" = "$day" ] || { echo "SKIP $NAME: the day changed during the run"; exit 0; }
+# A new plant's dates are the day it is made: a pair made across midnight
+# is made again, within the new day.
+for _ in 1 2; do
+  day=$(date +%F)
+  make_pair
+  [ "$(date +%F)" = "$day" ] && break
+  echo "$NAME: the day changed while the pair was made; made again" >&2
+done
+[ "$(date +%F)" = "$day" ] || fail "the day changed twice while the pair was made"
 cmp "$folder/linux.dat" "$folder/nuova pianta.dat" ||
   fail "the Windows file differs from the Linux one: $("$DAT" export "$folder/nuova pianta.dat")"
 

@@ -43,8 +43,7 @@ cmp "$folder/serra.dat" "$folder/copia.dat" || fail "the installed program did n
 
 # The uninstaller runs on from a copy of itself: wait for it.
 "$WINE" "$programs/uninstall.exe" /S || fail "the silent uninstall exited $?"
-for _ in $(seq 100); do [ -e "$programs" ] || break; sleep 0.2; done
-[ ! -e "$programs" ] || fail "left in Program Files: $(cd "$programs" && find . | tr '\n' ' ')"
+poll "$WAIT_LIMIT" test ! -e "$programs" || fail "left in Program Files: $(cd "$programs" && find . | tr '\n' ' ')"
 [ ! -e "$shortcut" ] || fail "the Start-menu entry is left"
 reg query "$uninstall_key" >/dev/null && fail "the entry in Apps is left"
 reg query 'HKLM\Software\Classes\Tarsenio.Catalogue' >/dev/null && fail "the catalogue type is left"

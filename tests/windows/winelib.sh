@@ -48,8 +48,5 @@ quit_wine() {
   wait_exit
 }
 
-wait_file() {
-  for _ in $(seq 50); do [ -s "$1" ] && return 0; sleep 0.1; done
-  fail "nothing saved at $1"
-}
+wait_file() { poll "$WAIT_LIMIT" test -s "$1" || fail "nothing saved at $1"; }
 
