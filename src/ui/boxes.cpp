@@ -94,10 +94,105 @@ int AskCatalogueInUse(const wxString& path, const LockFileInfo& holder, wxWindow
     return box.ShowModal();
 }
 
-int AskOverwrite(const wxString& message, wxWindow* parent)
+int AskOverwrite(const wxString& path, bool changedOnDisk, const LockFileInfo& holder)
 {
-    wxMessageDialog box(parent, message, _("Salvataggio"),
+    const wxString message =
+        changedOnDisk ? wxString::Format(_U8("Il file %s è stato cambiato da un altro programma dopo "
+                                             "che l'hai aperto o salvato. Salvando ora si perdono "
+                                             "quelle modifiche."),
+                                         path)
+                      : wxString::Format(_U8("Il catalogo %s è stato aperto anche da %s dopo di te. "
+                                             "Salvando ora si possono perdere le modifiche fatte "
+                                             "dall'altra parte."),
+                                         path, DescribeLockHolder(holder));
+    wxMessageDialog box(nullptr, message, _("Salvataggio"),
                         wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING);
     box.SetYesNoCancelLabels(_("Sovrascrivi"), _("Salva con nome..."), _("Annulla"));
     return box.ShowModal();
+}
+
+int AskReplaceHeldCatalogue(const wxString& path, const LockFileInfo& holder)
+{
+    return ShowBox(wxString::Format(_U8("Il catalogo %s è aperto: %s. Se lo sostituisci, "
+                                        "l'altro programma può perdere le sue modifiche. "
+                                        "Vuoi sostituirlo?"),
+                                    path, DescribeLockHolder(holder)),
+                   _("Catalogo in uso"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+}
+
+int AskReplaceFile(const wxString& path, bool ontoCatalogue)
+{
+    const wxString question =
+        ontoCatalogue ? wxString::Format(_U8("Il file %s è il catalogo aperto. Vuoi sostituirlo? Le "
+                                             "piante resteranno nella finestra, non salvate."),
+                                         path)
+                      : wxString::Format(_U8("Il file %s esiste già. Vuoi sostituirlo?"), path);
+    return ShowBox(question, _("Salvataggio"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+}
+
+int AskReload(const wxString& path)
+{
+    return ShowBox(wxString::Format(_U8("Il file %s è stato cambiato da un altro programma. "
+                                        "Vuoi ricaricarlo?"),
+                                    path),
+                   _("File cambiato"), wxYES_NO | wxICON_QUESTION);
+}
+
+void TellTakenOver(const wxString& path, const LockFileInfo& holder)
+{
+    ShowBox(wxString::Format(_U8("Il catalogo %s è stato aperto anche da %s. Prima di "
+                                 "salvare ti sarà chiesto se sovrascrivere le sue modifiche."),
+                             path, DescribeLockHolder(holder)),
+            _("Catalogo in uso"), wxOK | wxICON_WARNING);
+}
+
+int AskRecover(const RecoveryInfo& info)
+{
+    const wxString name =
+        info.cataloguePath.empty() ? _("un catalogo nuovo, mai salvato") : info.cataloguePath;
+    const wxDateTime when = info.time.IsValid() ? info.time : wxDateTime::Now();
+    wxMessageDialog box(nullptr,
+                        wxString::Format(_U8("Tarsenio si è chiuso senza salvare le modifiche di "
+                                             "%s. Una copia del %s alle %s con %u piante può "
+                                             "essere recuperata."),
+                                         name, when.Format("%d/%m/%Y"), when.Format("%H:%M:%S"),
+                                         static_cast<unsigned>(info.count)),
+                        _("Recupero"), wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    box.SetYesNoCancelLabels(_("Recupera"), _("Scarta"), _U8("Più tardi"));
+    return box.ShowModal();
+}
+
+void TellCannotRead(const wxString& path, const wxString& reason)
+{
+    ShowBox(_("Impossibile aprire il file"), _("Errore di lettura"), wxOK, path + "\n" + reason);
+}
+
+void TellCannotWrite(const wxString& path, const wxString& reason)
+{
+    ShowBox(_("Impossibile salvare il file"), _("Errore di scrittura"), wxOK, path + "\n" + reason);
+}
+
+void TellVersionNotKept(const wxString& error)
+{
+    ShowBox(_U8("Non è stato possibile conservare la versione precedente del catalogo; il "
+                "salvataggio continua. Non sarà detto di nuovo fino alla chiusura."),
+            _("Versioni precedenti"), wxOK | wxICON_WARNING, error);
+}
+
+void TellReadOnly(const wxString& path)
+{
+    ShowBox(_U8("Il catalogo è aperto in sola lettura perché un altro programma lo sta "
+                "usando: non viene salvato."),
+            _("Errore di scrittura"), wxOK,
+            path + "\n" + _("Puoi salvarlo in un altro file con \"Salva con nome...\"."));
+}
+
+void TellCutShort(const wxString& path, size_t plants)
+{
+    // A save would make the loss final: the user must know before.
+    ShowBox(wxString::Format(_U8("Il file finisce a metà di una scheda: forse è stato "
+                               "copiato solo in parte. Sono state lette %u piante; "
+                               "salvando il catalogo si conserveranno solo queste."),
+                             static_cast<unsigned>(plants)),
+            _("Catalogo incompleto"), wxOK | wxICON_WARNING, path);
 }

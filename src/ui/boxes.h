@@ -4,6 +4,7 @@
 #include "catalogue.h"
 #include "cataloguelock.h"
 #include "piantarecord.h"
+#include "recovery.h"
 
 #include <wx/string.h>
 
@@ -43,7 +44,39 @@ void TellUnreadDates(const PianteArrayPtr& plants, const std::vector<BadDateText
 int AskCatalogueInUse(const wxString& path, const LockFileInfo& holder, wxWindow* parent);
 
 // A save would lose what someone else did: "Sovrascrivi" (wxID_YES),
-// "Salva con nome..." (wxID_NO) or "Annulla".
-int AskOverwrite(const wxString& message, wxWindow* parent);
+// "Salva con nome..." (wxID_NO) or "Annulla". changedOnDisk: another
+// program changed the file; otherwise it took the catalogue over.
+int AskOverwrite(const wxString& path, bool changedOnDisk, const LockFileInfo& holder);
+
+// "Salva con nome..." onto a catalogue another program holds: wxID_YES to
+// replace it.
+int AskReplaceHeldCatalogue(const wxString& path, const LockFileInfo& holder);
+
+// A job's output or a save as would replace a file: wxID_YES to replace.
+// ontoCatalogue when it is the open catalogue's own file.
+int AskReplaceFile(const wxString& path, bool ontoCatalogue);
+
+// The file changed on disk while nothing is unsaved: wxID_YES to reload.
+int AskReload(const wxString& path);
+
+// Another program took the catalogue over; said once.
+void TellTakenOver(const wxString& path, const LockFileInfo& holder);
+
+// A copy of unsaved work an ended program left: "Recupera" (wxID_YES),
+// "Scarta" (wxID_NO) or "Più tardi".
+int AskRecover(const RecoveryInfo& info);
+
+// A catalogue or copy that cannot be read; a file that cannot be written.
+void TellCannotRead(const wxString& path, const wxString& reason);
+void TellCannotWrite(const wxString& path, const wxString& reason);
+
+// A version of the catalogue could not be kept; the save went on.
+void TellVersionNotKept(const wxString& error);
+
+// The catalogue is open read-only: Salva writes nothing.
+void TellReadOnly(const wxString& path);
+
+// The file ended inside a record: only `plants` were read.
+void TellCutShort(const wxString& path, size_t plants);
 
 #endif

@@ -29,18 +29,18 @@ bool LunerbaFrm::LoadCollezione(wxString path)
             return false;
         opened = document->Open(path, answer == wxID_YES ? LockChoice::ReadOnly : LockChoice::TakeOver);
     }
-    const wxString details =
-        opened.path + "\n" +
+    const wxString reason =
         ReadFailure(opened.status == OpenOutcome::BadVersion ? CatalogueStatus::BadVersion
                                                              : CatalogueStatus::NotCatalogue,
                     opened.version, opened.ioError);
     switch (opened.status)
     {
     case OpenOutcome::NotCatalogue:
-        ShowBox(_("Impossibile aprire il file"), _("Errore di lettura"), wxOK, details);
+        TellCannotRead(opened.path, reason);
         return false;
     case OpenOutcome::BadVersion:
-        ShowBox(" Impossibile aprire il file", "Errore di lettura", wxOK, details);
+        // Untranslated, as the file's own words always were.
+        ShowBox(" Impossibile aprire il file", "Errore di lettura", wxOK, opened.path + "\n" + reason);
         return false;
     case OpenOutcome::Busy:
     case OpenOutcome::LockHeld:
@@ -51,12 +51,7 @@ bool LunerbaFrm::LoadCollezione(wxString path)
     WxListaPiante->RemoveSortIndicator();
     AfterHistoryMove();
     if (opened.cutShort)
-        // A save would make the loss final: the user must know before.
-        ShowBox(wxString::Format(_U8("Il file finisce a metà di una scheda: forse è stato "
-                                   "copiato solo in parte. Sono state lette %u piante; "
-                                   "salvando il catalogo si conserveranno solo queste."),
-                                 static_cast<unsigned>(Collezione.GetCount())),
-                _("Catalogo incompleto"), wxOK | wxICON_WARNING, opened.path);
+        TellCutShort(opened.path, Collezione.GetCount());
     if (!opened.badDates.empty())
         TellUnreadDates(Collezione, opened.badDates);
     return true;
@@ -78,9 +73,7 @@ bool LunerbaFrm::SaveTo(SaveRequest request)
     {
         const SaveOutcome saved = document->Save(request);
         if (!saved.backupError.empty())
-            ShowBox(_U8("Non è stato possibile conservare la versione precedente del catalogo; il "
-                        "salvataggio continua. Non sarà detto di nuovo fino alla chiusura."),
-                    _("Versioni precedenti"), wxOK | wxICON_WARNING, saved.backupError);
+            TellVersionNotKept(saved.backupError);
         switch (saved.status)
         {
         case SaveOutcome::Saved:
@@ -93,25 +86,12 @@ bool LunerbaFrm::SaveTo(SaveRequest request)
         case SaveOutcome::NoPath:
             return SaveAsCommand();
         case SaveOutcome::ReadOnly:
-            ShowBox(_U8("Il catalogo è aperto in sola lettura perché un altro programma lo sta "
-                        "usando: non viene salvato."),
-                    _("Errore di scrittura"), wxOK,
-                    saved.path + "\n" + _("Puoi salvarlo in un altro file con \"Salva con nome...\"."));
+            TellReadOnly(saved.path);
             return false;
         case SaveOutcome::ChangedOnDisk:
         case SaveOutcome::LockTakenOver:
         {
-            const wxString message =
-                saved.status == SaveOutcome::ChangedOnDisk
-                    ? wxString::Format(_U8("Il file %s è stato cambiato da un altro programma dopo "
-                                           "che l'hai aperto o salvato. Salvando ora si perdono "
-                                           "quelle modifiche."),
-                                       saved.path)
-                    : wxString::Format(_U8("Il catalogo %s è stato aperto anche da %s dopo di te. "
-                                           "Salvando ora si possono perdere le modifiche fatte "
-                                           "dall'altra parte."),
-                                       saved.path, DescribeLockHolder(saved.holder));
-            switch (AskOverwrite(message, nullptr))
+            switch (AskOverwrite(saved.path, saved.status == SaveOutcome::ChangedOnDisk, saved.holder))
             {
             case wxID_YES:
                 if (saved.status == SaveOutcome::ChangedOnDisk)
@@ -126,11 +106,7 @@ bool LunerbaFrm::SaveTo(SaveRequest request)
             }
         }
         case SaveOutcome::LockHeld:
-            if (ShowBox(wxString::Format(_U8("Il catalogo %s è aperto: %s. Se lo sostituisci, "
-                                             "l'altro programma può perdere le sue modifiche. "
-                                             "Vuoi sostituirlo?"),
-                                         saved.path, DescribeLockHolder(saved.holder)),
-                        _("Catalogo in uso"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING) != wxID_YES)
+            if (AskReplaceHeldCatalogue(saved.path, saved.holder) != wxID_YES)
                 return false;
             request.takeOverLock = true;
             continue;
@@ -252,14 +228,8 @@ wxString LunerbaFrm::ChooseFileToWrite(const wxString& message, const wxString& 
             CompleteFileName(ChosenPath(dlg), extensions.at(std::min(which, extensions.size() - 1)));
         // Only a save of the catalogue itself replaces its file unasked.
         const bool ontoCatalogue = job && document->IsCatalogueFile(path);
-        const wxString question =
-            ontoCatalogue
-                ? wxString::Format(_U8("Il file %s è il catalogo aperto. Vuoi sostituirlo? Le "
-                                       "piante resteranno nella finestra, non salvate."),
-                                   path)
-                : wxString::Format(_U8("Il file %s esiste già. Vuoi sostituirlo?"), path);
         if ((!ontoCatalogue && !ReplacesAnotherFile(path, job ? wxString() : document->Path())) ||
-            ShowBox(question, _("Salvataggio"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxID_YES)
+            AskReplaceFile(path, ontoCatalogue) == wxID_YES)
         {
             if (filter)
                 *filter = chosenFilter;

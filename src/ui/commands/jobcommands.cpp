@@ -110,13 +110,13 @@ void LunerbaFrm::MnuImportaClick(wxCommandEvent& WXUNUSED(event))
     wxString error;
     if (!ReadWholeFile(path, text, error))
     {
-        ShowBox(_("Impossibile aprire il file"), _("Errore di lettura"), wxOK,
-                path + "\n" + SystemReason(error));
+        TellCannotRead(path, SystemReason(error));
         return;
     }
     PianteArrayPtr plants;
     const exchange::ImportResult r =
-        exchange::IsJsonTable(std::string(path.utf8_str()), text) ? exchange::FromJson(text, plants) : exchange::FromCsv(text, plants);
+        exchange::IsJsonTable(std::string(path.utf8_str()), text) ? exchange::FromJson(text, plants)
+                                                                  : exchange::FromCsv(text, plants);
     if (!r.ok)
     {
         ShowBox(_U8("La tabella non è stata importata: nessuna pianta è stata aggiunta."),
@@ -166,14 +166,11 @@ bool LunerbaFrm::WriteJobOutput(const wxString& path,
 {
     const CatalogueDocument::JobOutput out = document->WriteJobOutput(path, write);
     if (!out.backupError.empty())
-        ShowBox(_U8("Non è stato possibile conservare la versione precedente del catalogo; il "
-                    "salvataggio continua. Non sarà detto di nuovo fino alla chiusura."),
-                _("Versioni precedenti"), wxOK | wxICON_WARNING, out.backupError);
+        TellVersionNotKept(out.backupError);
     // The catalogue's file may now hold the job's output: its plants are unsaved.
     AfterHistoryMove();
     if (!out.ok && !out.error.empty()) // nothing to say when the user stopped it
-        ShowBox(_("Impossibile salvare il file"), _("Errore di scrittura"), wxOK,
-                path + "\n" + SystemReason(out.error));
+        TellCannotWrite(path, SystemReason(out.error));
     return out.ok;
 }
 

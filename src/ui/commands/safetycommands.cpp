@@ -19,18 +19,7 @@ bool LunerbaFrm::OfferRecoveryCopies()
     bool recovered = false;
     for (const RecoveryCopy& copy : FindRecoveryCopies(DataFolder() + "/recovery"))
     {
-        const wxString name = copy.info.cataloguePath.empty() ? _("un catalogo nuovo, mai salvato")
-                                                              : copy.info.cataloguePath;
-        const wxDateTime when = copy.info.time.IsValid() ? copy.info.time : wxDateTime::Now();
-        wxMessageDialog box(nullptr,
-                            wxString::Format(_U8("Tarsenio si è chiuso senza salvare le modifiche di "
-                                                 "%s. Una copia del %s alle %s con %u piante può "
-                                                 "essere recuperata."),
-                                             name, when.Format("%d/%m/%Y"), when.Format("%H:%M:%S"),
-                                             static_cast<unsigned>(copy.info.count)),
-                            _("Recupero"), wxYES_NO | wxCANCEL | wxICON_QUESTION);
-        box.SetYesNoCancelLabels(_("Recupera"), _("Scarta"), _U8("Più tardi"));
-        const int answer = box.ShowModal();
+        const int answer = AskRecover(copy.info);
         wxString error;
         if (answer == wxID_NO)
         {
@@ -49,8 +38,7 @@ bool LunerbaFrm::OfferRecoveryCopies()
                                                                    : LockChoice::TakeOver);
         }
         if (taken.status == TakeInOutcome::Unreadable)
-            ShowBox(_("Impossibile aprire il file"), _("Errore di lettura"), wxOK,
-                    copy.dataPath + "\n" + ReadFailure(taken.read, taken.version, taken.ioError));
+            TellCannotRead(copy.dataPath, ReadFailure(taken.read, taken.version, taken.ioError));
         if (taken.status != TakeInOutcome::TakenIn)
             continue;
         WxListaPiante->RemoveSortIndicator();
@@ -68,18 +56,10 @@ void LunerbaFrm::LunerbaFrmActivate(wxActivateEvent& event)
     const DiskCheck check = document->CheckDisk();
     checkingDisk = true;
     if (check.takenOver)
-        ShowBox(wxString::Format(_U8("Il catalogo %s è stato aperto anche da %s. Prima di "
-                                     "salvare ti sarà chiesto se sovrascrivere le sue modifiche."),
-                                 document->Path(), DescribeLockHolder(check.holder)),
-                _("Catalogo in uso"), wxOK | wxICON_WARNING);
+        TellTakenOver(document->Path(), check.holder);
     if (check.changed)
     {
-        const int answer =
-            ShowBox(wxString::Format(_U8("Il file %s è stato cambiato da un altro programma. "
-                                         "Vuoi ricaricarlo?"),
-                                     document->Path()),
-                    _("File cambiato"), wxYES_NO | wxICON_QUESTION);
-        if (answer == wxID_YES)
+        if (AskReload(document->Path()) == wxID_YES)
             OpenCatalogue(document->Path());
         else
             document->DeclineDiskChange(check.onDisk);
@@ -121,8 +101,7 @@ void LunerbaFrm::MnuVersioniClick(wxCommandEvent& WXUNUSED(event))
     const TakeInOutcome taken = document->TakeInVersion(chosen.path);
     if (taken.status == TakeInOutcome::Unreadable)
     {
-        ShowBox(_("Impossibile aprire il file"), _("Errore di lettura"), wxOK,
-                chosen.path + "\n" + ReadFailure(taken.read, taken.version, taken.ioError));
+        TellCannotRead(chosen.path, ReadFailure(taken.read, taken.version, taken.ioError));
         return;
     }
     if (taken.status != TakeInOutcome::TakenIn)
