@@ -190,4 +190,7 @@ echo "$NAME: $RUNS runs, $required changes required, $kept kept, $broken broken 
 [ "$broken" = 0 ] || fail "$broken broken files"
 [ "$kept" = "$required" ] || fail "$((required - kept)) of $required changes lost"
 [ "$required" -gt 0 ] || fail "no change was old enough at a kill to prove anything"
+# Every copy was taken back and saved, and the last session closed saved.
+left=$(ls -A "$recovery" 2>/dev/null || true)
+[ -z "$left" ] || fail "the recovery folder is not empty: $left"
 pass
