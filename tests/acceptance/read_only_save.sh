@@ -16,6 +16,10 @@ file_menu 1
 choose_file "Scegli il file da caricare" "$cat" open
 row_click 0
 main_click $BTN_CANCELLA
+# The recovery copy holding one plant shows the delete was taken.
+recovery="$XDG_DATA_HOME/tarsenio/recovery"
+copy_holds_one() { grep -qx "count=1" "$recovery"/*.txt 2>/dev/null; }
+poll "$WAIT_LIMIT" copy_holds_one || fail "the delete left no recovery copy"
 file_menu 2
 box=$(wait_window "Errore di scrittura")
 focus "$box"
