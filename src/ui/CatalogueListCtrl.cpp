@@ -2,6 +2,9 @@
 
 #include "datetext.h"
 #include "piantarecord.h"
+#include "screenreader.h"
+
+#include <wx/intl.h>
 
 CatalogueListCtrl::CatalogueListCtrl(wxWindow* parent, wxWindowID id,
                                      const PianteArrayPtr& plants, const wxPoint& pos,
@@ -19,6 +22,8 @@ CatalogueListCtrl::CatalogueListCtrl(wxWindow* parent, wxWindowID id,
         inner->Bind(wxEVT_LEFT_DCLICK, &CatalogueListCtrl::OnUserInput, this);
         inner->Bind(wxEVT_KEY_DOWN, &CatalogueListCtrl::OnUserInput, this);
     }
+    SetScreenReaderName(this, _("Lista piante"));
+    FollowFocusedRowForScreenReaders(this);
 }
 
 CatalogueListCtrl::~CatalogueListCtrl()

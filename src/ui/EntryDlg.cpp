@@ -4,6 +4,7 @@
 
 #include "codepagecheck.h"
 #include "datetext.h"
+#include "entrydlg_screenreader.h"
 #include "fieldrules.h"
 #include "photos.h"
 #include "translate.h"
@@ -319,6 +320,8 @@ void EntryDlg::CreateGUIControls()
     ShowPhoto(WxStcBmpFoto1, mPathFoto1);
     ShowPhoto(WxStcBmpFoto2, mPathFoto2);
     ShowPhoto(WxStcBmpFoto3, mPathFoto3);
+
+    NameControlsForScreenReaders(*this);
 }
 
 void EntryDlg::EntryDlgClose(wxCloseEvent& WXUNUSED(event))

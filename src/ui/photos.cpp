@@ -3,6 +3,7 @@
 #include "apppath.h"
 #include "chosenpath.h"
 #include "placeholder.h"
+#include "screenreader.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -31,6 +32,7 @@ bool ShowPhoto(wxStaticBitmap* picture, const wxString& path, OnLoadFailure onFa
     const wxColour background = picture->GetParent()->GetBackgroundColour();
     const wxImage framed = FramePhoto(img, sz, background, wxIMAGE_QUALITY_NORMAL);
     picture->SetBitmap(framed.IsOk() ? BitmapOf(framed) : EmptyPictureFor(picture));
+    ReportPhotoToScreenReaders(picture, path, loaded);
     return loaded;
 }
 
