@@ -63,6 +63,7 @@ void ReportFocusedRow(wxListCtrl* list, long row)
 
 void FollowFocusedRowForScreenReaders(wxListCtrl* list)
 {
+    PrepareListForRows(list);
     list->Bind(wxEVT_LIST_ITEM_FOCUSED, [list](wxListEvent& event) {
         event.Skip();
         ReportFocusedRow(list, event.GetIndex());

@@ -71,6 +71,7 @@ struct ListRow
 {
     AtkObject parent;
     gint index;
+    gint count; // rows in the list, for "3 of 10"
     gboolean selected;
     gboolean current;
 };
@@ -107,11 +108,30 @@ AtkStateSet* ListRowStates(AtkObject* obj)
     return states;
 }
 
+AtkAttribute* NewAttribute(const char* name, gint value)
+{
+    auto* attribute = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
+    attribute->name = g_strdup(name);
+    attribute->value = g_strdup_printf("%d", value);
+    return attribute;
+}
+
+// The row's place: the list shows the reader no rows to count.
+AtkAttributeSet* ListRowAttributes(AtkObject* obj)
+{
+    const ListRow* row = AsListRow(obj);
+    AtkAttributeSet* attributes = nullptr;
+    attributes = g_slist_append(attributes, NewAttribute("posinset", row->index + 1));
+    attributes = g_slist_append(attributes, NewAttribute("setsize", row->count));
+    return attributes;
+}
+
 void list_row_class_init(ListRowClass* klass)
 {
     AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
     atk->get_index_in_parent = ListRowIndex;
     atk->ref_state_set = ListRowStates;
+    atk->get_attributes = ListRowAttributes;
 }
 
 void list_row_init(ListRow* row)
@@ -126,11 +146,7 @@ const char kCurrentRow[] = "tarsenio-current-row";
 AtkObject* ListAccessible(wxListCtrl* list)
 {
     const std::vector<GtkWidget*> widgets = SpokenWidgets(list);
-    if (widgets.empty())
-        return nullptr;
-    AtkObject* acc = AccessibleOf(widgets.front());
-    atk_object_set_role(acc, ATK_ROLE_LIST);
-    return acc;
+    return widgets.empty() ? nullptr : AccessibleOf(widgets.front());
 }
 
 ListRow* CurrentRow(AtkObject* listAcc)
@@ -155,6 +171,12 @@ void SetScreenReaderName(wxWindow* control, const wxString& name, wxWindow* labe
     }
 }
 
+void PrepareListForRows(wxListCtrl* list)
+{
+    if (AtkObject* acc = ListAccessible(list))
+        atk_object_set_role(acc, ATK_ROLE_LIST);
+}
+
 void AnnounceFocusedRow(wxListCtrl* list, long row, const RowSpeech& speech, bool selected)
 {
     AtkObject* listAcc = ListAccessible(list);
@@ -167,6 +189,7 @@ void AnnounceFocusedRow(wxListCtrl* list, long row, const RowSpeech& speech, boo
     }
     auto* fresh = static_cast<ListRow*>(g_object_new(list_row_get_type(), nullptr));
     fresh->index = static_cast<gint>(row);
+    fresh->count = list->GetItemCount();
     fresh->selected = selected;
     fresh->current = TRUE;
     AtkObject* acc = ATK_OBJECT(fresh);

@@ -53,6 +53,8 @@ void SetScreenReaderName(wxWindow* WXUNUSED(control), const wxString& WXUNUSED(n
 
 #endif
 
+void PrepareListForRows(wxListCtrl* WXUNUSED(list)) {}
+
 void AnnounceFocusedRow(wxListCtrl* WXUNUSED(list), long WXUNUSED(row),
                         const RowSpeech& WXUNUSED(speech), bool WXUNUSED(selected))
 {

@@ -4,8 +4,8 @@ program, over AT-SPI on the test's own bus (see screen_reader.sh).
 
   screen_reader.py rows FILE
       Writes one line for each row a list reports as the one under its
-      cursor (name, description, index, the list's name and role, whether
-      the row is selected), until killed. "ready" first, once listening.
+      cursor (name, description, index, place as "1 of 3", the list's name
+      and role, the row's role, whether it is selected), until killed. "ready" first, once listening.
   screen_reader.py window TITLE ROLE=NAME...
       Succeeds when the window holds an object of each ROLE with each NAME
       (a name given twice must be there twice) and no text or picture
@@ -27,7 +27,9 @@ def on_row(event, out):
         return
     parent = row.parent
     selected = row.getState().contains(pyatspi.STATE_SELECTED)
-    fields = [row.name, row.description, str(row.getIndexInParent()),
+    attributes = dict(a.split(":", 1) for a in row.getAttributes())
+    place = f"{attributes.get('posinset', '?')} of {attributes.get('setsize', '?')}"
+    fields = [row.name, row.description, str(row.getIndexInParent()), place,
               parent.name if parent else "", parent.getRoleName() if parent else "",
               row.getRoleName(), "selected" if selected else "not selected"]
     out.write("\t".join(fields) + "\n")

@@ -56,10 +56,10 @@ xdotool type --delay 12 n
 poll "$WAIT_LIMIT" row_is "Nepenthes alata" || fail "typing n: the list reported $(last_row)"
 
 # The row read in full: its other cells, its list, its selection.
-IFS=$'\t' read -r name description index list list_role role state < <(tail -n 1 "$ROWS")
+IFS=$'\t' read -r name description index place list list_role role state < <(tail -n 1 "$ROWS")
 [ "$description" = "Genere: Nepenthes, Specie: alata, Condizione: Buona, Data acquisto: 15/04/09, Ultimo agg.: 15/04/09" ] ||
   fail "the row's description: $description"
-[ "$index" = 0 ] || fail "the row's position: $index"
+[ "$index" = 0 ] && [ "$place" = "1 of 3" ] || fail "the row's position: $index, $place"
 [ "$list" = "Lista piante" ] && [ "$list_role" = list ] || fail "the row's list: $list ($list_role)"
 [ "$role" = "list item" ] && [ "$state" = selected ] || fail "the row: $role, $state"
 
