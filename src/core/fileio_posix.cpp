@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <wx/translation.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,9 +15,11 @@
 
 namespace {
 
+// what: the step that failed, a system call's name or a text marked for
+// translation.
 wxString Reason(const char* what, int err)
 {
-    return wxString::Format("%s: %s", what, std::strerror(err));
+    return wxString::Format("%s: %s", wxGetTranslation(what), std::strerror(err));
 }
 
 std::string NativePath(const wxString& path)
@@ -67,16 +70,16 @@ const char* OtherKind(mode_t mode)
     if (S_ISREG(mode))
         return nullptr;
     if (S_ISDIR(mode))
-        return "a folder";
+        return wxTRANSLATE("a folder");
     if (S_ISFIFO(mode))
-        return "a FIFO";
+        return wxTRANSLATE("a FIFO");
     if (S_ISCHR(mode))
-        return "a character device";
+        return wxTRANSLATE("a character device");
     if (S_ISBLK(mode))
-        return "a block device";
+        return wxTRANSLATE("a block device");
     if (S_ISSOCK(mode))
-        return "a socket";
-    return "something else";
+        return wxTRANSLATE("a socket");
+    return wxTRANSLATE("something else");
 }
 
 // umask() reads the mask only by setting it, and the process shares one
@@ -202,12 +205,12 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
     // /dev/null among them, for a save run as root.
     if (exists && OtherKind(old.st_mode))
     {
-        error = wxString("not a regular file but ") + OtherKind(old.st_mode);
+        error = wxString::Format(_("not a regular file but %s"), wxGetTranslation(OtherKind(old.st_mode)));
         return false;
     }
     if (exists && IsReadOnly(target, old))
     {
-        error = "the file is read-only";
+        error = _("the file is read-only");
         return false;
     }
 
@@ -218,7 +221,7 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
     std::string temp = (slash == std::string::npos ? "./" : dir) + prefix + "XXXXXX";
     const int fd = ::mkstemp(&temp[0]);
     if (fd < 0)
-        return Fail(error, "create temporary file", errno);
+        return Fail(error, wxTRANSLATE("create temporary file"), errno);
 
     bool open = true;
     auto abandon = [&](const char* what, int err) {

@@ -2,6 +2,7 @@
 #include "fileio_names.h"
 
 #include <wx/log.h>
+#include <wx/translation.h>
 
 #include <cerrno>
 #include <chrono>
@@ -24,13 +25,13 @@ namespace {
 
 bool Fail(wxString& error, const char* what, int err)
 {
-    error = wxString::Format("%s: %s", what, std::strerror(err));
+    error = wxString::Format("%s: %s", wxGetTranslation(what), std::strerror(err));
     return false;
 }
 
 bool FailSystem(wxString& error, const char* what, DWORD code)
 {
-    error = wxString::Format("%s: %s", what, wxSysErrorMsgStr(code));
+    error = wxString::Format("%s: %s", wxGetTranslation(what), wxSysErrorMsgStr(code));
     return false;
 }
 
@@ -161,11 +162,11 @@ const char* OtherKind(const std::wstring& path)
     case FILE_TYPE_DISK:
         return nullptr;
     case FILE_TYPE_CHAR:
-        return "a character device";
+        return wxTRANSLATE("a character device");
     case FILE_TYPE_PIPE:
-        return "a pipe";
+        return wxTRANSLATE("a pipe");
     default:
-        return "something else";
+        return wxTRANSLATE("something else");
     }
 }
 
@@ -380,12 +381,12 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (const char* kind = exists ? OtherKind(target) : nullptr)
     {
-        error = wxString("not a regular file but ") + kind;
+        error = wxString::Format(_("not a regular file but %s"), wxGetTranslation(kind));
         return false;
     }
     if (IsReadOnly(attributes))
     {
-        error = "the file is read-only";
+        error = _("the file is read-only");
         return false;
     }
 
@@ -397,13 +398,13 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
     std::wstring temp;
     const HANDLE h = CreateTemporary(dir + prefix, temp);
     if (h == INVALID_HANDLE_VALUE)
-        return FailSystem(error, "create temporary file", ::GetLastError());
+        return FailSystem(error, wxTRANSLATE("create temporary file"), ::GetLastError());
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
     if (fd < 0)
     {
         ::CloseHandle(h);
         ::DeleteFileW(temp.c_str());
-        return Fail(error, "create temporary file", EMFILE);
+        return Fail(error, wxTRANSLATE("create temporary file"), EMFILE);
     }
 
     bool open = true;
@@ -459,14 +460,14 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
     if (moved != 0 && exists && ::GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES &&
         ::GetFileAttributesW(temp.c_str()) != INVALID_FILE_ATTRIBUTES)
     {
-        error = wxString::Format("rename: %s; the new content is in %s", wxSysErrorMsgStr(moved),
+        error = wxString::Format(_("rename: %s; the new content is in %s"), wxSysErrorMsgStr(moved),
                                  wxString(temp));
         return false;
     }
     if (moved == ERROR_SHARING_VIOLATION || moved == ERROR_LOCK_VIOLATION ||
         ((moved == ERROR_ACCESS_DENIED || moved == ERROR_UNABLE_TO_REMOVE_REPLACED) && exists &&
          HeldUnshared(target)))
-        return abandon("rename: the file is in use by another program");
+        return abandon(_("rename: the file is in use by another program"));
     if (moved != 0)
         return abandon(wxString::Format("rename: %s", wxSysErrorMsgStr(moved)));
     // ReplaceFileW may give the new file the old one's marks, archive too.
