@@ -284,6 +284,7 @@ TEST(Exchange, BadInputIsRefusedWithItsPlace)
         {true, "[{\"Nome\": \"a\"", "broken JSON"},
         {true, "{\"Nome\": \"a\"}", "the JSON text must be an array of plants"},
         {true, "[{\"Nome\": \"\xFF\"}]", "broken JSON"},
+        {true, "[\n{\"Nome\": \"a\"},\n{\"Nome\": x}]", "broken JSON, line 3"},
         // Tables that hold none of the plant's keys are not catalogues.
         {false, "Data,Descrizione,Importo\r\n2024-01-01,pane,3\r\n2024-01-02,latte,1\r\n", "line 1: "},
         {false, "\r\n\r\nData;Importo\r\n1;2\r\n", "line 3: "},
