@@ -15,8 +15,7 @@
 
 namespace {
 
-// what: the step that failed, a system call's name or a text marked for
-// translation.
+// what: the step that failed, as marked for translation.
 wxString Reason(const char* what, int err)
 {
     return wxString::Format("%s: %s", wxGetTranslation(what), std::strerror(err));
@@ -158,18 +157,18 @@ bool InputFile::Open(const wxString& path, wxString& error)
 {
     const std::string name = NativePath(path);
     if (name.empty())
-        return Fail(error, "open", ENOENT);
+        return Fail(error, wxTRANSLATE("open"), ENOENT);
     // Non-blocking only so that a FIFO cannot hang the open; it is refused
     // below anyway.
     m_fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (m_fd < 0)
-        return Fail(error, "open", errno);
+        return Fail(error, wxTRANSLATE("open"), errno);
     struct stat st;
     if (::fstat(m_fd, &st) != 0)
-        return Fail(error, "stat", errno);
+        return Fail(error, wxTRANSLATE("stat"), errno);
     // Only regular files: a device such as /dev/zero would never end.
     if (!S_ISREG(st.st_mode))
-        return Fail(error, "open", S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        return Fail(error, wxTRANSLATE("open"), S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     m_size = static_cast<size_t>(st.st_size);
     return true;
 }
@@ -182,7 +181,7 @@ bool InputFile::Read(char* data, size_t n, size_t& got, wxString& error)
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0)
-            return Fail(error, "read", errno);
+            return Fail(error, wxTRANSLATE("read"), errno);
         got = static_cast<size_t>(r);
         return true;
     }
@@ -193,7 +192,7 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
 {
     std::string target = NativePath(path);
     if (target.empty())
-        return Fail(error, "path", ENOENT);
+        return Fail(error, wxTRANSLATE("path"), ENOENT);
 
     // Saving through a symbolic link replaces the file it points to and
     // keeps the link, also when that file does not exist yet.
@@ -242,7 +241,7 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
     else
         mode = 0666 & ~CurrentUmask();
     if (::fchmod(fd, mode) != 0)
-        return abandon("chmod", errno);
+        return abandon(wxTRANSLATE("chmod"), errno);
 
     int writeError = 0;
     off_t written = 0;
@@ -271,14 +270,14 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
         return true;
     };
     if (!content(put))
-        return abandon("write", writeError ? writeError : EIO);
+        return abandon(wxTRANSLATE("write"), writeError ? writeError : EIO);
     if (::fsync(fd) != 0)
-        return abandon("fsync", errno);
+        return abandon(wxTRANSLATE("fsync"), errno);
     open = false;
     if (::close(fd) != 0)
-        return abandon("close", errno);
+        return abandon(wxTRANSLATE("close"), errno);
     if (::rename(temp.c_str(), target.c_str()) != 0)
-        return abandon("rename", errno);
+        return abandon(wxTRANSLATE("rename"), errno);
 
     // Makes the rename itself durable; the data is already safe if this fails.
     const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

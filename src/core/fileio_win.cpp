@@ -331,14 +331,14 @@ bool InputFile::Open(const wxString& path, wxString& error)
 {
     const std::wstring name = NativePath(path);
     if (name.empty())
-        return Fail(error, "open", ENOENT);
+        return Fail(error, wxTRANSLATE("open"), ENOENT);
     // Shared for every use, so that reading never stops another program's
     // save (which renames over the file) or a save of our own.
     const HANDLE h = ::CreateFileW(name.c_str(), GENERIC_READ,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        return FailSystem(error, "open", ::GetLastError());
+        return FailSystem(error, wxTRANSLATE("open"), ::GetLastError());
     BY_HANDLE_FILE_INFORMATION info;
     const bool folder = ::GetFileInformationByHandle(h, &info) &&
                         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -347,13 +347,13 @@ bool InputFile::Open(const wxString& path, wxString& error)
     if (folder || ::GetFileType(h) != FILE_TYPE_DISK || !::GetFileSizeEx(h, &size))
     {
         ::CloseHandle(h);
-        return Fail(error, "open", folder ? EISDIR : EINVAL);
+        return Fail(error, wxTRANSLATE("open"), folder ? EISDIR : EINVAL);
     }
     m_fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY | _O_BINARY);
     if (m_fd < 0)
     {
         ::CloseHandle(h);
-        return Fail(error, "open", EMFILE);
+        return Fail(error, wxTRANSLATE("open"), EMFILE);
     }
     m_size = static_cast<size_t>(size.QuadPart);
     return true;
@@ -364,7 +364,7 @@ bool InputFile::Read(char* data, size_t n, size_t& got, wxString& error)
     const unsigned int most = n > (1u << 30) ? (1u << 30) : static_cast<unsigned int>(n);
     const int r = ::_read(m_fd, data, most);
     if (r < 0)
-        return Fail(error, "read", errno);
+        return Fail(error, wxTRANSLATE("read"), errno);
     got = static_cast<size_t>(r);
     return true;
 }
@@ -374,7 +374,7 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
 {
     std::wstring target = NativePath(path);
     if (target.empty())
-        return Fail(error, "path", ENOENT);
+        return Fail(error, wxTRANSLATE("path"), ENOENT);
     target = ResolveLinks(target);
 
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
@@ -435,7 +435,7 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
     };
     if (!content(put))
     {
-        Fail(error, "write", writeError ? writeError : EIO);
+        Fail(error, wxTRANSLATE("write"), writeError ? writeError : EIO);
         return abandon(error);
     }
     if (!::FlushFileBuffers(h))
@@ -443,7 +443,7 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
     open = false;
     if (::_close(fd) != 0)
     {
-        Fail(error, "close", errno);
+        Fail(error, wxTRANSLATE("close"), errno);
         return abandon(error);
     }
 
