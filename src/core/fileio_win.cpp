@@ -439,7 +439,7 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
         return abandon(error);
     }
     if (!::FlushFileBuffers(h))
-        return abandon(wxString::Format("flush: %s", wxSysErrorMsgStr(::GetLastError())));
+        return abandon(wxString::Format(_("flush: %s"), wxSysErrorMsgStr(::GetLastError())));
     open = false;
     if (::_close(fd) != 0)
     {
@@ -469,7 +469,7 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
          HeldUnshared(target)))
         return abandon(_("rename: the file is in use by another program"));
     if (moved != 0)
-        return abandon(wxString::Format("rename: %s", wxSysErrorMsgStr(moved)));
+        return abandon(wxString::Format(_("rename: %s"), wxSysErrorMsgStr(moved)));
     // ReplaceFileW may give the new file the old one's marks, archive too.
     const DWORD now = exists ? ::GetFileAttributesW(target.c_str()) : INVALID_FILE_ATTRIBUTES;
     if (now != INVALID_FILE_ATTRIBUTES && !(now & FILE_ATTRIBUTE_ARCHIVE))
