@@ -2,7 +2,7 @@
 # <build>/locale/<lang>/LC_MESSAGES/LunerbaFrmApp.mo beside the program (where
 # it looks first) and is installed under share/locale.
 find_program(MSGFMT msgfmt REQUIRED)
-file(GLOB TARSENIO_PO_FILES ${CMAKE_CURRENT_SOURCE_DIR}/po/*.po)
+file(GLOB TARSENIO_PO_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/po/*.po)
 set(TARSENIO_MO_FILES "")
 foreach(po IN LISTS TARSENIO_PO_FILES)
   get_filename_component(lang ${po} NAME_WE)

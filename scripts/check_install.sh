@@ -11,7 +11,7 @@ desktop-file-validate "$prefix"/share/applications/*.desktop
 appstreamcli validate --no-net --explain "$prefix"/share/metainfo/*.metainfo.xml
 
 for f in bin/tarsenio bin/tarsenio-dat libexec/tarsenio/tarsenio share/tarsenio/pi.jpg \
-         share/locale/en/LC_MESSAGES/LunerbaFrmApp.mo share/mime/packages/org.tarsenio.Tarsenio.xml \
+         share/locale/{en,it}/LC_MESSAGES/LunerbaFrmApp.mo share/mime/packages/org.tarsenio.Tarsenio.xml \
          share/icons/hicolor/{32x32,48x48,64x64,128x128}/apps/org.tarsenio.Tarsenio.png \
          share/icons/hicolor/{32x32,48x48,64x64,128x128}/mimetypes/application-x-tarsenio-catalogue.png; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }

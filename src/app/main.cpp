@@ -1,12 +1,15 @@
 // tarsenio [CATALOGUE]: the arguments are handled before the toolkit starts,
 // so --help, --version and usage errors need no display.
 #include "LunerbaApp.h"
+#include "apppath.h"
 #include "buildinfo.h"
+#include "interfacelanguage.h"
 
 #include <wx/cmdline.h>
 #include <wx/filefn.h>
 #include <wx/init.h>
 #include <wx/msgout.h>
+#include <wx/translation.h>
 
 #include <cstdio>
 #include <vector>
@@ -40,29 +43,23 @@ void Print(FILE* to, const wxString& text)
     std::fwrite(utf8.data(), 1, utf8.length(), to);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The usage and its errors in the user's language: an exit status, or -1
+// to go on.
+int ParseArguments(int argc, wxChar** argv)
 {
-    std::vector<wxString> texts;
-    for (int i = 0; i < argc; ++i)
-        texts.push_back(ArgText(argv[i]));
-    std::vector<wxChar*> args;
-    for (wxString& t : texts)
-        args.push_back(const_cast<wxChar*>(t.wc_str()));
-    args.push_back(nullptr);
-
+    // The parser shows each description translated.
     static const wxCmdLineEntryDesc options[] = {
-        {wxCMD_LINE_SWITCH, "h", "help", "show this help and exit", wxCMD_LINE_VAL_NONE,
+        {wxCMD_LINE_SWITCH, "h", "help", wxTRANSLATE("show this help and exit"), wxCMD_LINE_VAL_NONE,
          wxCMD_LINE_OPTION_HELP},
-        {wxCMD_LINE_SWITCH, nullptr, "version", "show the version and exit"},
-        {wxCMD_LINE_PARAM, nullptr, nullptr, "CATALOGUE.dat", wxCMD_LINE_VAL_STRING,
+        {wxCMD_LINE_SWITCH, nullptr, "version", wxTRANSLATE("show the version and exit")},
+        {wxCMD_LINE_PARAM, nullptr, nullptr, wxTRANSLATE("CATALOGUE.dat"), wxCMD_LINE_VAL_STRING,
          wxCMD_LINE_PARAM_OPTIONAL},
         {wxCMD_LINE_NONE},
     };
-    wxCmdLineParser parser(options, argc, args.data());
-    parser.SetLogo("Tarsenio: a catalogue of carnivorous plants. Opens CATALOGUE.dat, if "
-                   "given, once the window shows.");
+    wxCmdLineParser parser(options, argc, argv);
+    parser.SetLogo(wxString::Format(
+        _("Tarsenio: a catalogue of carnivorous plants. Opens %s, if given, once the window shows."),
+        wxGetTranslation("CATALOGUE.dat")));
 
     CapturedOutput captured;
     wxMessageOutput* const previous = wxMessageOutput::Set(&captured);
@@ -93,5 +90,39 @@ int main(int argc, char** argv)
             path = wxGetCwd() + "/" + path;
         LunerbaFrmApp::SetStartFile(path);
     }
+    return -1;
+}
+
+// Handles the arguments: an exit status, or -1 to start the window.
+int HandleArguments(int argc, wxChar** argv)
+{
+    int status = -1;
+    {
+        // Finding the catalogues needs an application; the window's own
+        // comes later, with its own language.
+        wxAppConsole console;
+        StartTextLanguage(wxFindAppPath(argv[0], wxGetCwd(), "MYAPPDIR"), TARSENIO_EXE_TO_LOCALE);
+        status = ParseArguments(argc, argv);
+        wxTranslations::Set(nullptr);
+    }
+    wxAppConsole::SetInstance(nullptr);
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<wxString> texts;
+    for (int i = 0; i < argc; ++i)
+        texts.push_back(ArgText(argv[i]));
+    std::vector<wxChar*> args;
+    for (wxString& t : texts)
+        args.push_back(const_cast<wxChar*>(t.wc_str()));
+    args.push_back(nullptr);
+
+    const int status = HandleArguments(argc, args.data());
+    if (status >= 0)
+        return status;
     return wxEntry(argc, argv);
 }

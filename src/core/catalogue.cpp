@@ -5,6 +5,8 @@
 #include "cp1252.h"
 #include "datetext.h"
 
+#include <wx/translation.h>
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -578,8 +580,10 @@ bool MakeFileBytes(const PiantaRecord& record, size_t r, DateTexts& dates)
 
 std::string TooLongTextWhy(const TooLongText& t)
 {
-    return "a text longer than a catalogue file can hold (at most " + std::to_string(t.longest) +
-           " bytes)";
+    return std::string(
+        wxString::Format(_("a text longer than a catalogue file can hold (at most %llu bytes)"),
+                         static_cast<unsigned long long>(t.longest))
+            .utf8_str());
 }
 
 std::string FieldKey(const wxString& field)
@@ -616,10 +620,10 @@ CatalogueWrite WriteCatalogueFile(const wxString& path, const PianteArrayPtr& re
     if (result.tooLong)
     {
         const TooLongText& t = *result.tooLong;
-        result.error.clear();
-        result.error << "record " << (t.record + 1) << " (\"" << records[t.record]->Nome().Left(40)
-                     << "\"), field " << FieldKey(t.field) << ": "
-                     << wxString::FromUTF8(TooLongTextWhy(t));
+        result.error = wxString::Format(_("record %zu (\"%s\"), field %s: %s"), t.record + 1,
+                                        records[t.record]->Nome().Left(40),
+                                        wxString::FromUTF8(FieldKey(t.field)),
+                                        wxString::FromUTF8(TooLongTextWhy(t)));
     }
     result.readOnly = !result.ok && IsReadOnlyFile(path);
     result.notRegularFile = !result.ok && IsNotRegularFile(path);

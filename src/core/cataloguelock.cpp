@@ -228,14 +228,14 @@ Made CreateLock(const wxString& path, const std::string& bytes, wxString& error)
         const unsigned long code = wxSysErrorCode();
         if (Exists(path))
             return Made::Exists;
-        error = wxString::Format("create: %s", wxSysErrorMsgStr(code));
+        error = wxString::Format(_("create: %s"), wxSysErrorMsgStr(code));
         return Made::Failed;
     }
     const bool written = file.Write(bytes.data(), bytes.size()) == bytes.size();
     const unsigned long code = wxSysErrorCode();
     if (!file.Close() || !written)
     {
-        error = wxString::Format("write: %s", wxSysErrorMsgStr(code));
+        error = wxString::Format(_("write: %s"), wxSysErrorMsgStr(code));
         wxRemoveFile(path);
         return Made::Failed;
     }
@@ -281,7 +281,7 @@ Swapped SwapLock(const wxString& path, const std::string& judged, const std::str
             return Swapped::Changed;
         if (tries == 5)
         {
-            error = wxString::Format("rename: %s", wxSysErrorMsgStr(code));
+            error = wxString::Format(_("rename: %s"), wxSysErrorMsgStr(code));
             return Swapped::Failed;
         }
         wxMilliSleep(20);
@@ -436,7 +436,7 @@ LockAttempt TakeCatalogueLock(const wxString& catalogue, const LockOwner& owner,
         }
         if (IsNotRegularFile(path))
         {
-            attempt.error = "not a regular file";
+            attempt.error = _("not a regular file");
             return attempt;
         }
         const wxDateTime now = wxDateTime::Now();
@@ -465,7 +465,7 @@ LockAttempt TakeCatalogueLock(const wxString& catalogue, const LockOwner& owner,
             return attempt;
         }
     }
-    attempt.error = "the lock kept changing";
+    attempt.error = _("the lock kept changing");
     return attempt;
 }
 

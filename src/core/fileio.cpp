@@ -1,5 +1,7 @@
 #include "fileio.h"
 
+#include <wx/translation.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -9,7 +11,7 @@ namespace {
 
 bool Fail(wxString& error, const char* what, int err)
 {
-    error = wxString::Format("%s: %s", what, std::strerror(err));
+    error = wxString::Format("%s: %s", wxGetTranslation(what), std::strerror(err));
     return false;
 }
 
@@ -31,7 +33,7 @@ bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error, si
     catch (const std::bad_alloc&)
     {
         bytes.clear();
-        return Fail(error, "read", ENOMEM);
+        return Fail(error, wxTRANSLATE("read"), ENOMEM);
     }
     size_t used = 0;
     for (;;)
@@ -47,7 +49,7 @@ bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error, si
             catch (const std::bad_alloc&)
             {
                 bytes.clear();
-                return Fail(error, "read", ENOMEM);
+                return Fail(error, wxTRANSLATE("read"), ENOMEM);
             }
         }
         size_t got = 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <wx/translation.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,9 +15,10 @@
 
 namespace {
 
+// what: the step that failed, as marked for translation.
 wxString Reason(const char* what, int err)
 {
-    return wxString::Format("%s: %s", what, std::strerror(err));
+    return wxString::Format("%s: %s", wxGetTranslation(what), std::strerror(err));
 }
 
 std::string NativePath(const wxString& path)
@@ -67,16 +69,16 @@ const char* OtherKind(mode_t mode)
     if (S_ISREG(mode))
         return nullptr;
     if (S_ISDIR(mode))
-        return "a folder";
+        return wxTRANSLATE("a folder");
     if (S_ISFIFO(mode))
-        return "a FIFO";
+        return wxTRANSLATE("a FIFO");
     if (S_ISCHR(mode))
-        return "a character device";
+        return wxTRANSLATE("a character device");
     if (S_ISBLK(mode))
-        return "a block device";
+        return wxTRANSLATE("a block device");
     if (S_ISSOCK(mode))
-        return "a socket";
-    return "something else";
+        return wxTRANSLATE("a socket");
+    return wxTRANSLATE("something else");
 }
 
 // umask() reads the mask only by setting it, and the process shares one
@@ -155,18 +157,18 @@ bool InputFile::Open(const wxString& path, wxString& error)
 {
     const std::string name = NativePath(path);
     if (name.empty())
-        return Fail(error, "open", ENOENT);
+        return Fail(error, wxTRANSLATE("open"), ENOENT);
     // Non-blocking only so that a FIFO cannot hang the open; it is refused
     // below anyway.
     m_fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (m_fd < 0)
-        return Fail(error, "open", errno);
+        return Fail(error, wxTRANSLATE("open"), errno);
     struct stat st;
     if (::fstat(m_fd, &st) != 0)
-        return Fail(error, "stat", errno);
+        return Fail(error, wxTRANSLATE("stat"), errno);
     // Only regular files: a device such as /dev/zero would never end.
     if (!S_ISREG(st.st_mode))
-        return Fail(error, "open", S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        return Fail(error, wxTRANSLATE("open"), S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     m_size = static_cast<size_t>(st.st_size);
     return true;
 }
@@ -179,7 +181,7 @@ bool InputFile::Read(char* data, size_t n, size_t& got, wxString& error)
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0)
-            return Fail(error, "read", errno);
+            return Fail(error, wxTRANSLATE("read"), errno);
         got = static_cast<size_t>(r);
         return true;
     }
@@ -190,7 +192,7 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
 {
     std::string target = NativePath(path);
     if (target.empty())
-        return Fail(error, "path", ENOENT);
+        return Fail(error, wxTRANSLATE("path"), ENOENT);
 
     // Saving through a symbolic link replaces the file it points to and
     // keeps the link, also when that file does not exist yet.
@@ -202,12 +204,12 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
     // /dev/null among them, for a save run as root.
     if (exists && OtherKind(old.st_mode))
     {
-        error = wxString("not a regular file but ") + OtherKind(old.st_mode);
+        error = wxString::Format(_("not a regular file but %s"), wxGetTranslation(OtherKind(old.st_mode)));
         return false;
     }
     if (exists && IsReadOnly(target, old))
     {
-        error = "the file is read-only";
+        error = _("the file is read-only");
         return false;
     }
 
@@ -218,7 +220,7 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
     std::string temp = (slash == std::string::npos ? "./" : dir) + prefix + "XXXXXX";
     const int fd = ::mkstemp(&temp[0]);
     if (fd < 0)
-        return Fail(error, "create temporary file", errno);
+        return Fail(error, wxTRANSLATE("create temporary file"), errno);
 
     bool open = true;
     auto abandon = [&](const char* what, int err) {
@@ -239,7 +241,7 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
     else
         mode = 0666 & ~CurrentUmask();
     if (::fchmod(fd, mode) != 0)
-        return abandon("chmod", errno);
+        return abandon(wxTRANSLATE("chmod"), errno);
 
     int writeError = 0;
     off_t written = 0;
@@ -268,14 +270,14 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
         return true;
     };
     if (!content(put))
-        return abandon("write", writeError ? writeError : EIO);
+        return abandon(wxTRANSLATE("write"), writeError ? writeError : EIO);
     if (::fsync(fd) != 0)
-        return abandon("fsync", errno);
+        return abandon(wxTRANSLATE("fsync"), errno);
     open = false;
     if (::close(fd) != 0)
-        return abandon("close", errno);
+        return abandon(wxTRANSLATE("close"), errno);
     if (::rename(temp.c_str(), target.c_str()) != 0)
-        return abandon("rename", errno);
+        return abandon(wxTRANSLATE("rename"), errno);
 
     // Makes the rename itself durable; the data is already safe if this fails.
     const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -2,6 +2,7 @@
 #include "fileio_names.h"
 
 #include <wx/log.h>
+#include <wx/translation.h>
 
 #include <cerrno>
 #include <chrono>
@@ -24,13 +25,13 @@ namespace {
 
 bool Fail(wxString& error, const char* what, int err)
 {
-    error = wxString::Format("%s: %s", what, std::strerror(err));
+    error = wxString::Format("%s: %s", wxGetTranslation(what), std::strerror(err));
     return false;
 }
 
 bool FailSystem(wxString& error, const char* what, DWORD code)
 {
-    error = wxString::Format("%s: %s", what, wxSysErrorMsgStr(code));
+    error = wxString::Format("%s: %s", wxGetTranslation(what), wxSysErrorMsgStr(code));
     return false;
 }
 
@@ -161,11 +162,11 @@ const char* OtherKind(const std::wstring& path)
     case FILE_TYPE_DISK:
         return nullptr;
     case FILE_TYPE_CHAR:
-        return "a character device";
+        return wxTRANSLATE("a character device");
     case FILE_TYPE_PIPE:
-        return "a pipe";
+        return wxTRANSLATE("a pipe");
     default:
-        return "something else";
+        return wxTRANSLATE("something else");
     }
 }
 
@@ -330,14 +331,14 @@ bool InputFile::Open(const wxString& path, wxString& error)
 {
     const std::wstring name = NativePath(path);
     if (name.empty())
-        return Fail(error, "open", ENOENT);
+        return Fail(error, wxTRANSLATE("open"), ENOENT);
     // Shared for every use, so that reading never stops another program's
     // save (which renames over the file) or a save of our own.
     const HANDLE h = ::CreateFileW(name.c_str(), GENERIC_READ,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        return FailSystem(error, "open", ::GetLastError());
+        return FailSystem(error, wxTRANSLATE("open"), ::GetLastError());
     BY_HANDLE_FILE_INFORMATION info;
     const bool folder = ::GetFileInformationByHandle(h, &info) &&
                         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -346,13 +347,13 @@ bool InputFile::Open(const wxString& path, wxString& error)
     if (folder || ::GetFileType(h) != FILE_TYPE_DISK || !::GetFileSizeEx(h, &size))
     {
         ::CloseHandle(h);
-        return Fail(error, "open", folder ? EISDIR : EINVAL);
+        return Fail(error, wxTRANSLATE("open"), folder ? EISDIR : EINVAL);
     }
     m_fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY | _O_BINARY);
     if (m_fd < 0)
     {
         ::CloseHandle(h);
-        return Fail(error, "open", EMFILE);
+        return Fail(error, wxTRANSLATE("open"), EMFILE);
     }
     m_size = static_cast<size_t>(size.QuadPart);
     return true;
@@ -363,7 +364,7 @@ bool InputFile::Read(char* data, size_t n, size_t& got, wxString& error)
     const unsigned int most = n > (1u << 30) ? (1u << 30) : static_cast<unsigned int>(n);
     const int r = ::_read(m_fd, data, most);
     if (r < 0)
-        return Fail(error, "read", errno);
+        return Fail(error, wxTRANSLATE("read"), errno);
     got = static_cast<size_t>(r);
     return true;
 }
@@ -373,19 +374,19 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
 {
     std::wstring target = NativePath(path);
     if (target.empty())
-        return Fail(error, "path", ENOENT);
+        return Fail(error, wxTRANSLATE("path"), ENOENT);
     target = ResolveLinks(target);
 
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (const char* kind = exists ? OtherKind(target) : nullptr)
     {
-        error = wxString("not a regular file but ") + kind;
+        error = wxString::Format(_("not a regular file but %s"), wxGetTranslation(kind));
         return false;
     }
     if (IsReadOnly(attributes))
     {
-        error = "the file is read-only";
+        error = _("the file is read-only");
         return false;
     }
 
@@ -397,13 +398,13 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
     std::wstring temp;
     const HANDLE h = CreateTemporary(dir + prefix, temp);
     if (h == INVALID_HANDLE_VALUE)
-        return FailSystem(error, "create temporary file", ::GetLastError());
+        return FailSystem(error, wxTRANSLATE("create temporary file"), ::GetLastError());
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
     if (fd < 0)
     {
         ::CloseHandle(h);
         ::DeleteFileW(temp.c_str());
-        return Fail(error, "create temporary file", EMFILE);
+        return Fail(error, wxTRANSLATE("create temporary file"), EMFILE);
     }
 
     bool open = true;
@@ -434,15 +435,15 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
     };
     if (!content(put))
     {
-        Fail(error, "write", writeError ? writeError : EIO);
+        Fail(error, wxTRANSLATE("write"), writeError ? writeError : EIO);
         return abandon(error);
     }
     if (!::FlushFileBuffers(h))
-        return abandon(wxString::Format("flush: %s", wxSysErrorMsgStr(::GetLastError())));
+        return abandon(wxString::Format(_("flush: %s"), wxSysErrorMsgStr(::GetLastError())));
     open = false;
     if (::_close(fd) != 0)
     {
-        Fail(error, "close", errno);
+        Fail(error, wxTRANSLATE("close"), errno);
         return abandon(error);
     }
 
@@ -459,16 +460,16 @@ bool AtomicSave(const wxString& path, const ContentWriter& content, wxString& er
     if (moved != 0 && exists && ::GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES &&
         ::GetFileAttributesW(temp.c_str()) != INVALID_FILE_ATTRIBUTES)
     {
-        error = wxString::Format("rename: %s; the new content is in %s", wxSysErrorMsgStr(moved),
+        error = wxString::Format(_("rename: %s; the new content is in %s"), wxSysErrorMsgStr(moved),
                                  wxString(temp));
         return false;
     }
     if (moved == ERROR_SHARING_VIOLATION || moved == ERROR_LOCK_VIOLATION ||
         ((moved == ERROR_ACCESS_DENIED || moved == ERROR_UNABLE_TO_REMOVE_REPLACED) && exists &&
          HeldUnshared(target)))
-        return abandon("rename: the file is in use by another program");
+        return abandon(_("rename: the file is in use by another program"));
     if (moved != 0)
-        return abandon(wxString::Format("rename: %s", wxSysErrorMsgStr(moved)));
+        return abandon(wxString::Format(_("rename: %s"), wxSysErrorMsgStr(moved)));
     // ReplaceFileW may give the new file the old one's marks, archive too.
     const DWORD now = exists ? ::GetFileAttributesW(target.c_str()) : INVALID_FILE_ATTRIBUTES;
     if (now != INVALID_FILE_ATTRIBUTES && !(now & FILE_ATTRIBUTE_ARCHIVE))

@@ -3,6 +3,8 @@
 #include <wx/log.h>
 #include <wx/translation.h>
 
+#include <clocale>
+
 const char kLanguageSetting[] = "/Interface/Language";
 
 wxLanguage LanguageOfSetting(const wxString& code)
@@ -14,11 +16,20 @@ wxLanguage LanguageOfSetting(const wxString& code)
     return wxLANGUAGE_DEFAULT;
 }
 
-bool StartInterfaceLanguage(wxLocale& locale, const wxString& exeDir, const wxString& exeToLocale,
-                            wxLanguage language)
+namespace {
+
+void LookBesideProgram(const wxString& exeDir, const wxString& exeToLocale)
 {
     wxFileTranslationsLoader::AddCatalogLookupPathPrefix(exeDir + "/locale");
     wxFileTranslationsLoader::AddCatalogLookupPathPrefix(exeDir + "/" + exeToLocale);
+}
+
+} // namespace
+
+bool StartInterfaceLanguage(wxLocale& locale, const wxString& exeDir, const wxString& exeToLocale,
+                            wxLanguage language)
+{
+    LookBesideProgram(exeDir, exeToLocale);
 
     bool ready;
     {
@@ -40,4 +51,17 @@ bool StartInterfaceLanguage(wxLocale& locale, const wxString& exeDir, const wxSt
     texts->AddStdCatalog();
     texts->AddCatalog("LunerbaFrmApp");
     return true;
+}
+
+void StartTextLanguage(const wxString& exeDir, const wxString& exeToLocale)
+{
+    LookBesideProgram(exeDir, exeToLocale);
+#ifdef LC_MESSAGES
+    // The system's own reasons (a file not found) in the same language.
+    std::setlocale(LC_MESSAGES, "");
+#endif
+    auto* texts = new wxTranslations; // the language the environment asks for
+    wxTranslations::Set(texts);
+    texts->AddStdCatalog();
+    texts->AddCatalog("LunerbaFrmApp");
 }

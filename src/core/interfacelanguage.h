@@ -18,4 +18,9 @@ wxLanguage LanguageOfSetting(const wxString& code);
 bool StartInterfaceLanguage(wxLocale& locale, const wxString& exeDir, const wxString& exeToLocale,
                             wxLanguage language = wxLANGUAGE_DEFAULT);
 
+// The texts of a program that shows no window (the tool, --help), in the
+// user's language, looked for as above. The C library's locale stays as it
+// is but for its messages, so numbers read and written keep their point.
+void StartTextLanguage(const wxString& exeDir, const wxString& exeToLocale);
+
 #endif

@@ -7,6 +7,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/process.h>
+#include <wx/translation.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -107,7 +108,7 @@ bool RemoveFiles(const wxString& folder, const wxString& stem, std::vector<wxStr
         const wxString path = Join(folder, name);
         if (wxFileExists(path) && !wxRemoveFile(path))
         {
-            error = "cannot remove " + path;
+            error = wxString::Format(_("cannot remove %s"), path);
             return false;
         }
     }
@@ -479,7 +480,7 @@ void RecoveryWriter::Run()
         }
         catch (const std::bad_alloc&)
         {
-            error = "out of memory";
+            error = _("out of memory");
         }
         catch (const std::exception& e)
         {
@@ -487,7 +488,7 @@ void RecoveryWriter::Run()
         }
         catch (...)
         {
-            error = "unexpected failure";
+            error = _("unexpected failure");
         }
 
         job.pieces.clear(); // the bytes let go here, not on the window's thread
@@ -518,8 +519,8 @@ bool RecoveryWriter::Write(const Job& job, char slot, wxString& error)
         fs::create_directories(folder, failure);
         if (failure)
         {
-            error = "cannot make the folder " + m_folder + ": " +
-                    wxString(failure.message().c_str(), wxConvLibc);
+            error = wxString::Format(_("cannot make the folder %s: %s"), m_folder,
+                                     wxString(failure.message().c_str(), wxConvLibc));
             return false;
         }
         // The copies are the user's work: nobody else's to read.
@@ -626,7 +627,7 @@ bool DiscardRecoveryCopy(const RecoveryCopy& copy, wxString& error)
     const wxFileName description(copy.descriptionPath);
     if (!StemOf(description.GetFullName(), stem, pid))
     {
-        error = "not a recovery copy: " + copy.descriptionPath;
+        error = wxString::Format(_("not a recovery copy: %s"), copy.descriptionPath);
         return false;
     }
     return RemoveStem(description.GetPath(), stem, error);

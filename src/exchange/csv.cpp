@@ -1,5 +1,7 @@
 #include "csv.h"
 
+#include "reason.h"
+
 #include <cstring>
 #include <functional>
 
@@ -89,7 +91,7 @@ bool ForEachRow(std::string_view text, char sep, const std::function<bool(Row&)>
                 {
                     if (i >= n)
                     {
-                        error = "line " + std::to_string(openedOn) + ": a quoted field is not closed";
+                        error = exchange::Reason(_("line %zu: a quoted field is not closed"), openedOn);
                         return false;
                     }
                     // Up to the next quote in one piece, counting its lines.
@@ -115,7 +117,7 @@ bool ForEachRow(std::string_view text, char sep, const std::function<bool(Row&)>
                 }
                 if (i < n && text[i] != sep && text[i] != '\r' && text[i] != '\n')
                 {
-                    error = "line " + std::to_string(line) + ": text after a closing quote";
+                    error = exchange::Reason(_("line %zu: text after a closing quote"), line);
                     return false;
                 }
             }
@@ -126,7 +128,7 @@ bool ForEachRow(std::string_view text, char sep, const std::function<bool(Row&)>
                 i = end;
                 if (i < n && text[i] == '"')
                 {
-                    error = "line " + std::to_string(line) + ": a quote inside an unquoted field";
+                    error = exchange::Reason(_("line %zu: a quote inside an unquoted field"), line);
                     return false;
                 }
             }

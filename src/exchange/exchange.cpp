@@ -4,6 +4,7 @@
 #include "cp1252.h"
 #include "csv.h"
 #include "datetext.h"
+#include "reason.h"
 
 #include <nlohmann/json.hpp>
 
@@ -228,7 +229,7 @@ public:
         if (!m_encoder.Add(m_record))
         {
             if (const TooLongText* t = m_encoder.TooLong())
-                why = "field " + FieldKey(t->field) + ": " + TooLongTextWhy(*t);
+                why = Reason(_("field %s: %s"), FromUtf8(FieldKey(t->field)), FromUtf8(TooLongTextWhy(*t)));
             return false;
         }
         // Named in the order of the fields, whatever the table's order.
@@ -259,7 +260,7 @@ bool Assign(PlantSink& sink, const Field& f, std::string& value, std::string& wh
 {
     if (!IsValidUtf8(value))
     {
-        why = "text that is not UTF-8";
+        why = Reason(_("text that is not UTF-8"));
         return false;
     }
     if (f.kind == Kind::Text)
@@ -275,7 +276,7 @@ bool Assign(PlantSink& sink, const Field& f, std::string& value, std::string& wh
     }
     if (!ParseIsoDate(value, d))
     {
-        why = "\"" + value + "\" is not a date in the form YYYY-MM-DD";
+        why = Reason(_("\"%s\" is not a date in the form YYYY-MM-DD"), FromUtf8(value));
         return false;
     }
     sink.Date(f, d);
@@ -297,25 +298,37 @@ const Field* FindField(std::string_view key)
     return nullptr;
 }
 
-std::string NoKnownKey(const std::string& what)
+// A table's keys are columns, a JSON text's are fields.
+enum class KeyKind { Column, Field };
+
+wxString NoKnownKey(KeyKind kind)
 {
-    std::string keys;
+    wxString keys;
     for (const Field& f : kFields)
-        keys += std::string(keys.empty() ? "" : ", ") + f.key;
-    return "no " + what + " is one of the plant's (" + keys + ")";
+        keys += (keys.empty() ? "" : ", ") + wxString(f.key);
+    return wxString::Format(kind == KeyKind::Column ? _("no column is one of the plant's (%s)")
+                                                    : _("no key is one of the plant's (%s)"),
+                            keys);
 }
 
 // One line however many there are: a header of a million unknown columns
 // must not print a million lines.
-std::string IgnoringLine(const std::string& what, const std::vector<std::string>& names)
+std::string IgnoringLine(KeyKind kind, const std::vector<std::string>& names)
 {
     const size_t shown = 10;
-    std::string line = "ignoring the unknown " + what + (names.size() > 1 ? "s" : "");
+    wxString list;
     for (size_t i = 0; i < names.size() && i < shown; ++i)
-        line += (i ? ", \"" : " \"") + names[i].substr(0, 40) + "\"";
+        list += (i ? ", \"" : "\"") + FromUtf8(names[i].substr(0, 40)) + "\"";
     if (names.size() > shown)
-        line += " and " + std::to_string(names.size() - shown) + " more";
-    return line;
+        list = wxString::Format(wxPLURAL("%s and %zu more", "%s and %zu more", names.size() - shown), list,
+                                names.size() - shown);
+    return kind == KeyKind::Column
+               ? Reason(wxPLURAL("ignoring the unknown column %s", "ignoring the unknown columns %s",
+                                 names.size()),
+                        list)
+               : Reason(wxPLURAL("ignoring the unknown field %s", "ignoring the unknown fields %s",
+                                 names.size()),
+                        list);
 }
 
 ImportResult Fail(std::string message)
@@ -686,7 +699,7 @@ ImportResult ImportCsv(const std::string& textIn, PlantSink& sink, bool raw)
     if (bad != std::string::npos)
     {
         const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(bad), '\n');
-        return Fail("line " + std::to_string(line) + ": text that is not UTF-8");
+        return Fail(Reason(_("line %zu: text that is not UTF-8"), static_cast<size_t>(line)));
     }
     const char sep = csv::DetectSeparator(text);
     ImportResult result;
@@ -705,8 +718,7 @@ ImportResult ImportCsv(const std::string& textIn, PlantSink& sink, bool raw)
                 const Field* f = FindField(name);
                 if (f && std::find(columns.begin(), columns.end(), f) != columns.end())
                 {
-                    failure = "line " + std::to_string(row.line) + ": the column " + name +
-                              " appears twice";
+                    failure = Reason(_("line %zu: the column %s appears twice"), row.line, FromUtf8(name));
                     return false;
                 }
                 if (!f)
@@ -715,18 +727,18 @@ ImportResult ImportCsv(const std::string& textIn, PlantSink& sink, bool raw)
             }
             if (unknown.size() == columns.size())
             {
-                failure = "line " + std::to_string(row.line) + ": " + NoKnownKey("column");
+                failure = Reason(_("line %zu: %s"), row.line, NoKnownKey(KeyKind::Column));
                 return false;
             }
             if (!unknown.empty())
-                result.warnings.push_back(IgnoringLine("column", unknown));
+                result.warnings.push_back(IgnoringLine(KeyKind::Column, unknown));
             return true;
         }
         if (row.fields.size() != columns.size())
         {
-            failure = "line " + std::to_string(row.line) + ": " +
-                      std::to_string(row.fields.size()) + " fields where the header has " +
-                      std::to_string(columns.size());
+            failure = Reason(wxPLURAL("line %zu: %zu field where the header has %zu",
+                                      "line %zu: %zu fields where the header has %zu", row.fields.size()),
+                             row.line, row.fields.size(), columns.size());
             return false;
         }
         sink.Begin();
@@ -745,8 +757,7 @@ ImportResult ImportCsv(const std::string& textIn, PlantSink& sink, bool raw)
             std::string why;
             if (!Assign(sink, *columns[c], *value, why))
             {
-                failure = "line " + std::to_string(row.line) + ", field " + columns[c]->key +
-                          ": " + why;
+                failure = Reason(_("line %zu, field %s: %s"), row.line, columns[c]->key, FromUtf8(why));
                 return false;
             }
         }
@@ -756,7 +767,7 @@ ImportResult ImportCsv(const std::string& textIn, PlantSink& sink, bool raw)
         if (why.empty())
             stopped = true;
         else
-            failure = "line " + std::to_string(row.line) + ", " + why;
+            failure = Reason(_("line %zu, %s"), row.line, FromUtf8(why));
         return false;
     };
     std::string error;
@@ -767,7 +778,7 @@ ImportResult ImportCsv(const std::string& textIn, PlantSink& sink, bool raw)
     if (stopped)
         return result; // the output failed: not ok, no message, the warnings kept
     if (header)
-        return Fail("line 1: no header row");
+        return Fail(Reason(_("line 1: no header row")));
     result.ok = true;
     return result;
 }
@@ -804,7 +815,7 @@ public:
         if (m_skipping)
             return Deeper();
         if (m_depth == 0)
-            return Stop("the JSON text must be an array of plants");
+            return Stop(NotAnArray());
         if (m_depth == 2)
             return Container("object");
         m_sink.Begin();
@@ -822,7 +833,7 @@ public:
         const bool repeated =
             m_field ? !See(*m_field) : !m_seenUnknown.insert(name).second;
         if (repeated)
-            return Stop(Where() + ": the key " + name + " appears twice");
+            return Stop(Reason(_("%s: the key %s appears twice"), Where(), FromUtf8(name)));
         if (!m_field && m_unknownNames.insert(name).second)
             m_unknown.push_back(name);
         return true;
@@ -833,12 +844,12 @@ public:
         if (m_skipping)
             return Shallower();
         if (m_seen == 0)
-            return Stop(Where() + ": " + NoKnownKey("key"));
+            return Stop(Reason(_("%s: %s"), Where(), NoKnownKey(KeyKind::Field)));
         std::string why;
         if (!m_sink.End(why))
         {
             if (!why.empty())
-                return Stop(Where() + ", " + why);
+                return Stop(Reason(_("%s, %s"), Where(), FromUtf8(why)));
             stopped = true;
             return false;
         }
@@ -866,22 +877,28 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override
+    // The parser's own words are English and name its internals: the
+    // reason gives the place instead.
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override
     {
         if (error.empty())
-            error = std::string("broken JSON: ") + e.what();
+            brokenAt = position;
         return false;
     }
+
+    size_t brokenAt = 0; // the byte after the last one read, when the text is no JSON
 
     // The warning about unknown keys, once for the whole text.
     void Finish()
     {
         if (!m_unknown.empty())
-            m_result.warnings.push_back(IgnoringLine("field", m_unknown));
+            m_result.warnings.push_back(IgnoringLine(KeyKind::Field, m_unknown));
     }
 
 private:
-    std::string Where() const { return "record " + std::to_string(m_sink.Count() + 1); }
+    wxString Where() const { return wxString::Format(_("record %zu"), m_sink.Count() + 1); }
+
+    static std::string NotAnArray() { return Reason(_("the JSON text must be an array of plants")); }
 
     // False when the plant has had this key already.
     bool See(const Field& f)
@@ -903,7 +920,7 @@ private:
     bool Container(const char* kind)
     {
         if (m_depth == 1)
-            return Stop(Where() + ": not an object");
+            return Stop(Reason(_("%s: not an object"), Where()));
         if (m_field)
             return Value(nullptr, kind);
         m_skipping = 1;
@@ -913,8 +930,8 @@ private:
     bool Deeper()
     {
         if (++m_skipping > kMaxSkippedDepth)
-            return Stop(Where() + ": an unknown field nests deeper than " +
-                        std::to_string(kMaxSkippedDepth) + " levels");
+            return Stop(Reason(_("%s: an unknown field nests deeper than %d levels"), Where(),
+                               kMaxSkippedDepth));
         return true;
     }
 
@@ -930,9 +947,9 @@ private:
         if (m_skipping)
             return true;
         if (m_depth == 0)
-            return Stop("the JSON text must be an array of plants");
+            return Stop(NotAnArray());
         if (m_depth == 1)
-            return Stop(Where() + ": not an object");
+            return Stop(Reason(_("%s: not an object"), Where()));
         if (!m_field)
             return true; // an unknown field, of any kind
         const Field& f = *m_field;
@@ -943,13 +960,13 @@ private:
                 m_sink.Date(f, wxDateTime());
                 return true;
             }
-            return Stop(Where() + ", field " + f.key + ": expected " +
-                        (f.kind == Kind::Date ? "a date text or null" : "a text") + ", found " +
-                        kind);
+            return Stop(Reason(f.kind == Kind::Date ? _("%s, field %s: expected a date text or null, found %s")
+                                                    : _("%s, field %s: expected a text, found %s"),
+                               Where(), f.key, kind));
         }
         std::string why;
         if (!Assign(m_sink, f, *text, why))
-            return Stop(Where() + ", field " + f.key + ": " + why);
+            return Stop(Reason(_("%s, field %s: %s"), Where(), f.key, FromUtf8(why)));
         return true;
     }
 
@@ -976,8 +993,14 @@ ImportResult ImportJson(const std::string& text, PlantSink& sink)
     reader.Finish();
     if (reader.stopped)
         return result; // the output failed: not ok, no message, the warnings kept
+    if (!parsed && !reader.error.empty())
+        return Fail(reader.error);
     if (!parsed)
-        return Fail(reader.error.empty() ? "broken JSON" : reader.error);
+    {
+        const size_t at = std::min(reader.brokenAt, text.size());
+        const size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+        return Fail(Reason(_("broken JSON, line %zu"), line));
+    }
     result.ok = true;
     return result;
 }

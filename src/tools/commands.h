@@ -11,6 +11,7 @@
 struct ToolCommand
 {
     const char* name;
+    // Both marked for translation and shown translated.
     const char* synopsis; // its line in the tool's usage, after "tarsenio-dat "
     const char* help;     // what COMMAND --help prints
     ToolOptions options;
@@ -20,11 +21,17 @@ struct ToolCommand
 
 const std::vector<ToolCommand>& ToolCommands();
 
-// "usage: tarsenio-dat ..." with a line for each command.
-const std::string& ToolUsageText();
+// "usage: tarsenio-dat ..." with a line for each command, in the user's
+// language.
+std::string ToolUsageText();
 
-// The whole tool: argv[1] names the command. Returns the exit status.
+// The whole tool: argv[1] names the command. Returns the exit status. The
+// caller puts the user's language in place.
 int RunTool(int argc, char** argv);
+
+// The tool's texts in the user's language, from the catalogues beside it or
+// installed with it.
+void StartToolLanguage();
 
 // The commands themselves, with their help texts.
 extern const char* const kExportHelp;

@@ -22,6 +22,7 @@ int main(int argc, char** argv)
     wxInitializer wx;
     if (!wx.IsOk())
         return kToolBad;
+    StartToolLanguage();
 #ifdef _WIN32
     (void)argc;
     (void)argv;

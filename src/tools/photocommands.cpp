@@ -8,30 +8,30 @@
 #include <iostream>
 
 const char* const kPhotosHelp =
-    "usage: tarsenio-dat photos CATALOGUE.dat [--missing]\n"
-    "Lists every photo path of the catalogue that is not the placeholder: plant\n"
-    "name, slot, path and \"found\" or \"missing\" (found: a readable regular file),\n"
-    "separated by tabs, then a line of totals. --missing lists only the missing\n"
-    "ones. Exit status 0 when no photo is missing, 1 otherwise.\n";
+    wxTRANSLATE("usage: tarsenio-dat photos CATALOGUE.dat [--missing]\n"
+        "Lists every photo path of the catalogue that is not the placeholder: plant\n"
+        "name, slot, path and \"found\" or \"missing\" (found: a readable regular file),\n"
+        "separated by tabs, then a line of totals. --missing lists only the missing\n"
+        "ones. Exit status 0 when no photo is missing, 1 otherwise.\n");
 
 const char* const kRelinkHelp =
-    "usage: tarsenio-dat relink CATALOGUE.dat [--from PREFIX --to PREFIX] [--search DIR]\n"
-    "                           [--dry-run] [-o OUT]\n"
-    "Rewrites photo paths and saves the catalogue in place (or to OUT); everything\n"
-    "else in it stays as it was.\n"
-    "--from/--to  replaces a leading folder; a Windows prefix (C:\\..., \\\\server\\...)\n"
-    "             matches in any letter case, and its backslashes become \"/\"\n"
-    "--search DIR looks under DIR for each missing photo's file name and relinks\n"
-    "             it when exactly one file of that name is there\n"
-    "--dry-run    shows the changes and writes nothing\n"
-    "A path with characters a catalogue cannot hold (outside Windows-1252) is\n"
-    "refused, and then nothing is written.\n";
+    wxTRANSLATE("usage: tarsenio-dat relink CATALOGUE.dat [--from PREFIX --to PREFIX] [--search DIR]\n"
+        "                           [--dry-run] [-o OUT]\n"
+        "Rewrites photo paths and saves the catalogue in place (or to OUT); everything\n"
+        "else in it stays as it was.\n"
+        "--from/--to  replaces a leading folder; a Windows prefix (C:\\..., \\\\server\\...)\n"
+        "             matches in any letter case, and its backslashes become \"/\"\n"
+        "--search DIR looks under DIR for each missing photo's file name and relinks\n"
+        "             it when exactly one file of that name is there\n"
+        "--dry-run    shows the changes and writes nothing\n"
+        "A path with characters a catalogue cannot hold (outside Windows-1252) is\n"
+        "refused, and then nothing is written.\n");
 
 namespace {
 
 std::string Describe(const CatalogueRead& read, const PhotoLink& link)
 {
-    return "\"" + Utf8(read.records[link.record]->Nome()) + "\", photo " + std::to_string(link.slot);
+    return Utf8(wxString::Format(_("\"%s\", photo %d"), read.records[link.record]->Nome(), link.slot));
 }
 
 } // namespace
@@ -54,9 +54,10 @@ int RunPhotos(const ToolArgs& args)
         if (ok && args.Has("--missing"))
             continue;
         std::cout << Utf8(read.records[link.record]->Nome()) << '\t' << link.slot << '\t'
-                  << Utf8(link.path) << '\t' << (ok ? "found" : "missing") << '\n';
+                  << Utf8(link.path) << '\t' << Utf8(ok ? _("found") : _("missing")) << '\n';
     }
-    std::cout << "photos: " << found + missing << ", found: " << found << ", missing: " << missing
+    std::cout << Utf8(wxString::Format(_("photos: %zu, found: %zu, missing: %zu"), found + missing, found,
+                                       missing))
               << "\n";
     return missing == 0 ? kToolOk : kToolBad;
 }
@@ -67,11 +68,11 @@ int RunRelink(const ToolArgs& args)
     if (early >= 0)
         return early;
     if (args.HasValue("--from") != args.HasValue("--to"))
-        return ToolUsage("--from and --to go together", kRelinkHelp);
+        return ToolUsage(Utf8(_("--from and --to go together")), Translated(kRelinkHelp));
     if (args.HasValue("--from") && args.Value("--from").empty())
-        return ToolUsage("--from needs a prefix", kRelinkHelp);
+        return ToolUsage(Utf8(_("--from needs a prefix")), Translated(kRelinkHelp));
     if (!args.HasValue("--from") && !args.HasValue("--search"))
-        return ToolUsage("relink needs --from/--to or --search", kRelinkHelp);
+        return ToolUsage(Utf8(_("relink needs --from/--to or --search")), Translated(kRelinkHelp));
     const std::string input = args.positional[0];
     const std::string output = args.Value("-o");
 
@@ -81,8 +82,8 @@ int RunRelink(const ToolArgs& args)
     WarnIfCutShort(read);
     if (read.cutShort)
     {
-        std::cerr << "tarsenio-dat: " << input
-                  << ": a save would drop the record that was cut short; nothing written\n";
+        std::cerr << "tarsenio-dat: " << input << ": "
+                  << Utf8(_("a save would drop the record that was cut short; nothing written")) << "\n";
         return kToolBad;
     }
 
@@ -107,24 +108,35 @@ int RunRelink(const ToolArgs& args)
                   << "\n";
     for (const RelinkPlan::Unresolved& u : plan.unresolved)
     {
-        std::cout << (u.candidates ? "ambiguous: " : "not found: ") << Describe(read, u.link) << ": "
-                  << Utf8(u.link.path);
+        const wxString place = wxString::FromUTF8(Describe(read, u.link));
         if (u.candidates)
-            std::cout << " (" << u.candidates << " files named \"" << Utf8(FileNameOf(u.link.path))
-                      << "\")";
+            std::cout << Utf8(wxString::Format(
+                wxPLURAL("ambiguous: %s: %s (%d file named \"%s\")",
+                         "ambiguous: %s: %s (%d files named \"%s\")", u.candidates),
+                place, u.link.path, static_cast<int>(u.candidates), FileNameOf(u.link.path)));
+        else
+            std::cout << Utf8(wxString::Format(_("not found: %s: %s"), place, u.link.path));
         std::cout << "\n";
     }
     for (const RelinkPlan::Change& r : plan.refused)
-        std::cerr << "tarsenio-dat: " << Describe(read, r.link) << ": \"" << Utf8(r.to)
-                  << "\" has characters a catalogue cannot hold (outside Windows-1252)\n";
+        std::cerr << "tarsenio-dat: " << Describe(read, r.link) << ": "
+                  << Utf8(wxString::Format(
+                         _("\"%s\" has characters a catalogue cannot hold (outside Windows-1252)"), r.to))
+                  << "\n";
     if (!plan.refused.empty())
     {
-        std::cerr << "tarsenio-dat: nothing written\n";
+        std::cerr << "tarsenio-dat: " << Utf8(_("nothing written")) << "\n";
         return kToolBad;
     }
 
-    std::cout << "changed: " << plan.changes.size() << " paths, " << ChangesThatResolve(plan)
-              << " of them now resolve" << (args.Has("--dry-run") ? " (dry run, nothing written)" : "")
+    const size_t changed = plan.changes.size();
+    const wxString summary = wxString::Format(
+        wxPLURAL("changed: %zu path, %zu of them now resolve", "changed: %zu paths, %zu of them now resolve",
+                 changed),
+        changed, ChangesThatResolve(plan));
+    std::cout << Utf8(args.Has("--dry-run")
+                          ? wxString::Format(_("%s (dry run, nothing written)"), summary)
+                          : summary)
               << "\n";
     if (args.Has("--dry-run") || (plan.changes.empty() && output.empty()))
         return kToolOk;

@@ -14,13 +14,13 @@
 #include <iostream>
 
 const char* const kReportHelp =
-    "usage: tarsenio-dat report CATALOGUE.dat [--title TITLE] [-o OUT.html]\n"
-    "Writes the catalogue as one self-contained HTML page (to OUT or standard\n"
-    "output): the title (by default the catalogue's file name), the number of\n"
-    "plants, bar charts of plants per genus and per condition, and a table of all\n"
-    "plants, sortable by a click on a heading, with the first photo of each as a\n"
-    "thumbnail. Photos that are missing or do not decode are counted at the end.\n"
-    "The page is in the interface's language.\n";
+    wxTRANSLATE("usage: tarsenio-dat report CATALOGUE.dat [--title TITLE] [-o OUT.html]\n"
+        "Writes the catalogue as one self-contained HTML page (to OUT or standard\n"
+        "output): the title (by default the catalogue's file name), the number of\n"
+        "plants, bar charts of plants per genus and per condition, and a table of all\n"
+        "plants, sortable by a click on a heading, with the first photo of each as a\n"
+        "thumbnail. Photos that are missing or do not decode are counted at the end.\n"
+        "The page is in the interface's language.\n");
 
 int RunReport(const ToolArgs& args)
 {

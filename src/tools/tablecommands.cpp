@@ -6,55 +6,59 @@
 #include "fileio.h"
 #include "tablefiles.h"
 
+#include <wx/log.h>
+
 #include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <string>
 
 const char* const kExportHelp =
-    "usage: tarsenio-dat export CATALOGUE.dat [--format csv|json] [--separator ';'] [--raw] [-o OUT]\n"
-    "Writes every plant of the catalogue, in catalogue order, as CSV (the default,\n"
-    "RFC 4180 with a header row) or as a JSON array, in UTF-8, to standard output\n"
-    "(also -o -) or to OUT, which must not be a FIFO or a device. Dates are\n"
-    "YYYY-MM-DD; an unset date is empty (CSV) or null (JSON).\n"
-    "--separator ';' separates CSV fields with semicolons, as spreadsheets set to\n"
-    "Italian expect.\n"
-    "In CSV, a text that a spreadsheet would run as a formula (one that begins,\n"
-    "after any quotes ('), with = + - @, a tab or a carriage return) is written\n"
-    "with one more quote in front; import takes it off again. --raw writes every\n"
-    "text exactly as it is.\n";
+    wxTRANSLATE("usage: tarsenio-dat export CATALOGUE.dat [--format csv|json] [--separator ';'] [--raw] [-o OUT]\n"
+        "Writes every plant of the catalogue, in catalogue order, as CSV (the default,\n"
+        "RFC 4180 with a header row) or as a JSON array, in UTF-8, to standard output\n"
+        "(also -o -) or to OUT, which must not be a FIFO or a device. Dates are\n"
+        "YYYY-MM-DD; an unset date is empty (CSV) or null (JSON).\n"
+        "--separator ';' separates CSV fields with semicolons, as spreadsheets set to\n"
+        "Italian expect.\n"
+        "In CSV, a text that a spreadsheet would run as a formula (one that begins,\n"
+        "after any quotes ('), with = + - @, a tab or a carriage return) is written\n"
+        "with one more quote in front; import takes it off again. --raw writes every\n"
+        "text exactly as it is.\n");
 
 const char* const kImportHelp =
-    "usage: tarsenio-dat import IN.csv|IN.json [--format csv|json] [--raw] -o CATALOGUE.dat\n"
-    "Builds a catalogue from a CSV or JSON table (format from the file's extension\n"
-    "unless --format says). Columns may come in any order; an empty date (or null)\n"
-    "stays unset; a missing column takes what a new plant gets, but a missing\n"
-    "DataAcq or DataRinvaso stays unset too; unknown columns are ignored with a\n"
-    "warning. The CSV separator (',' or ';') is found from the header row. On bad\n"
-    "input, a table with none of a plant's columns, or a text of 4 GiB or more,\n"
-    "nothing is written; nor is a read-only catalogue replaced, nor a FIFO or a\n"
-    "device. In CSV, one quote (') is taken off a text that begins with quotes\n"
-    "followed by = + - @, a tab or a carriage return, as export put it there;\n"
-    "--raw reads every text exactly as it is.\n";
+    wxTRANSLATE("usage: tarsenio-dat import IN.csv|IN.json [--format csv|json] [--raw] -o CATALOGUE.dat\n"
+        "Builds a catalogue from a CSV or JSON table (format from the file's extension\n"
+        "unless --format says). Columns may come in any order; an empty date (or null)\n"
+        "stays unset; a missing column takes what a new plant gets, but a missing\n"
+        "DataAcq or DataRinvaso stays unset too; unknown columns are ignored with a\n"
+        "warning. The CSV separator (',' or ';') is found from the header row. On bad\n"
+        "input, a table with none of a plant's columns, or a text of 4 GiB or more,\n"
+        "nothing is written; nor is a read-only catalogue replaced, nor a FIFO or a\n"
+        "device. In CSV, one quote (') is taken off a text that begins with quotes\n"
+        "followed by = + - @, a tab or a carriage return, as export put it there;\n"
+        "--raw reads every text exactly as it is.\n");
 
 const char* const kCheckHelp =
-    "usage: tarsenio-dat check CATALOGUE.dat\n"
-    "Prints the version, the number of plants, whether a record at the end was cut\n"
-    "short, and each date text that did not parse. Exit status 0 when the file is\n"
-    "sound, 1 when not.\n";
+    wxTRANSLATE("usage: tarsenio-dat check CATALOGUE.dat\n"
+        "Prints the version, the number of plants, whether a record at the end was cut\n"
+        "short, and each date text that did not parse. Exit status 0 when the file is\n"
+        "sound, 1 when not.\n");
 
 namespace {
 
-int Usage(const std::string& why)
+int Usage(const wxString& why)
 {
-    return ToolUsage(why, ToolUsageText());
+    return ToolUsage(Utf8(why), ToolUsageText());
 }
 
 void WarnOfBadDates(const CatalogueRead& read)
 {
     for (const BadDateText& b : read.badDates)
-        std::cerr << "tarsenio-dat: warning: record " << b.record + 1 << ", field "
-                  << FieldKey(b.field) << ": \"" << Utf8(b.text) << "\" is not a date\n";
+        std::cerr << "tarsenio-dat: "
+                  << Utf8(wxString::Format(_("warning: record %zu, field %s: \"%s\" is not a date"),
+                                           b.record + 1, FieldKey(b.field), b.text))
+                  << "\n";
 }
 
 } // namespace
@@ -63,15 +67,15 @@ int RunExport(const ToolArgs& a)
 {
     const std::string input = a.First();
     if (input.empty())
-        return Usage("export needs a catalogue file");
+        return Usage(_("export needs a catalogue file"));
     exchange::TableFormat format;
     format.json = a.Value("--format") == "json";
     if (format.json && a.HasValue("--separator"))
-        return Usage("--separator is for CSV only");
+        return Usage(_("--separator is for CSV only"));
     format.separator = a.HasValue("--separator") ? a.Value("--separator")[0] : ',';
     format.raw = a.Has("--raw");
     if (format.json && format.raw)
-        return Usage("--raw is for CSV only");
+        return Usage(_("--raw is for CSV only"));
 
     // The table is made as the catalogue is read, and goes out a piece at a
     // time: no plant is made, so a huge catalogue costs little memory.
@@ -116,8 +120,10 @@ int RunExport(const ToolArgs& a)
     if (written)
         return kToolOk;
     if (toStdout)
-        std::cerr << "tarsenio-dat: cannot write to standard output: "
-                  << std::strerror(writeError) << "\n";
+        std::cerr << "tarsenio-dat: "
+                  << Utf8(wxString::Format(_("cannot write to standard output: %s"),
+                                           wxSysErrorMsgStr(writeError)))
+                  << "\n";
     else
         std::cerr << "tarsenio-dat: " << output << ": " << Utf8(error) << "\n";
     return kToolBad;
@@ -128,11 +134,11 @@ int RunImport(const ToolArgs& a)
     const std::string input = a.First();
     const std::string output = a.Value("-o");
     if (input.empty())
-        return Usage("import needs a CSV or JSON file");
+        return Usage(_("import needs a CSV or JSON file"));
     if (output.empty())
-        return Usage("import needs -o CATALOGUE.dat");
+        return Usage(_("import needs -o CATALOGUE.dat"));
     if (a.HasValue("--separator"))
-        return Usage("import finds the separator by itself");
+        return Usage(_("import finds the separator by itself"));
 
     std::string text;
     wxString error;
@@ -146,12 +152,13 @@ int RunImport(const ToolArgs& a)
                                          : exchange::IsJsonTable(input, text);
     format.raw = a.Has("--raw");
     if (format.json && format.raw)
-        return Usage("--raw is for CSV only");
+        return Usage(_("--raw is for CSV only"));
     // The catalogue is written as the table is read: no plant is made, so a
     // huge table costs little more than its text.
     const exchange::CatalogueImport r = exchange::ImportToFile(text, format, wxString::FromUTF8(output));
     for (const std::string& w : r.table.warnings)
-        std::cerr << "tarsenio-dat: warning: " << w << "\n";
+        std::cerr << "tarsenio-dat: " << Utf8(wxString::Format(_("warning: %s"), wxString::FromUTF8(w)))
+                  << "\n";
     if (!r.table.ok && !r.table.error.empty())
     {
         std::cerr << "tarsenio-dat: " << input << ": " << r.table.error << "\n";
@@ -163,8 +170,12 @@ int RunImport(const ToolArgs& a)
         return kToolBad;
     }
     for (const auto& [record, key] : r.table.unstorable)
-        std::cerr << "tarsenio-dat: warning: record " << record + 1 << ", field " << key
-                  << ": characters the catalogue cannot hold were written as \"?\"\n";
+        std::cerr << "tarsenio-dat: "
+                  << Utf8(wxString::Format(
+                         _("warning: record %zu, field %s: characters the catalogue cannot hold were "
+                           "written as \"?\""),
+                         record + 1, key))
+                  << "\n";
     return kToolOk;
 }
 
@@ -172,20 +183,22 @@ int RunCheck(const ToolArgs& a)
 {
     const std::string input = a.First();
     if (input.empty())
-        return Usage("check needs a catalogue file");
+        return Usage(_("check needs a catalogue file"));
     if (!a.values.empty() || a.Has("--raw"))
-        return Usage("check takes no options");
+        return Usage(_("check takes no options"));
     CatalogueRead read;
     read.datesOnly = true;
     if (!LoadCatalogue(input, read))
         return kToolBad;
-    std::cout << "version: " << read.version << "\n"
-              << "plants: " << read.records.GetCount() << "\n"
-              << "last record cut short: " << (read.cutShort ? "yes" : "no") << "\n";
+    std::cout << Utf8(wxString::Format(_("version: %d"), static_cast<int>(read.version))) << "\n"
+              << Utf8(wxString::Format(_("plants: %zu"), read.records.GetCount())) << "\n"
+              << Utf8(read.cutShort ? _("last record cut short: yes") : _("last record cut short: no"))
+              << "\n";
     for (const BadDateText& b : read.badDates)
-        std::cout << "date that does not parse: record " << b.record + 1 << ", field "
-                  << FieldKey(b.field) << ": \"" << Utf8(b.text) << "\"\n";
+        std::cout << Utf8(wxString::Format(_("date that does not parse: record %zu, field %s: \"%s\""),
+                                           b.record + 1, FieldKey(b.field), b.text))
+                  << "\n";
     const bool sound = !read.cutShort && read.badDates.empty();
-    std::cout << (sound ? "sound" : "not sound") << "\n";
+    std::cout << Utf8(sound ? _("sound") : _("not sound")) << "\n";
     return sound ? kToolOk : kToolBad;
 }

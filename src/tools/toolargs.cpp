@@ -16,7 +16,7 @@ bool ParseToolArgs(int argc, char** argv, const ToolOptions& accepted, ToolArgs&
         {
             if (i + 1 >= argc)
             {
-                why = arg + " needs a value";
+                why = Utf8(wxString::Format(_("%s needs a value"), wxString::FromUTF8(arg)));
                 return false;
             }
             const std::string value = argv[++i];
@@ -26,14 +26,14 @@ bool ParseToolArgs(int argc, char** argv, const ToolOptions& accepted, ToolArgs&
         }
         else if (arg.size() > 1 && arg[0] == '-')
         {
-            why = "unknown option " + arg;
+            why = Utf8(wxString::Format(_("unknown option %s"), wxString::FromUTF8(arg)));
             return false;
         }
         else if (args.positional.size() < accepted.mostPositional)
             args.positional.push_back(arg);
         else
         {
-            why = "unexpected argument " + arg;
+            why = Utf8(wxString::Format(_("unexpected argument %s"), wxString::FromUTF8(arg)));
             return false;
         }
     }
@@ -50,12 +50,18 @@ int NeedsOneCatalogue(const ToolArgs& args, const char* command, const char* hel
 {
     return args.positional.size() == 1
                ? -1
-               : ToolUsage(std::string(command) + " needs one catalogue file", help);
+               : ToolUsage(Utf8(wxString::Format(_("%s needs one catalogue file"), command)),
+                           Translated(help));
 }
 
 std::string Utf8(const wxString& s)
 {
     return std::string(s.utf8_str());
+}
+
+std::string Translated(const char* text)
+{
+    return Utf8(wxGetTranslation(text));
 }
 
 bool Readable(const std::string& path, const CatalogueRead& read)
@@ -64,9 +70,9 @@ bool Readable(const std::string& path, const CatalogueRead& read)
         return true;
     std::cerr << "tarsenio-dat: " << path << ": ";
     if (read.status == CatalogueStatus::BadVersion)
-        std::cerr << "unknown catalogue version\n";
+        std::cerr << Utf8(_("unknown catalogue version")) << "\n";
     else
-        std::cerr << (read.ioError.empty() ? "not a catalogue file" : Utf8(read.ioError)) << "\n";
+        std::cerr << Utf8(read.ioError.empty() ? _("not a catalogue file") : read.ioError) << "\n";
     return false;
 }
 
@@ -79,5 +85,6 @@ bool LoadCatalogue(const std::string& path, CatalogueRead& read)
 void WarnIfCutShort(const CatalogueRead& read)
 {
     if (read.cutShort)
-        std::cerr << "tarsenio-dat: warning: the last record was cut short and is left out\n";
+        std::cerr << "tarsenio-dat: " << Utf8(_("warning: the last record was cut short and is left out"))
+                  << "\n";
 }

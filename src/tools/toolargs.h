@@ -4,6 +4,7 @@
 #include "catalogue.h"
 
 #include <wx/string.h>
+#include <wx/translation.h>
 
 #include <cstddef>
 #include <functional>
@@ -53,7 +54,8 @@ bool ParseToolArgs(int argc, char** argv, const ToolOptions& accepted, ToolArgs&
 int ToolUsage(const std::string& why, const std::string& usage);
 
 // -1 when there is one file to work on, otherwise the usage error that
-// "COMMAND needs one catalogue file".
+// "COMMAND needs one catalogue file", with the command's help (as marked
+// for translation).
 int NeedsOneCatalogue(const ToolArgs& args, const char* command, const char* help);
 
 // Reads a catalogue or says why not on standard error.
@@ -63,5 +65,7 @@ bool Readable(const std::string& path, const CatalogueRead& read);
 void WarnIfCutShort(const CatalogueRead& read);
 
 std::string Utf8(const wxString& s);
+// A text marked with wxTRANSLATE, in the user's language, as UTF-8.
+std::string Translated(const char* text);
 
 #endif

@@ -38,7 +38,7 @@ wxString PlantLines(const std::vector<wxString>& lines)
     for (size_t i = 0; i < lines.size() && i < shown; ++i)
         text << "\n- " << lines[i];
     if (lines.size() > shown)
-        text << "\n" << wxString::Format(_("e altre %u"), unsigned(lines.size() - shown));
+        text << "\n" << wxString::Format(wxPLURAL("e %u altra", "e altre %u", lines.size() - shown), unsigned(lines.size() - shown));
     return text;
 }
 
@@ -152,9 +152,9 @@ int AskRecover(const RecoveryInfo& info)
         info.cataloguePath.empty() ? _("un catalogo nuovo, mai salvato") : info.cataloguePath;
     const wxDateTime when = info.time.IsValid() ? info.time : wxDateTime::Now();
     wxMessageDialog box(nullptr,
-                        wxString::Format(_U8("Tarsenio si è chiuso senza salvare le modifiche di "
+                        wxString::Format(_U8N("Tarsenio si è chiuso senza salvare le modifiche di %s. Una copia del %s alle %s con %u pianta può essere recuperata.", "Tarsenio si è chiuso senza salvare le modifiche di "
                                              "%s. Una copia del %s alle %s con %u piante può "
-                                             "essere recuperata."),
+                                             "essere recuperata.", info.count),
                                          name, when.Format("%d/%m/%Y"), when.Format("%H:%M:%S"),
                                          static_cast<unsigned>(info.count)),
                         _("Recupero"), wxYES_NO | wxCANCEL | wxICON_QUESTION);
@@ -190,9 +190,9 @@ void TellReadOnly(const wxString& path)
 void TellCutShort(const wxString& path, size_t plants)
 {
     // A save would make the loss final: the user must know before.
-    ShowBox(wxString::Format(_U8("Il file finisce a metà di una scheda: forse è stato "
+    ShowBox(wxString::Format(_U8N("Il file finisce a metà di una scheda: forse è stato copiato solo in parte. È stata letta %u pianta; salvando il catalogo si conserverà solo questa.", "Il file finisce a metà di una scheda: forse è stato "
                                "copiato solo in parte. Sono state lette %u piante; "
-                               "salvando il catalogo si conserveranno solo queste."),
+                               "salvando il catalogo si conserveranno solo queste.", plants),
                              static_cast<unsigned>(plants)),
             _("Catalogo incompleto"), wxOK | wxICON_WARNING, path);
 }

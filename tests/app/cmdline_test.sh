@@ -11,7 +11,9 @@ cd "$dir"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # Runs the program with no display at all; sets status, out.txt, err.txt.
-run() { env -u DISPLAY -u WAYLAND_DISPLAY "$prog" "$@" >out.txt 2>err.txt; status=$?; }
+# It speaks English unless LANG says otherwise.
+run() { env -u DISPLAY -u WAYLAND_DISPLAY -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=${LANG_RUN:-C.UTF-8} \
+  "$prog" "$@" >out.txt 2>err.txt; status=$?; }
 
 for help in --help -h; do
   run "$help"
@@ -42,6 +44,15 @@ check_usage_error() { # expected text in the error line, then the arguments
 check_usage_error "bogus" --bogus
 check_usage_error "b.dat" a.dat b.dat
 check_usage_error "bogus" --bogus a.dat b.dat -x   # several faults, one line
+
+# In Italian: the program's texts from its catalogue, the parser's from the
+# toolkit's (wx3.2-i18n).
+LANG_RUN=it_IT.UTF-8 run --help
+[ "$(head -n 1 out.txt)" = "Tarsenio: un catalogo di piante carnivore. Apre CATALOGO.dat, se indicato, appena si mostra la finestra." ] &&
+  grep -q '^Utilizzo: tarsenio .*--version.*\[CATALOGO.dat\]' out.txt &&
+  grep -qx $'  -h, --help\tmostra questo aiuto ed esce' out.txt || fail "--help in Italian printed: $(cat out.txt)"
+LANG_RUN=it_IT.UTF-8 run --bogus
+[ "$(head -n 1 err.txt)" = "tarsenio: Opzione lunga 'bogus' sconosciuta" ] || fail "--bogus in Italian: $(cat err.txt)"
 
 # Without a display a catalogue to open is not a usage error: the toolkit
 # says it cannot start, as it does with no argument.

@@ -276,7 +276,7 @@ TEST(Exchange, BadInputIsRefusedWithItsPlace)
     const Case cases[] = {
         {false, "Nome,DataAcq\na,2009-02-29\n", "line 2, field DataAcq: \"2009-02-29\" is not a date in the form YYYY-MM-DD"},
         {false, "Nome,DataAcq\na,5/3/2009\n", "line 2, field DataAcq"},
-        {false, "Nome,Genere\na,b\nc\n", "line 3: 1 fields where the header has 2"},
+        {false, "Nome,Genere\na,b\nc\n", "line 3: 1 field where the header has 2"},
         {false, "Nome\nok\n\xC3\x28\n", "line 3: text that is not UTF-8"},
         {false, "Nome,Nome\na,b\n", "line 1: the column Nome appears twice"},
         {true, "[{\"Nome\": \"a\"}, {\"Nome\": 7}]", "record 2, field Nome: expected a text, found number"},
@@ -284,6 +284,7 @@ TEST(Exchange, BadInputIsRefusedWithItsPlace)
         {true, "[{\"Nome\": \"a\"", "broken JSON"},
         {true, "{\"Nome\": \"a\"}", "the JSON text must be an array of plants"},
         {true, "[{\"Nome\": \"\xFF\"}]", "broken JSON"},
+        {true, "[\n{\"Nome\": \"a\"},\n{\"Nome\": x}]", "broken JSON, line 3"},
         // Tables that hold none of the plant's keys are not catalogues.
         {false, "Data,Descrizione,Importo\r\n2024-01-01,pane,3\r\n2024-01-02,latte,1\r\n", "line 1: "},
         {false, "\r\n\r\nData;Importo\r\n1;2\r\n", "line 3: "},

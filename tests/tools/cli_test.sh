@@ -192,5 +192,44 @@ expect_status 2 "$tool" export
 expect_status 2 "$tool" import in.csv
 expect_status 2 "$tool" export one.dat --format xml
 
+# The user's language, from the catalogues beside the tool: its usage, its
+# help, a table's reasons and its counts, in Italian and in English, each
+# count with its plural form. The texts need no system locale.
+printf 'Nome,Genere\r\n"Uno,Drosera\r\n' > open.csv
+printf 'Nome,Colore\r\nUno,rosso\r\n' > one.csv
+printf 'Nome,Colore,Prezzo\r\nUno,rosso,3\r\n' > two.csv
+speaks() { # language, what it says (a line of the output or the errors), then the command
+  local lang=$1 want=$2; shift 2
+  LANG=$lang "$@" >out.txt 2>err.txt
+  grep -qxF -- "$want" out.txt err.txt || fail "under $lang, $* did not say: $want
+$(cat out.txt err.txt)"
+}
+for lang in it_IT.UTF-8 en_US.UTF-8; do
+  if [ "$lang" = it_IT.UTF-8 ]; then
+    usage="uso: tarsenio-dat export CATALOGO.dat [--format csv|json] [--separator ';'] [--raw] [-o USCITA]"
+    help="uso: tarsenio-dat check CATALOGO.dat"
+    bad="tarsenio-dat: open.csv: riga 2: un campo tra virgolette non è chiuso"
+    one='tarsenio-dat: attenzione: ignorata la colonna sconosciuta "Colore"'
+    two='tarsenio-dat: attenzione: ignorate le colonne sconosciute "Colore", "Prezzo"'
+    labels="1 etichetta su 1 pagina"
+    checked="piante: 1"
+  else
+    usage="usage: tarsenio-dat export CATALOGUE.dat [--format csv|json] [--separator ';'] [--raw] [-o OUT]"
+    help="usage: tarsenio-dat check CATALOGUE.dat"
+    bad="tarsenio-dat: open.csv: line 2: a quoted field is not closed"
+    one='tarsenio-dat: warning: ignoring the unknown column "Colore"'
+    two='tarsenio-dat: warning: ignoring the unknown columns "Colore", "Prezzo"'
+    labels="1 label on 1 page"
+    checked="plants: 1"
+  fi
+  speaks "$lang" "$usage" "$tool" --help
+  speaks "$lang" "$help" "$tool" check --help
+  speaks "$lang" "$bad" "$tool" import open.csv -o lang.dat
+  speaks "$lang" "$one" "$tool" import one.csv -o lang.dat
+  speaks "$lang" "$checked" "$tool" check lang.dat
+  speaks "$lang" "$two" "$tool" import two.csv -o lang.dat
+  speaks "$lang" "$labels" "$tool" labels lang.dat -o lang.pdf
+done
+
 [ "$failures" = 0 ] && echo "tarsenio-dat: all checks passed"
 [ "$failures" = 0 ]

@@ -1,5 +1,8 @@
 # Shared by the tarsenio-dat end-to-end scripts: a scratch folder to work
-# in, failures counted rather than fatal, and exit codes checked.
+# in, failures counted rather than fatal, and exit codes checked. The tool
+# speaks English here, whatever the machine's language.
+export LANG=C.UTF-8
+unset LANGUAGE LC_ALL LC_MESSAGES
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"

@@ -151,6 +151,24 @@ protected:
     wxString m_directory;
 };
 
+// A file chooser answered with a path and, for a save, one of its filters.
+class ExpectChooser : public wxExpectModalBase<wxFileDialog, ExpectChooser>
+{
+public:
+    explicit ExpectChooser(const wxString& path, int filter = -1) : m_path(path), m_filter(filter) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dlg) const override
+    {
+        if (m_filter >= 0)
+            dlg->SetFilterIndex(m_filter);
+        dlg->SetPath(m_path);
+        return wxID_OK;
+    }
+    wxString m_path;
+    int m_filter;
+};
+
 inline ExpectFileDialog ExpectOpen(const wxString& path, int answer = wxID_OK)
 {
     return ExpectFileDialog("Scegli il file da caricare", wxFD_OPEN, path, answer);

@@ -4,12 +4,15 @@
 #include "../tempdir.h"
 
 #include "catalogue.h"
+#include "wildcards.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/translation.h>
 
 #include <sys/stat.h>
+
+#include <fstream>
 
 namespace {
 
@@ -144,4 +147,51 @@ TEST(Translation, FileTextsAndBoxes)
                                 wxYES_NO | wxCANCEL, wxID_YES),
                   ExpectSave("", wxID_CANCEL));
     ASSERT_FALSE(wxTheApp->IsScheduledForDestruction(frm.get()));
+}
+
+// The program's own catalogues, Italian and English, translate the texts
+// whose source is English (menus, filters) and the reasons the table import
+// gives, with the plural form for the count.
+TEST(Translation, ItalianAndEnglishCataloguesOfTheProgram)
+{
+    const struct
+    {
+        const char* lang;
+        const char* helpMenu;
+        const char* about;
+        const char* catalogueFilter;
+        const char* caption;
+        const char* notClosed;
+        const char* oneColumn;
+        const char* twoColumns;
+    } rows[] = {
+        {"it", "Aiuto", "Informazioni...", "File DAT (*.dat)|", "Importa tabella",
+         "riga 2: un campo tra virgolette non è chiuso", "ignorata la colonna sconosciuta \"Colore\"",
+         "ignorate le colonne sconosciute \"Colore\", \"Prezzo\""},
+        {"en", "Help", "About...", "DAT files (*.dat)|", "Import table",
+         "line 2: a quoted field is not closed", "ignoring the unknown column \"Colore\"",
+         "ignoring the unknown columns \"Colore\", \"Prezzo\""},
+    };
+    TempDir dir;
+    std::ofstream(dir.File("open.csv").ToStdString()) << "Nome,Genere\r\n\"Uno,Drosera\r\n";
+    std::ofstream(dir.File("one.csv").ToStdString()) << "Nome,Colore\r\nUno,rosso\r\n";
+    std::ofstream(dir.File("two.csv").ToStdString()) << "Nome,Colore,Prezzo\r\nUno,rosso,3\r\n";
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.lang);
+        CatalogueScope scope(row.lang, BUILD_LOCALE_DIR);
+        ASSERT_TRUE(scope.loaded);
+        auto frm = MakeMainWindow();
+        wxMenuBar* bar = frm->GetMenuBar();
+        EXPECT_EQ(bar->GetMenuLabelText(bar->GetMenuCount() - 1), row.helpMenu);
+        EXPECT_EQ(bar->FindItem(LunerbaFrm::ID_MNU_ABOUT_1012)->GetItemLabelText(), row.about);
+        EXPECT_TRUE(CatalogueWildcard().StartsWith(row.catalogueFilter)) << CatalogueWildcard();
+
+        wxTEST_DIALOG(SendCommand(frm.get(), LunerbaFrm::ID_MNU_IMPORTA), ExpectChooser(dir.File("open.csv")),
+                      ExpectBox(row.caption, "", {row.notClosed}));
+        wxTEST_DIALOG(SendCommand(frm.get(), LunerbaFrm::ID_MNU_IMPORTA), ExpectChooser(dir.File("one.csv")),
+                      ExpectBox(row.caption, "", {row.oneColumn}));
+        wxTEST_DIALOG(SendCommand(frm.get(), LunerbaFrm::ID_MNU_IMPORTA), ExpectChooser(dir.File("two.csv")),
+                      ExpectBox(row.caption, "", {row.twoColumns}));
+    }
 }

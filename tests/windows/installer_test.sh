@@ -19,7 +19,7 @@ reg add 'HKLM\Software\Classes\.dat\OpenWithProgids' /v Other.Data /d '' /f >/de
 
 "$WINE" "$setup" /S || fail "the silent install exited $?"
 for f in tarsenio.exe tarsenio-dat.exe pi.jpg COPYING.txt locale/en/LC_MESSAGES/LunerbaFrmApp.mo \
-         locale/it/LC_MESSAGES/wxstd-3.2.mo uninstall.exe; do
+         locale/it/LC_MESSAGES/wxstd-3.2.mo locale/it/LC_MESSAGES/LunerbaFrmApp.mo uninstall.exe; do
   [ -f "$programs/$f" ] || fail "not installed: $f"
 done
 [ -f "$shortcut" ] || fail "no Start-menu entry"
