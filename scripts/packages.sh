@@ -1,5 +1,5 @@
 # The Debian packages the build needs; sourced by the run and test scripts.
-BUILD_PACKAGES=(g++ make cmake pkg-config gettext libwxgtk3.2-dev nlohmann-json3-dev libhpdf-dev)
+BUILD_PACKAGES=(g++ make cmake pkg-config gettext libwxgtk3.2-dev libgtk-3-dev nlohmann-json3-dev libhpdf-dev)
 # The toolkit's texts and the system's error reasons in the user's language.
 RUN_PACKAGES=(xauth wx3.2-i18n libc-l10n)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev xvfb xauth locales x11-utils desktop-file-utils appstream xdotool xclip clang libclang-rt-14-dev chromium)
