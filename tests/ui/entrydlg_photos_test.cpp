@@ -159,8 +159,10 @@ TEST(EntryDlgPhotos, AFileThatIsNoPhotoIsRefusedAndTheSlotStays)
     ASSERT_FALSE(dir.Path().empty());
     const wxString photo = Save(MakeImage(20, 20, [](int, int) { return *wxRED; }),
                                 dir / "rossa.png", wxBITMAP_TYPE_PNG);
-    const wxString table = WriteBytes(dir / "piante.csv", std::string("Nome;Genere\nx;Drosera\n"));
-    const wxString broken = WriteBytes(dir / "rotta.jpg", std::string("\xFF\xD8\xFF\xE0 no more", 13));
+    const wxString table =
+        WriteBytes(dir / "piante.csv", std::string("Nome;Genere\nx;Drosera\n"));
+    const wxString broken =
+        WriteBytes(dir / "rotta.jpg", std::string("\xFF\xD8\xFF\xE0 no more", 13));
     struct Case
     {
         wxString chosen;

@@ -294,7 +294,8 @@ TEST(EntryDlg, DatesComeBackAsDaysAtMidnight)
     // A date emptied by the user comes back unset.
     EntryDlg emptied(nullptr);
     emptied.SetM_datacquisto(kMarch5At1430);
-    ShowAndConfirm(emptied, [](EntryDlg& d) { d.WxDatePickerAcquisto->SetValue(wxInvalidDateTime); });
+    ShowAndConfirm(emptied,
+                   [](EntryDlg& d) { d.WxDatePickerAcquisto->SetValue(wxInvalidDateTime); });
     EXPECT_FALSE(emptied.GetM_datacquisto().IsValid());
 }
 
