@@ -66,10 +66,11 @@ if(!table||!table.tHead||!table.tBodies.length)return;
 var body=table.tBodies[0],heads=table.tHead.rows[0].cells;
 var collator=new Intl.Collator(document.documentElement.lang||undefined,{numeric:true,sensitivity:"base"});
 var current=-1,ascending=true;
+function key(cell){var t=cell.querySelector("time");return t?t.getAttribute("datetime"):cell.textContent;}
 function sortBy(col){
 ascending=col===current?!ascending:true;current=col;
 var rows=Array.prototype.slice.call(body.rows);
-rows.sort(function(a,b){var r=collator.compare(a.cells[col].textContent,b.cells[col].textContent);return ascending?r:-r;});
+rows.sort(function(a,b){var r=collator.compare(key(a.cells[col]),key(b.cells[col]));return ascending?r:-r;});
 var all=document.createDocumentFragment();
 rows.forEach(function(r){all.appendChild(r);});
 body.appendChild(all);
@@ -156,13 +157,18 @@ void AppendCell(std::string& out, const wxString& text)
     out += "</td>";
 }
 
-void AppendDateCell(std::string& out, const wxDateTime& date)
+// Shown as the list shows it, sorted by the date itself.
+void AppendDateCell(std::string& out, const wxDateTime& date, const wxString& format)
 {
     std::string iso;
     AppendIsoDate(date, iso);
     out += "<td class=\"date\">";
     if (!iso.empty())
-        out += "<time datetime=\"" + iso + "\">" + iso + "</time>";
+    {
+        out += "<time datetime=\"" + iso + "\">";
+        Append(out, date.Format(format, wxDateTime::Local));
+        out += "</time>";
+    }
     out += "</td>";
 }
 
@@ -266,6 +272,7 @@ std::string BuildReportPage(const ReportPage& page)
     out += "<th scope=\"col\" data-nosort>";
     Append(out, _("Foto"));
     out += "</th></tr></thead>\n<tbody>\n";
+    const wxString dateFormat = ScreenDateFormat();
     for (size_t i = 0; i < n; ++i)
     {
         const PiantaRecord& p = *plants[i];
@@ -276,8 +283,8 @@ std::string BuildReportPage(const ReportPage& page)
         AppendCell(out, p.Sottospecie());
         AppendCell(out, p.Varieta());
         AppendCell(out, p.Condizione());
-        AppendDateCell(out, p.DataAcq());
-        AppendDateCell(out, p.DataAgg());
+        AppendDateCell(out, p.DataAcq(), dateFormat);
+        AppendDateCell(out, p.DataAgg(), dateFormat);
         out += "<td class=\"photo\">";
         if (i < page.thumbnails.size() && !page.thumbnails[i].jpeg.empty())
         {

@@ -4,10 +4,51 @@
 
 #include <wx/intl.h>
 #include <wx/translation.h>
+#include <wx/uilocale.h>
+
+wxString ScreenFormatFor(const wxString& localeFormat, const wxString& fallback)
+{
+    wxString out;
+    wxString seen; // the conversions met, in order
+    for (size_t i = 0; i < localeFormat.length(); ++i)
+    {
+        const wxUniChar c = localeFormat[i];
+        if (c != '%')
+        {
+            out += c;
+            continue;
+        }
+        if (++i == localeFormat.length())
+            return fallback;
+        wxUniChar spec = localeFormat[i];
+        if (spec == 'e')
+            spec = 'd'; // day without its leading zero: ours keeps it
+        else if (spec == 'Y')
+            spec = 'y';
+        if (spec == '%')
+        {
+            out += "%%";
+            continue;
+        }
+        if ((spec != 'd' && spec != 'm' && spec != 'y') || seen.Find(spec) != wxNOT_FOUND)
+            return fallback;
+        seen += spec;
+        out << '%' << spec;
+    }
+    return seen.length() == 3 ? out : fallback;
+}
 
 wxString ScreenDateFormat()
 {
-    return _("%d/%m/%y");
+    // The date pickers take their order from the locale and cannot be told
+    // otherwise: every date on screen takes the same order. Without a
+    // locale (the C one) the translation of the format decides.
+    const wxUILocale& locale = wxUILocale::GetCurrent();
+    const wxString name = locale.GetName();
+    const wxString fallback = _("%d/%m/%y");
+    if (name.empty() || name == "C" || name == "POSIX" || name.StartsWith("C."))
+        return fallback;
+    return ScreenFormatFor(locale.GetInfo(wxLOCALE_SHORT_DATE_FMT), fallback);
 }
 
 wxString ScreenDateText(const wxDateTime& date)

@@ -6,12 +6,19 @@
 
 #include <string>
 
-// The date as the screen shows it: the translated "%d/%m/%y" in local time.
-// An unset date shows as an empty text.
+// The date as the screen shows it, in local time. An unset date shows as an
+// empty text.
 wxString ScreenDateText(const wxDateTime& date);
 
-// The screen format itself (the translation of "%d/%m/%y"), looked up now.
+// The screen format itself, looked up now: the order of the locale's short
+// date format with a two-digit year; under no locale (C), the translation of
+// "%d/%m/%y".
 wxString ScreenDateFormat();
+
+// A locale's short date format as the screen's: its order and separators,
+// the year in two digits, the day in two. The fallback for a format that is
+// not day, month and year in digits, each once.
+wxString ScreenFormatFor(const wxString& localeFormat, const wxString& fallback);
 
 // The date as the catalogue file stores it: always "%d/%m/%y" whatever the
 // language, computed in local time. A year two digits cannot carry back

@@ -2,15 +2,18 @@
 
 #include "ImgDlg.h"
 
+#include "choicetypeahead.h"
 #include "codepagecheck.h"
 #include "datetext.h"
 #include "entrydlg_screenreader.h"
 #include "fieldrules.h"
+#include "onetabstop.h"
 #include "photos.h"
 #include "translate.h"
 #include "uifont.h"
 
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 
 #include "../../resources/Self_EntryDlg.xpm"
 
@@ -59,12 +62,10 @@ wxString ReadChoice(const wxComboBox* list, const wxArrayString& stored = wxArra
     return ChoiceValue(stored.empty() ? list->GetStrings() : stored, list->GetSelection());
 }
 
-// A picker holds a valid day only: an unset date leaves it as it is.
+// An unset date shows as an empty picker.
 void ShowDate(wxDatePickerCtrl* picker, const wxDateTime& date)
 {
-    const wxDateTime day = PickerDay(date);
-    if (day.IsValid())
-        picker->SetValue(day);
+    picker->SetValue(PickerDay(date));
 }
 
 wxDateTime ReadDate(const wxDatePickerCtrl* picker)
@@ -98,83 +99,21 @@ void EntryDlg::CreateGUIControls()
     const wxSize photoSize = FromDIP(wxSize(200, 200));
     const wxSize slotSize = FromDIP(wxSize(240, 265));
 
-    BtnIngrandisci3 =
-        new wxButton(this, ID_BTNINGRANDISCI3, _("Ingrandisci"), FromDIP(wxPoint(554, 475)),
-                     buttonSize, 0, wxDefaultValidator, _("BtnIngrandisci3"));
-    BtnIngrandisci3->SetFont(font);
-
-    BtnIngrandisci2 =
-        new wxButton(this, ID_BTNINGRANDISCI2, _("Ingrandisci"), FromDIP(wxPoint(296, 475)),
-                     buttonSize, 0, wxDefaultValidator, _("BtnIngrandisci2"));
-    BtnIngrandisci2->SetFont(font);
-
-    BtnIngrandisci1 =
-        new wxButton(this, ID_BTNINGRANDISCI1, _("Ingrandisci"), FromDIP(wxPoint(40, 475)),
-                     buttonSize, 0, wxDefaultValidator, _("BtnIngrandisci1"));
-    BtnIngrandisci1->SetFont(font);
-
-    WxBtnAggFoto3 = new wxButton(this, ID_WXBTNAGGFOTO3, _("Agg. foto"), FromDIP(wxPoint(680, 475)),
-                                 buttonSize, 0, wxDefaultValidator, _("WxBtnAggFoto3"));
-    WxBtnAggFoto3->SetFont(font);
-
-    WxBtnAggFoto2 = new wxButton(this, ID_WXBTNAGGFOTO2, _("Agg. foto"), FromDIP(wxPoint(422, 475)),
-                                 buttonSize, 0, wxDefaultValidator, _("WxBtnAggFoto2"));
-    WxBtnAggFoto2->SetFont(font);
-
-    // The pictures stay enabled: GTK draws a disabled picture faded. A static
-    // picture takes no input either way.
-    WxStcBmpFoto3 = new wxStaticBitmap(this, ID_WXSTCBMPFOTO3, wxNullBitmap,
-                                       FromDIP(wxPoint(554, 270)), photoSize);
-    WxStcBmpFoto3->SetFont(font);
-
-    WxStcBmpFoto2 = new wxStaticBitmap(this, ID_WXSTCBMPFOTO2, wxNullBitmap,
-                                       FromDIP(wxPoint(296, 270)), photoSize);
-    WxStcBmpFoto2->SetFont(font);
-
-    wxBtnAggFoto1 = new wxButton(this, ID_WXBTNAGGFOTO1, _("Agg. foto"), FromDIP(wxPoint(167, 475)),
-                                 buttonSize, 0, wxDefaultValidator, _("wxBtnAggFoto1"));
-    wxBtnAggFoto1->SetFont(font);
-
-    WxButtonOK = new wxButton(this, wxID_OK, _("OK"), FromDIP(wxPoint(711, 525)), buttonSize, 0,
-                              wxDefaultValidator, _("WxButtonOK"));
-    WxButtonOK->SetFont(font);
-
-    WxStcBmpFoto1 = new wxStaticBitmap(this, ID_WXSTCBMPFOTO1, wxNullBitmap,
-                                       FromDIP(wxPoint(40, 270)), photoSize);
-    WxStcBmpFoto1->SetFont(font);
-
-    WxSBFoto3 =
-        new wxStaticBox(this, ID_WXSBFOTO3, _("Foto 3"), FromDIP(wxPoint(535, 245)), slotSize);
-    WxSBFoto3->SetFont(font);
-
-    WxSBFoto2 =
-        new wxStaticBox(this, ID_WXSBFOTO2, _("Foto 2"), FromDIP(wxPoint(276, 245)), slotSize);
-    WxSBFoto2->SetFont(font);
-
-    WxStaticBox1 =
-        new wxStaticBox(this, ID_WXSTATICBOX1, _("Foto 1"), FromDIP(wxPoint(20, 245)), slotSize);
-    WxStaticBox1->SetFont(font);
-
-    WxSTDataAgg = new wxStaticText(this, ID_WXSTDATAAGG, _("gg/mm/aaaa"),
-                                   FromDIP(wxPoint(615, 529)), wxDefaultSize, 0, _("WxSTDataAgg"));
-    WxSTDataAgg->SetFont(font);
-
-    WxSTUltimoAgg =
-        new wxStaticText(this, ID_WXSTULTIMOAGG, _("Ultimo aggiornamento:"),
-                         FromDIP(wxPoint(464, 529)), wxDefaultSize, 0, _("WxSTUltimoAgg"));
-    WxSTUltimoAgg->SetFont(font);
-
-    WxStaticBoxFoto = new wxStaticBox(this, ID_WXSTATICBOXFOTO, _("Immagini pianta"),
-                                      FromDIP(wxPoint(7, 223)), FromDIP(wxSize(780, 298)));
-    WxStaticBoxFoto->SetFont(font);
+    // Created in reading order, which is the keyboard's order: the left
+    // column, the right one, the notes, the photo buttons slot by slot, OK.
+    // Each label comes just before its field, where screen readers look for
+    // a field's name. Frames come after what they enclose.
+    WxSTNomePianta = new wxStaticText(this, ID_WXSTNOMEPIANTA, _("Nome:"), FromDIP(wxPoint(20, 33)),
+                                      wxDefaultSize, 0, _("WxSTNomePianta"));
+    WxSTNomePianta->SetFont(font);
 
     WxEditNome = new wxTextCtrl(this, ID_WXEDITNOME, wxEmptyString, FromDIP(wxPoint(120, 30)),
                                 fieldSize, 0, wxDefaultValidator, _("WxEditNome"));
     WxEditNome->SetFont(font);
 
-    WxSTNomePianta = new wxStaticText(this, ID_WXSTNOMEPIANTA, _("Nome:"), FromDIP(wxPoint(20, 33)),
-                                      wxDefaultSize, 0, _("WxSTNomePianta"));
-    WxSTNomePianta->SetFont(font);
+    WxSTGenere = new wxStaticText(this, ID_WXSTGENERE, _("Genere:"), FromDIP(wxPoint(20, 63)),
+                                  wxDefaultSize, 0, _("WxSTGenere"));
+    WxSTGenere->SetFont(font);
 
     wxArrayString genera;
     genera.Add(_("Aldrovanda"));
@@ -197,10 +136,6 @@ void EntryDlg::CreateGUIControls()
         wxCB_READONLY | wxCB_SORT | wxVSCROLL, wxDefaultValidator, _("WxComboBoxGenere"));
     WxComboBoxGenere->SetFont(font);
 
-    WxSTGenere = new wxStaticText(this, ID_WXSTGENERE, _("Genere:"), FromDIP(wxPoint(20, 63)),
-                                  wxDefaultSize, 0, _("WxSTGenere"));
-    WxSTGenere->SetFont(font);
-
     WxSTSpecie = new wxStaticText(this, ID_WXSTSPECIE, _("Specie:"), FromDIP(wxPoint(20, 93)),
                                   wxDefaultSize, 0, _("WxSTSpecie"));
     WxSTSpecie->SetFont(font);
@@ -219,24 +154,29 @@ void EntryDlg::CreateGUIControls()
                        fieldSize, 0, wxDefaultValidator, _("WxEditSottospecie"));
     WxEditSottospecie->SetFont(font);
 
+    WxSTVarieta = new wxStaticText(this, ID_WXSTVARIETA, _U8("Varietà/Cultivar:"),
+                                   FromDIP(wxPoint(20, 153)), wxDefaultSize, 0, _("WxSTVarieta"));
+    WxSTVarieta->SetFont(font);
+
     WxEditVarieta =
         new wxTextCtrl(this, ID_WXEDITVARIETA, wxEmptyString, FromDIP(wxPoint(120, 150)), fieldSize,
                        0, wxDefaultValidator, _("WxEditVarieta"));
     WxEditVarieta->SetFont(font);
 
-    WxSTVarieta = new wxStaticText(this, ID_WXSTVARIETA, _U8("Varietà/Cultivar:"),
-                                   FromDIP(wxPoint(20, 153)), wxDefaultSize, 0, _("WxSTVarieta"));
-    WxSTVarieta->SetFont(font);
+    WxSTDimensioni =
+        new wxStaticText(this, ID_WXSTDIMENSIONI, _("Dimensioni:"), FromDIP(wxPoint(20, 183)),
+                         wxDefaultSize, 0, _("WxSTDimensioni"));
+    WxSTDimensioni->SetFont(font);
 
     WxEditDimensioni =
         new wxTextCtrl(this, ID_WXEDITDIMENSIONI, wxEmptyString, FromDIP(wxPoint(120, 180)),
                        fieldSize, 0, wxDefaultValidator, _("WxEditDimensioni"));
     WxEditDimensioni->SetFont(font);
 
-    WxSTDimensioni =
-        new wxStaticText(this, ID_WXSTDIMENSIONI, _("Dimensioni:"), FromDIP(wxPoint(20, 183)),
-                         wxDefaultSize, 0, _("WxSTDimensioni"));
-    WxSTDimensioni->SetFont(font);
+    wxStCondizione =
+        new wxStaticText(this, ID_WXSTCONDIZIONE, _("Condizione:"), FromDIP(wxPoint(290, 33)),
+                         wxDefaultSize, 0, _("wxStCondizione"));
+    wxStCondizione->SetFont(font);
 
     wxArrayString grades;
     for (const char* grade : kGrades)
@@ -246,50 +186,47 @@ void EntryDlg::CreateGUIControls()
                        grades, wxCB_READONLY, wxDefaultValidator, _("WxCBCondizione"));
     WxCBCondizione->SetFont(font);
 
-    wxStCondizione =
-        new wxStaticText(this, ID_WXSTCONDIZIONE, _("Condizione:"), FromDIP(wxPoint(290, 33)),
-                         wxDefaultSize, 0, _("wxStCondizione"));
-    wxStCondizione->SetFont(font);
-
     WxSTDataRinvaso =
         new wxStaticText(this, ID_WXSTDATARINVASO, _("Data rinvaso:"), FromDIP(wxPoint(290, 63)),
                          wxDefaultSize, 0, _("WxSTDataRinvaso"));
     WxSTDataRinvaso->SetFont(font);
 
     WxDPCDataRinvaso = new wxDatePickerCtrl(this, ID_WXDPCDATARINVASO, wxDefaultDateTime,
-                                            FromDIP(wxPoint(376, 60)), fieldSize, wxDP_DROPDOWN,
+                                            FromDIP(wxPoint(376, 60)), fieldSize,
+                                            wxDP_DROPDOWN | wxDP_ALLOWNONE,
                                             wxDefaultValidator, _("WxDPCDataRinvaso"));
     WxDPCDataRinvaso->SetFont(font);
-
-    WxDatePickerAcquisto = new wxDatePickerCtrl(this, ID_WXDATEPICKERACQUISTO, wxDefaultDateTime,
-                                                FromDIP(wxPoint(376, 90)), fieldSize, wxDP_DROPDOWN,
-                                                wxDefaultValidator, _("WxDatePickerAcquisto"));
-    WxDatePickerAcquisto->SetFont(font);
 
     WxSTDataAcquisto =
         new wxStaticText(this, ID_WXSTDATAACQUISTO, _("Data acquisto:"), FromDIP(wxPoint(290, 93)),
                          wxDefaultSize, 0, _("WxSTDataAcquisto"));
     WxSTDataAcquisto->SetFont(font);
 
-    WxEditProvenienza =
-        new wxTextCtrl(this, ID_WXEDITPROVENIENZA, wxEmptyString, FromDIP(wxPoint(376, 120)),
-                       fieldSize, 0, wxDefaultValidator, _("WxEditProvenienza"));
-    WxEditProvenienza->SetFont(font);
+    WxDatePickerAcquisto = new wxDatePickerCtrl(this, ID_WXDATEPICKERACQUISTO, wxDefaultDateTime,
+                                                FromDIP(wxPoint(376, 90)), fieldSize,
+                                                wxDP_DROPDOWN | wxDP_ALLOWNONE,
+                                                wxDefaultValidator, _("WxDatePickerAcquisto"));
+    WxDatePickerAcquisto->SetFont(font);
 
     WxSTProvenienza =
         new wxStaticText(this, ID_WXSTPROVENIENZA, _("Provenienza:"), FromDIP(wxPoint(290, 123)),
                          wxDefaultSize, 0, _("WxSTProvenienza"));
     WxSTProvenienza->SetFont(font);
 
-    WxEditSubstrato = new wxTextCtrl(this, ID_WXEDITSUBSTRATO, wxEmptyString,
-                                     FromDIP(wxPoint(376, 150)), FromDIP(wxSize(150, 60)),
-                                     wxTE_MULTILINE, wxDefaultValidator, _("WxEditSubstrato"));
-    WxEditSubstrato->SetFont(font);
+    WxEditProvenienza =
+        new wxTextCtrl(this, ID_WXEDITPROVENIENZA, wxEmptyString, FromDIP(wxPoint(376, 120)),
+                       fieldSize, 0, wxDefaultValidator, _("WxEditProvenienza"));
+    WxEditProvenienza->SetFont(font);
 
     WxSTSubstrato =
         new wxStaticText(this, ID_WXSTSUBSTRATO, _("Substrato:"), FromDIP(wxPoint(290, 153)),
                          wxDefaultSize, 0, _("WxSTSubstrato"));
     WxSTSubstrato->SetFont(font);
+
+    WxEditSubstrato = new wxTextCtrl(this, ID_WXEDITSUBSTRATO, wxEmptyString,
+                                     FromDIP(wxPoint(376, 150)), FromDIP(wxSize(150, 60)),
+                                     wxTE_MULTILINE, wxDefaultValidator, _("WxEditSubstrato"));
+    WxEditSubstrato->SetFont(font);
 
     WxMemoOss = new wxTextCtrl(this, ID_WXMEMOOSS, wxEmptyString, FromDIP(wxPoint(553, 30)),
                                FromDIP(wxSize(226, 180)), wxTE_MULTILINE, wxDefaultValidator,
@@ -298,8 +235,6 @@ void EntryDlg::CreateGUIControls()
     // GTK's multi-line text has no limit to lift, and the call is refused there.
     WxMemoOss->SetMaxLength(0);
 #endif
-    WxMemoOss->SetFocus();
-    WxMemoOss->SetInsertionPointEnd();
     WxMemoOss->SetFont(font);
 
     WxSBOsservazioni = new wxStaticBox(this, ID_WXSBOSSERVAZIONI, _("Osservazioni"),
@@ -310,8 +245,86 @@ void EntryDlg::CreateGUIControls()
                                      FromDIP(wxPoint(7, 5)), FromDIP(wxSize(532, 215)));
     WxSBDatiPianta->SetFont(font);
 
-    WxDPCDataRinvaso->SetValue(wxDateTime::Today());
+    BtnIngrandisci1 =
+        new wxButton(this, ID_BTNINGRANDISCI1, _("Ingrandisci"), FromDIP(wxPoint(40, 475)),
+                     buttonSize, 0, wxDefaultValidator, _("BtnIngrandisci1"));
+    BtnIngrandisci1->SetFont(font);
+
+    wxBtnAggFoto1 = new wxButton(this, ID_WXBTNAGGFOTO1, _("Agg. foto"), FromDIP(wxPoint(167, 475)),
+                                 buttonSize, 0, wxDefaultValidator, _("wxBtnAggFoto1"));
+    wxBtnAggFoto1->SetFont(font);
+
+    BtnIngrandisci2 =
+        new wxButton(this, ID_BTNINGRANDISCI2, _("Ingrandisci"), FromDIP(wxPoint(296, 475)),
+                     buttonSize, 0, wxDefaultValidator, _("BtnIngrandisci2"));
+    BtnIngrandisci2->SetFont(font);
+
+    WxBtnAggFoto2 = new wxButton(this, ID_WXBTNAGGFOTO2, _("Agg. foto"), FromDIP(wxPoint(422, 475)),
+                                 buttonSize, 0, wxDefaultValidator, _("WxBtnAggFoto2"));
+    WxBtnAggFoto2->SetFont(font);
+
+    BtnIngrandisci3 =
+        new wxButton(this, ID_BTNINGRANDISCI3, _("Ingrandisci"), FromDIP(wxPoint(554, 475)),
+                     buttonSize, 0, wxDefaultValidator, _("BtnIngrandisci3"));
+    BtnIngrandisci3->SetFont(font);
+
+    WxBtnAggFoto3 = new wxButton(this, ID_WXBTNAGGFOTO3, _("Agg. foto"), FromDIP(wxPoint(680, 475)),
+                                 buttonSize, 0, wxDefaultValidator, _("WxBtnAggFoto3"));
+    WxBtnAggFoto3->SetFont(font);
+
+    // The pictures stay enabled: GTK draws a disabled picture faded. A static
+    // picture takes no input either way.
+    WxStcBmpFoto1 = new wxStaticBitmap(this, ID_WXSTCBMPFOTO1, wxNullBitmap,
+                                       FromDIP(wxPoint(40, 270)), photoSize);
+    WxStcBmpFoto1->SetFont(font);
+
+    WxStcBmpFoto2 = new wxStaticBitmap(this, ID_WXSTCBMPFOTO2, wxNullBitmap,
+                                       FromDIP(wxPoint(296, 270)), photoSize);
+    WxStcBmpFoto2->SetFont(font);
+
+    WxStcBmpFoto3 = new wxStaticBitmap(this, ID_WXSTCBMPFOTO3, wxNullBitmap,
+                                       FromDIP(wxPoint(554, 270)), photoSize);
+    WxStcBmpFoto3->SetFont(font);
+
+    WxStaticBox1 =
+        new wxStaticBox(this, ID_WXSTATICBOX1, _("Foto 1"), FromDIP(wxPoint(20, 245)), slotSize);
+    WxStaticBox1->SetFont(font);
+
+    WxSBFoto2 =
+        new wxStaticBox(this, ID_WXSBFOTO2, _("Foto 2"), FromDIP(wxPoint(276, 245)), slotSize);
+    WxSBFoto2->SetFont(font);
+
+    WxSBFoto3 =
+        new wxStaticBox(this, ID_WXSBFOTO3, _("Foto 3"), FromDIP(wxPoint(535, 245)), slotSize);
+    WxSBFoto3->SetFont(font);
+
+    WxStaticBoxFoto = new wxStaticBox(this, ID_WXSTATICBOXFOTO, _("Immagini pianta"),
+                                      FromDIP(wxPoint(7, 223)), FromDIP(wxSize(780, 298)));
+    WxStaticBoxFoto->SetFont(font);
+
+    WxButtonOK = new wxButton(this, wxID_OK, _("OK"), FromDIP(wxPoint(711, 525)), buttonSize, 0,
+                              wxDefaultValidator, _("WxButtonOK"));
+    WxButtonOK->SetFont(font);
+
+    WxSTUltimoAgg =
+        new wxStaticText(this, ID_WXSTULTIMOAGG, _("Ultimo aggiornamento:"),
+                         FromDIP(wxPoint(464, 529)), wxDefaultSize, 0, _("WxSTUltimoAgg"));
+    WxSTUltimoAgg->SetFont(font);
+
+    WxSTDataAgg = new wxStaticText(this, ID_WXSTDATAAGG, _("gg/mm/aaaa"),
+                                   FromDIP(wxPoint(615, 529)), wxDefaultSize, 0, _("WxSTDataAgg"));
+    WxSTDataAgg->SetFont(font);
+
+    // A date a plant does not have stays empty, and the user may empty one.
+    // A new plant was bought today, as a rule, and not yet repotted.
     WxDatePickerAcquisto->SetValue(wxDateTime::Today());
+    WxDPCDataRinvaso->SetValue(wxInvalidDateTime);
+    WxEditNome->SetFocus();
+    for (wxComboBox* list : {WxComboBoxGenere, WxCBCondizione})
+    {
+        AddTypeAhead(list);
+        OneTabStop(list);
+    }
 
     // Every slot starts on the placeholder; a placeholder that does not load
     // leaves the pictures empty.
@@ -324,8 +337,39 @@ void EntryDlg::CreateGUIControls()
     NameControlsForScreenReaders(*this);
 }
 
-void EntryDlg::EntryDlgClose(wxCloseEvent& WXUNUSED(event))
+namespace {
+
+int AskKeepChanges(wxWindow* parent)
 {
+    wxMessageDialog box(parent, _("Vuoi tenere le modifiche a questa pianta?"), _("Modifiche"),
+                        wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_QUESTION);
+    box.SetYesNoCancelLabels(_U8("Sì"), _("No"), _("Annulla"));
+    return box.ShowModal();
+}
+
+} // namespace
+
+void EntryDlg::EntryDlgClose(wxCloseEvent& event)
+{
+    // Typed work is not thrown away unasked: "Sì" takes it as OK does,
+    // "Annulla" goes back to the dialog.
+    if (IsModal() && event.CanVeto() && HasChanges())
+    {
+        const int answer = AskKeepChanges(this);
+        if (answer == wxID_YES)
+        {
+            if (Validate() && TransferDataFromWindow())
+                EndModal(wxID_OK);
+            else
+                event.Veto();
+            return;
+        }
+        if (answer != wxID_NO)
+        {
+            event.Veto();
+            return;
+        }
+    }
     // The dialog lives on its caller's stack: end the showing and leave the
     // destruction to the caller. The result is not wxID_OK, so the caller
     // takes nothing from the dialog.
@@ -333,6 +377,26 @@ void EntryDlg::EntryDlgClose(wxCloseEvent& WXUNUSED(event))
         EndModal(wxID_CANCEL);
     else
         Hide();
+}
+
+wxArrayString EntryDlg::ShownValues() const
+{
+    wxArrayString shown;
+    for (const wxTextCtrl* text : {WxEditNome, WxEditSpecie, WxEditSottospecie, WxEditVarieta,
+                                   WxEditDimensioni, WxEditProvenienza, WxEditSubstrato, WxMemoOss})
+        shown.Add(WithLineFeeds(text->GetValue()));
+    for (const wxComboBox* list : {WxComboBoxGenere, WxCBCondizione})
+        shown.Add(wxString::Format("%d", list->GetSelection()));
+    for (const wxDatePickerCtrl* picker : {WxDPCDataRinvaso, WxDatePickerAcquisto})
+        shown.Add(FileDateText(ReadDate(picker)));
+    for (const wxString* path : {&mPathFoto1, &mPathFoto2, &mPathFoto3})
+        shown.Add(*path);
+    return shown;
+}
+
+bool EntryDlg::HasChanges() const
+{
+    return ShownValues() != m_shownAtStart;
 }
 
 namespace {
@@ -381,7 +445,8 @@ bool EntryDlg::TransferDataToWindow()
     c.specie->SetValue(mSpecie);
     c.sottospecie->SetValue(mSottospecie);
     WxEditDimensioni->SetValue(mDimensioni);
-    ShowDate(c.acquisto, m_datacquisto);
+    if (m_acquistoGiven)
+        ShowDate(c.acquisto, m_datacquisto);
     ShowDate(c.rinvaso, m_dataRinvaso);
     c.osserv->SetValue(m_osserv);
     ShowChoice(c.condizione, m_condizione, StoredGrades());
@@ -399,6 +464,7 @@ bool EntryDlg::TransferDataToWindow()
                   placeholder);
     TransferPhoto(wxStaticCast(FindWindow(ID_WXSTCBMPFOTO3), wxStaticBitmap), mPathFoto3,
                   placeholder);
+    m_shownAtStart = ShownValues();
     return true;
 }
 
@@ -516,7 +582,11 @@ void EntryDlg::SetM_condizione(wxString value) { m_condizione = value; }
 wxDateTime EntryDlg::GetM_dataRinvaso() const { return m_dataRinvaso; }
 void EntryDlg::SetM_dataRinvaso(wxDateTime value) { m_dataRinvaso = value; }
 wxDateTime EntryDlg::GetM_datacquisto() const { return m_datacquisto; }
-void EntryDlg::SetM_datacquisto(wxDateTime value) { m_datacquisto = value; }
+void EntryDlg::SetM_datacquisto(wxDateTime value)
+{
+    m_datacquisto = value;
+    m_acquistoGiven = true;
+}
 wxString EntryDlg::GetM_provenienza() const { return m_provenienza; }
 void EntryDlg::SetM_provenienza(wxString value) { m_provenienza = value; }
 wxString EntryDlg::GetM_osserv() const { return m_osserv; }

@@ -181,6 +181,8 @@ public:
     bool PhotoChosen(int slot) const;
     bool DataAcquistoChanged() const { return m_acquistoChanged; }
     bool DataRinvasoChanged() const { return m_rinvasoChanged; }
+    // Whether the controls differ from what the showing began with.
+    bool HasChanges() const;
 
     // Photo slots: choosing a file for a slot, and the enlarged view.
     void wxBtnAggFoto1Click(wxCommandEvent& event);
@@ -195,6 +197,11 @@ private:
     bool m_photoChosen[3] = {false, false, false};
     bool m_acquistoChanged = false;
     bool m_rinvasoChanged = false;
+    // A purchase date never given (a new plant) starts on today.
+    bool m_acquistoGiven = false;
+    wxArrayString m_shownAtStart;
+
+    wxArrayString ShownValues() const;
 
     wxDECLARE_EVENT_TABLE();
 };

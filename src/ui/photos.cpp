@@ -4,10 +4,14 @@
 #include "chosenpath.h"
 #include "placeholder.h"
 #include "screenreader.h"
+#include "translate.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
+#include <wx/file.h>
 #include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
 
 #include <algorithm>
 
@@ -69,13 +73,36 @@ wxString ChoosePhotoFile(wxWindow* parent)
     return ChosenPath(fdlg);
 }
 
+wxString RefusedPhotoText(const wxString& path)
+{
+    if (!wxFileExists(path))
+        return wxString::Format(_("Il file %s non esiste."), path);
+    if (!wxFile::Access(path, wxFile::read))
+        return wxString::Format(_U8("Il file %s non si può leggere."), path);
+    return wxString::Format(_U8("Il file %s non è un'immagine che il programma sa leggere."),
+                            path);
+}
+
 bool AddPhoto(wxWindow* parent, wxStaticBitmap* picture, wxString& path)
 {
     const wxString chosen = ChoosePhotoFile(parent);
     if (chosen.empty())
         return false;
+    bool loaded;
+    {
+        // Our own box says what is wrong, not the toolkit's.
+        wxLogNull quiet;
+        loaded = ShowPhoto(picture, chosen, OnLoadFailure::KeepPicture);
+    }
+    if (!loaded)
+    {
+        // The slot keeps the photo it had.
+        wxMessageDialog box(parent, RefusedPhotoText(chosen), _("Foto non aggiunta"),
+                            wxOK | wxICON_ERROR);
+        box.ShowModal();
+        return false;
+    }
     path = chosen;
-    ShowPhoto(picture, path);
     return true;
 }
 

@@ -40,9 +40,13 @@ void TransferPhoto(wxStaticBitmap* picture, wxString& path, const wxString& plac
 // The file dialog of "Agg. foto": the chosen file's full path, "" when cancelled.
 wxString ChoosePhotoFile(wxWindow* parent);
 
-// "Agg. foto": a confirmed choice replaces the slot's path and picture, even
-// when the file turns out not to be an image. False when cancelled.
+// "Agg. foto": a confirmed choice of a photo that loads replaces the slot's
+// path and picture. A file that does not load is refused in a box that says
+// why, and the slot stays as it was. False when nothing was replaced.
 bool AddPhoto(wxWindow* parent, wxStaticBitmap* picture, wxString& path);
+
+// Why a chosen file cannot be a photo, naming it.
+wxString RefusedPhotoText(const wxString& path);
 
 // An invalid image makes the toolkit assert; the program wants an empty picture.
 wxBitmap BitmapOf(const wxImage& img);

@@ -305,3 +305,13 @@ box_button() {
 window_size() {
   eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
 }
+
+# start_window_manager: openbox, for journeys that need what a window
+# manager does (maximising, a title bar's close box); it ends with the test.
+start_window_manager() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  WM_PID=$!
+  trap 'kill $WM_PID 2>/dev/null || true; cleanup' EXIT
+  wm_running() { wmctrl -m >/dev/null 2>&1; }
+  poll "$WAIT_LIMIT" wm_running || fail "openbox did not start"
+}

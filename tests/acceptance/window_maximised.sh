@@ -9,11 +9,7 @@ plants=()
 for i in $(seq -w 1 40); do plants+=("$(rec "Pianta $i")"); done
 write_catalogue "$WORK/piante.dat" "${plants[@]}"
 
-openbox --sm-disable >/dev/null 2>&1 &
-WM_PID=$!
-trap 'kill $WM_PID 2>/dev/null || true; cleanup' EXIT
-wm_running() { wmctrl -m >/dev/null 2>&1; }
-poll "$WAIT_LIMIT" wm_running || fail "openbox did not start"
+start_window_manager
 
 start_app "$WORK/piante.dat"
 before=$(xwininfo -id "$MAIN" | awk '/Height:/ {print $2}')

@@ -203,7 +203,8 @@ TEST(Report, PageHoldsEveryPlantEscaped)
     EXPECT_NE(html.find("<title>&lt;b&gt;Collezione&lt;/b&gt;</title>"), std::string::npos);
     EXPECT_NE(html.find("3 piante"), std::string::npos);
     EXPECT_NE(html.find("Foto mancanti: 1"), std::string::npos);
-    EXPECT_EQ(Count(html, "<time datetime=\"2009-04-15\">2009-04-15</time>"), 3u);
+    // The list's order (no locale here: the format's own), sorted by the date.
+    EXPECT_EQ(Count(html, "<time datetime=\"2009-04-15\">15/04/09</time>"), 3u);
     EXPECT_EQ(Count(html, "<tr>"), 4u); // the headings and three plants
     EXPECT_EQ(Count(html, "src=\"data:image/jpeg;base64,/9j/\""), 1u);
     // Bars: Nepenthes 2, Drosera 1, and Buona 3 for the condition.

@@ -111,3 +111,32 @@ TEST(FileDate, WritingAndReadingBack)
     EXPECT_FALSE(AppendFileDateText(wxDateTime(31, wxDateTime::Dec, 0), out));
     EXPECT_EQ(out, "");
 }
+
+// The screen follows the order of the locale's short date format, with the
+// year in two digits; a format it cannot follow gives way to the fallback.
+TEST(ScreenDate, FormatFromTheLocalesShortDate)
+{
+    struct Row
+    {
+        const char* locale;
+        const char* screen;
+    };
+    const Row rows[] = {
+        {"%d/%m/%Y", "%d/%m/%y"}, // it_IT
+        {"%m/%d/%Y", "%m/%d/%y"}, // en_US
+        {"%m/%d/%y", "%m/%d/%y"}, // C
+        {"%d/%m/%y", "%d/%m/%y"}, // en_GB
+        {"%d.%m.%Y", "%d.%m.%y"}, // de_DE
+        {"%Y-%m-%d", "%y-%m-%d"}, // sv_SE
+        {"%Y. %m. %d.", "%y. %m. %d."},
+        {"%e/%m/%Y", "%d/%m/%y"},
+        {"%d %b %Y", "FALLBACK"}, // a month's name
+        {"%x", "FALLBACK"},
+        {"%d/%m", "FALLBACK"},
+        {"%d/%m/%Y/%d", "FALLBACK"},
+        {"%d/%m/%Y %", "FALLBACK"},
+        {"", "FALLBACK"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ScreenFormatFor(r.locale, "FALLBACK"), r.screen) << r.locale;
+}

@@ -175,7 +175,7 @@ TEST(NewCommand, UntouchedDialogGivesTodayAndNoTexts)
     const PiantaRecord& p = *probe.Collezione()[0];
     const wxDateTime today = wxDateTime::Today();
     EXPECT_EQ(p.GetDataAcq(), today);
-    EXPECT_EQ(p.GetDataRinvaso(), today);
+    EXPECT_FALSE(p.GetDataRinvaso().IsValid()); // a new plant is not repotted yet
     for (const wxString& text : {p.GetNome(), p.GetSpecie(), p.GetSottospecie(), p.GetVarieta(),
                                  p.GetDimensioni(), p.GetCondizione(), p.GetProvenienza(),
                                  p.GetSubstrato(), p.GetOsserv()})
@@ -552,4 +552,39 @@ TEST(ModifyCommand, UnsetDatesAndMissingPhotosChangeOnlyWhenTheUserSetsThem)
     EXPECT_EQ(plant->GetPathFoto1(), "/media/disco/foto1.jpg");
     EXPECT_EQ(plant->GetPathFoto2(), photos.path[1]);
     EXPECT_TRUE(probe.modified());
+}
+
+// A plant without a repotting date shows an empty picker, not today: OK
+// untouched leaves it without one, as the list and the file show it. A date
+// the user empties leaves the plant without that date.
+TEST(ModifyCommand, NoRepottingDateShowsEmptyAndStaysUnset)
+{
+    auto frm = MakeMainWindow();
+    LunerbaFrmProbe probe(*frm);
+    PiantaRecord* plant = Plant("mai rinvasata", "Drosera");
+    plant->SetDataAcq(wxDateTime(5, wxDateTime::Mar, 2009));
+    plant->SetDataRinvaso(wxDateTime());
+    probe.Collezione().Add(plant);
+    frm->AggiornaLista();
+
+    bool repotShown = true;
+    Select(probe.List(), 0);
+    wxTEST_DIALOG(SendCommand(frm.get(), 1003, wxEVT_BUTTON),
+                  wxExpectModal<EntryDlg>([&](EntryDlg& d) {
+                      repotShown = d.WxDPCDataRinvaso->GetValue().IsValid();
+                  }));
+    EXPECT_FALSE(repotShown);
+    ASSERT_EQ(probe.Collezione().GetCount(), 1u);
+    EXPECT_FALSE(probe.Collezione()[0]->GetDataRinvaso().IsValid());
+    EXPECT_EQ(probe.Collezione()[0]->GetDataAcq(), wxDateTime(5, wxDateTime::Mar, 2009));
+    EXPECT_EQ(probe.List()->GetItemText(0, 6), "05/03/09");
+
+    // The purchase date emptied by the user.
+    Select(probe.List(), 0);
+    wxTEST_DIALOG(SendCommand(frm.get(), 1003, wxEVT_BUTTON),
+                  wxExpectModal<EntryDlg>([&](EntryDlg& d) {
+                      d.WxDatePickerAcquisto->SetValue(wxInvalidDateTime);
+                  }));
+    EXPECT_FALSE(probe.Collezione()[0]->GetDataAcq().IsValid());
+    EXPECT_EQ(probe.List()->GetItemText(0, 6), "");
 }

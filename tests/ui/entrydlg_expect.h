@@ -12,7 +12,8 @@ enum class EntryDlgAnswer
 {
     Ok,       // the OK button
     Escape,   // the Escape key
-    CloseBox, // the title bar's close box
+    CloseBox, // the title bar's close box; a hooked showing is not modal, so
+              // it closes without asking about changes, as "No" would
 };
 
 // Plays one showing of the detail dialog under wxTEST_DIALOG: the start of

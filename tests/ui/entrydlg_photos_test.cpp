@@ -3,6 +3,7 @@
 #include "EntryDlg.h"
 #include "photos.h"
 
+#include "dialogs.h"
 #include "logcapture.h"
 #include "testimages.h"
 #include "viewer_expect.h"
@@ -146,6 +147,49 @@ TEST(EntryDlgPhotos, AddPhotoSetsPathAndPictureOrChangesNothing)
         // The choice is what OK gives back.
         EXPECT_TRUE(dlg.TransferDataFromWindow());
         EXPECT_EQ((dlg.*slot.get)(), photo);
+    }
+}
+
+// A chosen file that is no photo is refused in our own box, which names it
+// and says why; the slot keeps its photo and path, and the toolkit reports
+// nothing of its own.
+TEST(EntryDlgPhotos, AFileThatIsNoPhotoIsRefusedAndTheSlotStays)
+{
+    TempFolder dir;
+    ASSERT_FALSE(dir.Path().empty());
+    const wxString photo = Save(MakeImage(20, 20, [](int, int) { return *wxRED; }),
+                                dir / "rossa.png", wxBITMAP_TYPE_PNG);
+    const wxString table =
+        WriteBytes(dir / "piante.csv", std::string("Nome;Genere\nx;Drosera\n"));
+    const wxString broken =
+        WriteBytes(dir / "rotta.jpg", std::string("\xFF\xD8\xFF\xE0 no more", 13));
+    struct Case
+    {
+        wxString chosen;
+        const char* why;
+    };
+    const Case cases[] = {
+        {table, "non è un'immagine che il programma sa leggere"},
+        {broken, "non è un'immagine che il programma sa leggere"},
+        {dir / "sparita.jpg", "non esiste"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.chosen);
+        LogCapture log;
+        EntryDlg dlg(nullptr);
+        dlg.SetmPathFoto2(photo);
+        dlg.InitDialog();
+        const Slots before(dlg);
+        wxTEST_DIALOG(Press(dlg.WxBtnAggFoto2), wxExpectModal<wxFileDialog>(c.chosen),
+                      ExpectMessage("Foto non aggiunta",
+                                    "Il file " + c.chosen + " " + wxString::FromUTF8(c.why) + ".",
+                                    wxOK | wxICON_ERROR));
+        EXPECT_TRUE(Slots(dlg) == before);
+        EXPECT_FALSE(dlg.PhotoChosen(2));
+        EXPECT_TRUE(dlg.TransferDataFromWindow());
+        EXPECT_EQ(dlg.GetmPathFoto2(), photo);
+        EXPECT_EQ(log.Take(), "") << "the toolkit's own report";
     }
 }
 

@@ -2,10 +2,14 @@
 #include "entrydlg_expect.h"
 #include "logcapture.h"
 #include "photos.h"
+#include "testimages.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
 
 namespace {
 
@@ -40,56 +44,57 @@ TEST(EntryDlg, ControlsAsBuilt)
     EntryDlg dlg(nullptr);
     const wxSize fitted = wxDefaultSize;
     const DlgControl rows[] = {
-        {1058, CLASSINFO(wxButton), "Ingrandisci", {554, 475}, {75, 25}, 0, "BtnIngrandisci3"},
-        {1057, CLASSINFO(wxButton), "Ingrandisci", {296, 475}, {75, 25}, 0, "BtnIngrandisci2"},
-        {1056, CLASSINFO(wxButton), "Ingrandisci", {40, 475}, {75, 25}, 0, "BtnIngrandisci1"},
-        {1052, CLASSINFO(wxButton), "Agg. foto", {680, 475}, {75, 25}, 0, "WxBtnAggFoto3"},
-        {1051, CLASSINFO(wxButton), "Agg. foto", {422, 475}, {75, 25}, 0, "WxBtnAggFoto2"},
-        {1045, CLASSINFO(wxStaticBitmap), "", {554, 270}, {200, 200}, 0, "staticBitmap"},
-        {1044, CLASSINFO(wxStaticBitmap), "", {296, 270}, {200, 200}, 0, "staticBitmap"},
-        {1027, CLASSINFO(wxButton), "Agg. foto", {167, 475}, {75, 25}, 0, "wxBtnAggFoto1"},
-        {wxID_OK, CLASSINFO(wxButton), "OK", {711, 525}, {75, 25}, 0, "WxButtonOK"},
-        {1023, CLASSINFO(wxStaticBitmap), "", {40, 270}, {200, 200}, 0, "staticBitmap"},
-        {1048, CLASSINFO(wxStaticBox), "Foto 3", {535, 245}, {240, 265}, 0, "groupBox"},
-        {1047, CLASSINFO(wxStaticBox), "Foto 2", {276, 245}, {240, 265}, 0, "groupBox"},
-        {1046, CLASSINFO(wxStaticBox), "Foto 1", {20, 245}, {240, 265}, 0, "groupBox"},
-        {1015, CLASSINFO(wxStaticText), "gg/mm/aaaa", {615, 529}, fitted, 0, "WxSTDataAgg"},
-        {1013, CLASSINFO(wxStaticText), "Ultimo aggiornamento:", {464, 529}, fitted, 0,
-         "WxSTUltimoAgg"},
-        {1010, CLASSINFO(wxStaticBox), "Immagini pianta", {7, 223}, {780, 298}, 0, "groupBox"},
-        {1030, CLASSINFO(wxTextCtrl), "", {120, 30}, {150, 24}, 0, "WxEditNome"},
         {1028, CLASSINFO(wxStaticText), "Nome:", {20, 33}, fitted, 0, "WxSTNomePianta"},
+        {1030, CLASSINFO(wxTextCtrl), "", {120, 30}, {150, 24}, 0, "WxEditNome"},
+        {1002, CLASSINFO(wxStaticText), "Genere:", {20, 63}, fitted, 0, "WxSTGenere"},
         {1004, CLASSINFO(wxComboBox), "", {120, 60}, {150, 24},
          wxCB_READONLY | wxCB_SORT | wxVSCROLL, "WxComboBoxGenere"},
-        {1002, CLASSINFO(wxStaticText), "Genere:", {20, 63}, fitted, 0, "WxSTGenere"},
         {1039, CLASSINFO(wxStaticText), "Specie:", {20, 93}, fitted, 0, "WxSTSpecie"},
         {1041, CLASSINFO(wxTextCtrl), "", {120, 90}, {150, 24}, 0, "WxEditSpecie"},
         {1042, CLASSINFO(wxStaticText), "Sottospecie:", {20, 123}, fitted, 0, "WxSTSottospecie"},
         {1043, CLASSINFO(wxTextCtrl), "", {120, 120}, {150, 24}, 0, "WxEditSottospecie"},
-        {1031, CLASSINFO(wxTextCtrl), "", {120, 150}, {150, 24}, 0, "WxEditVarieta"},
         {1003, CLASSINFO(wxStaticText), "Varietà/Cultivar:", {20, 153}, fitted, 0, "WxSTVarieta"},
-        {1055, CLASSINFO(wxTextCtrl), "", {120, 180}, {150, 24}, 0, "WxEditDimensioni"},
+        {1031, CLASSINFO(wxTextCtrl), "", {120, 150}, {150, 24}, 0, "WxEditVarieta"},
         {1053, CLASSINFO(wxStaticText), "Dimensioni:", {20, 183}, fitted, 0, "WxSTDimensioni"},
-        {1017, CLASSINFO(wxComboBox), "", {376, 30}, {150, 24}, wxCB_READONLY, "WxCBCondizione"},
+        {1055, CLASSINFO(wxTextCtrl), "", {120, 180}, {150, 24}, 0, "WxEditDimensioni"},
         {1016, CLASSINFO(wxStaticText), "Condizione:", {290, 33}, fitted, 0, "wxStCondizione"},
+        {1017, CLASSINFO(wxComboBox), "", {376, 30}, {150, 24}, wxCB_READONLY, "WxCBCondizione"},
         {1035, CLASSINFO(wxStaticText), "Data rinvaso:", {290, 63}, fitted, 0, "WxSTDataRinvaso"},
-        {1036, CLASSINFO(wxDatePickerCtrl), nullptr, {376, 60}, {150, 24}, wxDP_DROPDOWN,
-         "WxDPCDataRinvaso"},
-        {1006, CLASSINFO(wxDatePickerCtrl), nullptr, {376, 90}, {150, 24}, wxDP_DROPDOWN,
-         "WxDatePickerAcquisto"},
+        {1036, CLASSINFO(wxDatePickerCtrl), nullptr, {376, 60}, {150, 24},
+         wxDP_DROPDOWN | wxDP_ALLOWNONE, "WxDPCDataRinvaso"},
         {1007, CLASSINFO(wxStaticText), "Data acquisto:", {290, 93}, fitted, 0,
          "WxSTDataAcquisto"},
-        {1032, CLASSINFO(wxTextCtrl), "", {376, 120}, {150, 24}, 0, "WxEditProvenienza"},
+        {1006, CLASSINFO(wxDatePickerCtrl), nullptr, {376, 90}, {150, 24},
+         wxDP_DROPDOWN | wxDP_ALLOWNONE, "WxDatePickerAcquisto"},
         {1018, CLASSINFO(wxStaticText), "Provenienza:", {290, 123}, fitted, 0, "WxSTProvenienza"},
+        {1032, CLASSINFO(wxTextCtrl), "", {376, 120}, {150, 24}, 0, "WxEditProvenienza"},
+        {1024, CLASSINFO(wxStaticText), "Substrato:", {290, 153}, fitted, 0, "WxSTSubstrato"},
         {1038, CLASSINFO(wxTextCtrl), "", {376, 150}, {150, 60}, wxTE_MULTILINE,
          "WxEditSubstrato"},
-        {1024, CLASSINFO(wxStaticText), "Substrato:", {290, 153}, fitted, 0, "WxSTSubstrato"},
         {1011, CLASSINFO(wxTextCtrl), "", {553, 30}, {226, 180}, wxTE_MULTILINE, "WxMemoOss"},
         {1014, CLASSINFO(wxStaticBox), "Osservazioni", {545, 5}, {242, 215}, 0, "groupBox"},
         {1034, CLASSINFO(wxStaticBox), "Dati pianta", {7, 5}, {532, 215}, 0, "groupBox"},
+        {1056, CLASSINFO(wxButton), "Ingrandisci", {40, 475}, {75, 25}, 0, "BtnIngrandisci1"},
+        {1027, CLASSINFO(wxButton), "Agg. foto", {167, 475}, {75, 25}, 0, "wxBtnAggFoto1"},
+        {1057, CLASSINFO(wxButton), "Ingrandisci", {296, 475}, {75, 25}, 0, "BtnIngrandisci2"},
+        {1051, CLASSINFO(wxButton), "Agg. foto", {422, 475}, {75, 25}, 0, "WxBtnAggFoto2"},
+        {1058, CLASSINFO(wxButton), "Ingrandisci", {554, 475}, {75, 25}, 0, "BtnIngrandisci3"},
+        {1052, CLASSINFO(wxButton), "Agg. foto", {680, 475}, {75, 25}, 0, "WxBtnAggFoto3"},
+        {1023, CLASSINFO(wxStaticBitmap), "", {40, 270}, {200, 200}, 0, "staticBitmap"},
+        {1044, CLASSINFO(wxStaticBitmap), "", {296, 270}, {200, 200}, 0, "staticBitmap"},
+        {1045, CLASSINFO(wxStaticBitmap), "", {554, 270}, {200, 200}, 0, "staticBitmap"},
+        {1046, CLASSINFO(wxStaticBox), "Foto 1", {20, 245}, {240, 265}, 0, "groupBox"},
+        {1047, CLASSINFO(wxStaticBox), "Foto 2", {276, 245}, {240, 265}, 0, "groupBox"},
+        {1048, CLASSINFO(wxStaticBox), "Foto 3", {535, 245}, {240, 265}, 0, "groupBox"},
+        {1010, CLASSINFO(wxStaticBox), "Immagini pianta", {7, 223}, {780, 298}, 0, "groupBox"},
+        {wxID_OK, CLASSINFO(wxButton), "OK", {711, 525}, {75, 25}, 0, "WxButtonOK"},
+        {1013, CLASSINFO(wxStaticText), "Ultimo aggiornamento:", {464, 529}, fitted, 0,
+         "WxSTUltimoAgg"},
+        {1015, CLASSINFO(wxStaticText), "gg/mm/aaaa", {615, 529}, fitted, 0, "WxSTDataAgg"},
     };
 
-    // Every child is in the table, in creation (= tab) order.
+    // Every child is in the table, in creation order, which is the keyboard's
+    // (reading) order, each label just before its field.
     const wxWindowList& children = dlg.GetChildren();
     ASSERT_EQ(children.size(), WXSIZEOF(rows));
     size_t i = 0;
@@ -126,10 +131,7 @@ TEST(EntryDlg, ControlsAsBuilt)
     EXPECT_FALSE(dlg.WxEditNome->HasFlag(wxTE_MULTILINE));
     EXPECT_FALSE(dlg.WxCBCondizione->HasFlag(wxCB_SORT));
     for (wxDatePickerCtrl* p : {dlg.WxDPCDataRinvaso, dlg.WxDatePickerAcquisto})
-    {
-        EXPECT_FALSE(p->HasFlag(wxDP_ALLOWNONE));
         EXPECT_FALSE(p->HasFlag(wxDP_SHOWCENTURY));
-    }
 
     // The members point at the controls with those ids.
     EXPECT_EQ(dlg.WxMemoOss, dlg.FindWindow(1011));
@@ -175,7 +177,8 @@ TEST(EntryDlg, ChoicesPickersAndFocusAfterConstruction)
     EXPECT_EQ(dlg.WxComboBoxGenere->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(dlg.WxCBCondizione->GetSelection(), wxNOT_FOUND);
 
-    EXPECT_EQ(dlg.WxDPCDataRinvaso->GetValue(), today);
+    // A new plant: bought today, not repotted yet.
+    EXPECT_FALSE(dlg.WxDPCDataRinvaso->GetValue().IsValid());
     EXPECT_EQ(dlg.WxDatePickerAcquisto->GetValue(), today);
 
     // Members start empty or unset.
@@ -185,8 +188,22 @@ TEST(EntryDlg, ChoicesPickersAndFocusAfterConstruction)
     EXPECT_FALSE(dlg.GetM_dataRinvaso().IsValid());
     EXPECT_FALSE(dlg.GetmDataAgg().IsValid());
 
-    // The observations field takes the keyboard first.
-    EXPECT_EQ(wxWindow::FindFocus(), dlg.WxMemoOss);
+    // The name takes the keyboard first, and the keyboard goes on in
+    // reading order.
+    EXPECT_EQ(wxWindow::FindFocus(), dlg.WxEditNome);
+    std::vector<wxWindow*> keyboardOrder;
+    for (wxWindow* w : dlg.GetChildren())
+        if (w->AcceptsFocusFromKeyboard())
+            keyboardOrder.push_back(w);
+    const std::vector<wxWindow*> reading = {
+        dlg.WxEditNome,       dlg.WxComboBoxGenere,  dlg.WxEditSpecie,
+        dlg.WxEditSottospecie, dlg.WxEditVarieta,    dlg.WxEditDimensioni,
+        dlg.WxCBCondizione,   dlg.WxDPCDataRinvaso,  dlg.WxDatePickerAcquisto,
+        dlg.WxEditProvenienza, dlg.WxEditSubstrato,  dlg.WxMemoOss,
+        dlg.BtnIngrandisci1,  dlg.wxBtnAggFoto1,     dlg.BtnIngrandisci2,
+        dlg.WxBtnAggFoto2,    dlg.BtnIngrandisci3,   dlg.WxBtnAggFoto3,
+        dlg.WxButtonOK};
+    EXPECT_EQ(keyboardOrder, reading);
 }
 
 namespace {
@@ -251,7 +268,7 @@ TEST(EntryDlg, DatesComeBackAsDaysAtMidnight)
     const Case cases[] = {
         {kMarch5At1430, wxDateTime(5, wxDateTime::Mar, 2009)},
         {wxDateTime(31, wxDateTime::Dec, 2030, 23, 59, 59), wxDateTime(31, wxDateTime::Dec, 2030)},
-        {wxInvalidDateTime, today}, // an unset date leaves the picker at today
+        {wxInvalidDateTime, wxInvalidDateTime}, // unset: an empty picker, and it stays unset
     };
     for (const Case& c : cases)
     {
@@ -265,6 +282,21 @@ TEST(EntryDlg, DatesComeBackAsDaysAtMidnight)
         EXPECT_EQ(dlg.GetM_datacquisto(), c.back);
         EXPECT_EQ(dlg.GetM_dataRinvaso(), c.back);
     }
+
+    // No date given (a new plant): bought today, never repotted.
+    EntryDlg dlg(nullptr);
+    const Shown s = ShowAndConfirm(dlg);
+    EXPECT_EQ(s.acquistoShown, today);
+    EXPECT_FALSE(s.rinvasoShown.IsValid());
+    EXPECT_EQ(dlg.GetM_datacquisto(), today);
+    EXPECT_FALSE(dlg.GetM_dataRinvaso().IsValid());
+
+    // A date emptied by the user comes back unset.
+    EntryDlg emptied(nullptr);
+    emptied.SetM_datacquisto(kMarch5At1430);
+    ShowAndConfirm(emptied,
+                   [](EntryDlg& d) { d.WxDatePickerAcquisto->SetValue(wxInvalidDateTime); });
+    EXPECT_FALSE(emptied.GetM_datacquisto().IsValid());
 }
 
 TEST(EntryDlg, TextsComeBackAsEnteredWithSingleLineFeeds)
@@ -329,19 +361,55 @@ TEST(EntryDlg, LastUpdateLabelAndDateHandlers)
     }
 }
 
-// Real showings, with the toolkit's own modal loop.
-TEST(EntryDlg, OkAndEscapeConfirmCloseBoxDiscards)
+namespace {
+
+void PressOk(EntryDlg& d)
 {
-    struct Case { const char* what; std::function<void(EntryDlg&)> end; int result; };
+    wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+    click.SetEventObject(d.WxButtonOK);
+    d.WxButtonOK->GetEventHandler()->ProcessEvent(click);
+}
+
+// The close box's question, answered.
+class KeepChanges : public wxExpectModalBase<wxMessageDialog, KeepChanges>
+{
+public:
+    explicit KeepChanges(int answer) : m_answer(answer) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* box) const override
+    {
+        EXPECT_EQ(box->GetCaption(), "Modifiche");
+        EXPECT_EQ(box->GetMessage(), "Vuoi tenere le modifiche a questa pianta?");
+        EXPECT_EQ(box->GetMessageDialogStyle() & (wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT),
+                  wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT);
+        EXPECT_EQ(box->GetYesLabel(), Utf8("Sì"));
+        EXPECT_EQ(box->GetNoLabel(), "No");
+        EXPECT_EQ(box->GetCancelLabel(), "Annulla");
+        return m_answer;
+    }
+
+private:
+    int m_answer;
+};
+
+} // namespace
+
+// Real showings, with the toolkit's own modal loop; only the close box's
+// question is answered by the test.
+TEST(EntryDlg, OkAndEscapeConfirmCloseBoxAsksAboutChanges)
+{
+    enum Edit { Untouched, Renamed };
+    struct Case
+    {
+        const char* what;
+        Edit edit;
+        std::function<void(EntryDlg&)> end;
+        int result;
+    };
     const Case cases[] = {
-        {"OK button",
-         [](EntryDlg& d) {
-             wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-             click.SetEventObject(d.WxButtonOK);
-             d.WxButtonOK->GetEventHandler()->ProcessEvent(click);
-         },
-         wxID_OK},
-        {"Escape",
+        {"OK button", Renamed, PressOk, wxID_OK},
+        {"Escape", Renamed,
          [](EntryDlg& d) {
              wxKeyEvent key(wxEVT_CHAR_HOOK);
              key.m_keyCode = WXK_ESCAPE;
@@ -349,7 +417,21 @@ TEST(EntryDlg, OkAndEscapeConfirmCloseBoxDiscards)
              d.ProcessWindowEvent(key);
          },
          wxID_OK},
-        {"close box", [](EntryDlg& d) { d.Close(); }, wxID_CANCEL},
+        {"close box, nothing changed: no question", Untouched, [](EntryDlg& d) { d.Close(); },
+         wxID_CANCEL},
+        {"close box, No", Renamed,
+         [](EntryDlg& d) { wxTEST_DIALOG(d.Close(), KeepChanges(wxID_NO)); }, wxID_CANCEL},
+        {"close box, Yes", Renamed,
+         [](EntryDlg& d) { wxTEST_DIALOG(d.Close(), KeepChanges(wxID_YES)); }, wxID_OK},
+        {"close box, Annulla, then OK", Renamed,
+         [](EntryDlg& d) {
+             wxTEST_DIALOG(d.Close(), KeepChanges(wxID_CANCEL));
+             EXPECT_TRUE(d.IsShown());
+             EXPECT_TRUE(d.IsModal());
+             EXPECT_EQ(d.WxEditNome->GetValue(), "nuovo");
+             PressOk(d);
+         },
+         wxID_OK},
     };
     for (const Case& c : cases)
     {
@@ -359,7 +441,8 @@ TEST(EntryDlg, OkAndEscapeConfirmCloseBoxDiscards)
         wxString shownName;
         dlg.CallAfter([&] {
             shownName = dlg.WxEditNome->GetValue(); // the showing put the member in
-            dlg.WxEditNome->SetValue("nuovo");
+            if (c.edit == Renamed)
+                dlg.WxEditNome->SetValue("nuovo");
             c.end(dlg);
         });
         const int rc = dlg.ShowModal();
@@ -369,5 +452,66 @@ TEST(EntryDlg, OkAndEscapeConfirmCloseBoxDiscards)
         EXPECT_FALSE(dlg.IsShown());
         EXPECT_FALSE(dlg.IsBeingDeleted()); // the caller still owns it
         wxTheApp->ProcessIdle();             // nothing queued for deletion runs now
+    }
+}
+
+// A change is anything that differs from what the showing began with: a
+// text, a choice, a date set or emptied, a photo chosen. Put back, it is
+// none.
+TEST(EntryDlg, ChangesAreWhatDiffersFromTheStart)
+{
+    TempFolder dir;
+    const wxString photo =
+        Save(MakeImage(20, 20, [](int, int) { return *wxRED; }), dir / "rossa.png",
+             wxBITMAP_TYPE_PNG);
+    struct Case
+    {
+        const char* what;
+        std::function<void(EntryDlg&)> edit;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"nothing", [](EntryDlg&) {}, false},
+        {"name", [](EntryDlg& d) { d.WxEditNome->SetValue("Drosera x"); }, true},
+        {"name typed and put back",
+         [](EntryDlg& d) {
+             d.WxEditNome->SetValue("altro");
+             d.WxEditNome->SetValue("Sundew");
+         },
+         false},
+        {"species", [](EntryDlg& d) { d.WxEditSpecie->SetValue("capensis"); }, true},
+        {"subspecies", [](EntryDlg& d) { d.WxEditSottospecie->SetValue("x"); }, true},
+        {"variety", [](EntryDlg& d) { d.WxEditVarieta->SetValue("alba"); }, true},
+        {"size", [](EntryDlg& d) { d.WxEditDimensioni->SetValue("5 cm"); }, true},
+        {"provenance", [](EntryDlg& d) { d.WxEditProvenienza->SetValue("fiera"); }, true},
+        {"substrate", [](EntryDlg& d) { d.WxEditSubstrato->SetValue("torba"); }, true},
+        {"notes", [](EntryDlg& d) { d.WxMemoOss->SetValue("fiorita"); }, true},
+        {"genus", [](EntryDlg& d) { d.WxComboBoxGenere->SetSelection(0); }, true},
+        {"condition", [](EntryDlg& d) { d.WxCBCondizione->SetSelection(1); }, true},
+        {"purchase date emptied",
+         [](EntryDlg& d) { d.WxDatePickerAcquisto->SetValue(wxInvalidDateTime); }, true},
+        {"repotting date set",
+         [](EntryDlg& d) { d.WxDPCDataRinvaso->SetValue(wxDateTime(1, wxDateTime::Jun, 2015)); },
+         true},
+        {"photo chosen",
+         [&](EntryDlg& d) {
+             wxCommandEvent click(wxEVT_BUTTON, d.wxBtnAggFoto1->GetId());
+             click.SetEventObject(d.wxBtnAggFoto1);
+             wxTEST_DIALOG(d.wxBtnAggFoto1->GetEventHandler()->ProcessEvent(click),
+                           wxExpectModal<wxFileDialog>(photo));
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EntryDlg dlg(nullptr);
+        dlg.SetM_nomePianta("Sundew");
+        dlg.SetmGenere("Drosera");
+        dlg.SetM_datacquisto(kMarch5At1430);
+        dlg.InitDialog();
+        EXPECT_FALSE(dlg.HasChanges());
+        c.edit(dlg);
+        EXPECT_EQ(dlg.HasChanges(), c.changed);
     }
 }

@@ -1,6 +1,7 @@
 #include "photos.h"
 
 #include "../exifsegment.h"
+#include "dialogs.h"
 #include "logcapture.h"
 #include "probe.h"
 #include "testimages.h"
@@ -347,11 +348,15 @@ TEST_F(PhotoSlot, AddPhotoReplacesPathAndPictureOnlyWhenConfirmed)
     EXPECT_EQ(path, other);
     EXPECT_TRUE(Near(Shown(), 10, 10, wxColour(100, 100, 100), 0));
 
-    // Not an image: the choice is kept, the picture emptied, the toolkit tells.
+    // Not an image: refused in our own box, the slot as it was, nothing from
+    // the toolkit.
     const char text[] = "plain text";
     const wxString notes = WriteBytes(dir / "notes.gif", text, sizeof text - 1);
-    wxTEST_DIALOG(AddPhoto(frame.get(), picture, path), wxExpectModal<wxFileDialog>(notes));
-    EXPECT_EQ(path, notes);
-    EXPECT_FALSE(picture->GetBitmap().IsOk());
-    EXPECT_NE(log.Take(), "");
+    const wxImage shown = Shown();
+    wxTEST_DIALOG(EXPECT_FALSE(AddPhoto(frame.get(), picture, path)),
+                  wxExpectModal<wxFileDialog>(notes),
+                  ExpectMessage("Foto non aggiunta", RefusedPhotoText(notes), wxOK | wxICON_ERROR));
+    EXPECT_EQ(path, other);
+    EXPECT_TRUE(SamePixels(Shown(), shown));
+    EXPECT_EQ(log.Take(), "");
 }

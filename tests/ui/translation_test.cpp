@@ -5,9 +5,12 @@
 
 #include "catalogue.h"
 #include "wildcards.h"
+#include "datetext.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/combo.h>
+#include <wx/log.h>
 #include <wx/translation.h>
 
 #include <sys/stat.h>
@@ -194,4 +197,61 @@ TEST(Translation, ItalianAndEnglishCataloguesOfTheProgram)
         wxTEST_DIALOG(SendCommand(frm.get(), LunerbaFrm::ID_MNU_IMPORTA), ExpectChooser(dir.File("two.csv")),
                       ExpectBox(row.caption, "", {row.twoColumns}));
     }
+}
+
+namespace {
+
+// What a date picker shows: the text of its inner field.
+wxString PickerText(wxDatePickerCtrl* picker)
+{
+    for (wxWindow* part : picker->GetChildren())
+        if (auto* combo = wxDynamicCast(part, wxComboCtrl))
+            return combo->GetValue();
+    return "no field";
+}
+
+} // namespace
+
+// Under a locale every date on screen takes the order of the locale's short
+// date, which the pickers follow and nothing can change: the list, the
+// dialog's pickers and its last-update label read alike. The year keeps its
+// two digits where it had them.
+TEST(Translation, ScreenDatesFollowTheLocalesOrder)
+{
+    struct Row
+    {
+        wxLanguage language;
+        const char* shown;
+        const char* picker;
+    };
+    const Row rows[] = {
+        {wxLANGUAGE_ENGLISH_US, "03/05/09", "03/05/2009"},
+        {wxLANGUAGE_ITALIAN, "05/03/09", "05/03/2009"},
+    };
+    const wxDateTime march5(5, wxDateTime::Mar, 2009);
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.shown);
+        wxLocale locale;
+        {
+            wxLogNull quiet;
+            ASSERT_TRUE(locale.Init(r.language, wxLOCALE_DONT_LOAD_DEFAULT))
+                << "the locale is missing: scripts/locales.sh makes it";
+        }
+        auto frm = MakeMainWindow();
+        LunerbaFrmProbe probe(*frm);
+        probe.Collezione().Add(BoughtOn(march5));
+        frm->AggiornaLista();
+        EXPECT_EQ(probe.List()->GetItemText(0, 6), r.shown);
+
+        EntryDlg dlg(nullptr);
+        dlg.SetM_datacquisto(march5);
+        dlg.SetmDataAgg(march5 + wxTimeSpan::Hours(10));
+        dlg.InitDialog();
+        EXPECT_EQ(dlg.WxSTDataAgg->GetLabel(), r.shown);
+        EXPECT_EQ(PickerText(dlg.WxDatePickerAcquisto), r.picker);
+        EXPECT_EQ(PickerText(dlg.WxDPCDataRinvaso), ""); // no repotting date
+    }
+    // No locale: the catalogue's format, as before.
+    EXPECT_EQ(ScreenDateText(march5), "05/03/09");
 }

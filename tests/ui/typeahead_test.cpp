@@ -1,3 +1,5 @@
+#include "EntryDlg.h"
+#include "choicetypeahead.h"
 #include "probe.h"
 
 #include <gtest/gtest.h>
@@ -138,4 +140,98 @@ TEST(TypeAhead, FindsTheNamesOfTheRefilledList)
     Type(probe.List(), "nan");
     EXPECT_EQ(probe.nItem(), 0);
     EXPECT_TRUE(probe.itemSelected());
+}
+
+// The read-only lists of the detail dialog: letters typed close together
+// pick the first choice that begins with them; a pause starts over; the
+// same initial again goes on to the next choice with it.
+TEST(ChoiceTypeAhead, LettersPickTheFirstChoiceThatBeginsWithThem)
+{
+    EntryDlg dlg(nullptr);
+    const wxArrayString genera = dlg.WxComboBoxGenere->GetStrings();
+    struct Key
+    {
+        wxChar letter;
+        int afterMs; // since the key before
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Key> keys;
+        const char* picked; // after the last key; "" for none
+    };
+    const int quick = 100, pause = 1500;
+    const Case cases[] = {
+        {"one letter", {{'d', 0}}, "Darlingtonia"},
+        {"d then r, quickly", {{'d', 0}, {'r', quick}}, "Drosera"},
+        {"upper case too", {{'D', 0}, {'R', quick}, {'O', quick}, {'S', quick}, {'O', quick}},
+         "Drosophyllum"},
+        {"d, a pause, then r", {{'d', 0}, {'r', pause}}, "Roridula"},
+        {"d again: the next with that initial", {{'d', 0}, {'d', quick}}, "Dionaea"},
+        {"d three times", {{'d', 0}, {'d', quick}, {'d', quick}}, "Drosera"},
+        {"past the last d, back to the first",
+         {{'d', 0}, {'d', quick}, {'d', quick}, {'d', quick}, {'d', quick}}, "Darlingtonia"},
+        {"a letter nothing fits is left out", {{'d', 0}, {'x', quick}, {'r', quick}}, "Drosera"},
+        {"no choice at all", {{'x', 0}}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ChoiceTypeAhead typed;
+        auto when = ChoiceTypeAhead::Clock::now();
+        int current = wxNOT_FOUND;
+        for (const Key& k : c.keys)
+        {
+            when += std::chrono::milliseconds(k.afterMs);
+            const int found = typed.Type(genera, current, k.letter, when);
+            if (found != wxNOT_FOUND)
+                current = found;
+        }
+        EXPECT_EQ(current == wxNOT_FOUND ? wxString() : genera[current], c.picked);
+    }
+
+    // Accents and case ignored, as in the list's search.
+    wxArrayString accented;
+    accented.Add("Erica");
+    accented.Add(wxString::FromUTF8("Èrica arborea"));
+    ChoiceTypeAhead typed;
+    const auto now = ChoiceTypeAhead::Clock::now();
+    EXPECT_EQ(typed.Type(accented, wxNOT_FOUND, 'e', now), 0);
+    EXPECT_EQ(typed.Type(accented, 0, 'e', now), 1);
+}
+
+// Typed into the dialog's genus list as the toolkit delivers keys: the pick
+// is what OK takes; keys that are no letter go on to the list.
+TEST(ChoiceTypeAhead, TypingIntoTheGenusListPicksAndOkTakesIt)
+{
+    EntryDlg dlg(nullptr);
+    dlg.InitDialog();
+    int announced = 0;
+    dlg.WxComboBoxGenere->Bind(wxEVT_COMBOBOX, [&](wxCommandEvent& e) {
+        ++announced;
+        e.Skip();
+    });
+    // As GTK delivers them: the key goes down, no character follows.
+    auto key = [&](wxChar c) {
+        wxKeyEvent e(wxEVT_KEY_DOWN);
+        e.m_uniChar = c;
+        e.m_keyCode = c;
+        e.SetEventObject(dlg.WxComboBoxGenere);
+        return dlg.WxComboBoxGenere->GetEventHandler()->ProcessEvent(e);
+    };
+    EXPECT_TRUE(key('D'));
+    EXPECT_TRUE(key('R'));
+    EXPECT_FALSE(key('\t'));
+    EXPECT_EQ(dlg.WxComboBoxGenere->GetValue(), "Drosera");
+    EXPECT_EQ(announced, 2);
+    EXPECT_TRUE(dlg.TransferDataFromWindow());
+    EXPECT_EQ(dlg.GetmGenere(), "Drosera");
+
+    // The condition list too.
+    wxKeyEvent i(wxEVT_KEY_DOWN);
+    i.m_uniChar = 'I';
+    i.m_keyCode = 'I';
+    i.SetEventObject(dlg.WxCBCondizione);
+    dlg.WxCBCondizione->GetEventHandler()->ProcessEvent(i);
+    EXPECT_EQ(dlg.WxCBCondizione->GetValue(), "In semina");
 }
