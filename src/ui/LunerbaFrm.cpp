@@ -307,6 +307,24 @@ void LunerbaFrm::PlantsChanged(const std::vector<const PiantaRecord*>& concerned
         WxListaPiante->EnsureVisible(first);
 }
 
+wxString LunerbaFrm::TitleFor(const wxString& path, bool modified, bool readOnly)
+{
+    wxString title = path.empty() ? _("Lunerba")
+                                  : wxFileName(path).GetFullName() + " - " + _("Lunerba");
+    if (modified)
+        title = "*" + title;
+    if (readOnly)
+        title = wxString::Format(_("%s (sola lettura)"), title);
+    return title;
+}
+
+void LunerbaFrm::StateChanged()
+{
+    const wxString title = TitleFor(document->Path(), document->IsModified(), document->IsReadOnly());
+    if (title != GetTitle())
+        SetTitle(title);
+}
+
 std::vector<size_t> LunerbaFrm::SelectedRows() const
 {
     std::vector<size_t> rows;

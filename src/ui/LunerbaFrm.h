@@ -124,6 +124,9 @@ public:
 
     // What the About box shows; kept apart so that it can be checked.
     static wxAboutDialogInfo AboutInfo();
+    // The window's title for a catalogue: its file's name, "*" while it has
+    // unsaved changes, and whether it is read-only.
+    static wxString TitleFor(const wxString& path, bool modified, bool readOnly);
 
 private:
     friend struct LunerbaFrmProbe; // test access to the window's state
@@ -169,6 +172,7 @@ private:
     void AfterHistoryMove();
     void UpdateEditMenu();
     void PlantsChanged(const std::vector<const PiantaRecord*>& concerned, bool shown) override;
+    void StateChanged() override;
     void RestoreColumnWidths();
 
     std::unique_ptr<CatalogueDocument> document;
