@@ -287,9 +287,45 @@ void LunerbaFrm::WxListaPianteColLeftClick(wxListEvent& event)
 }
 
 
+void LunerbaFrm::KeepingPlace(const std::function<void()>& change)
+{
+    placeBefore.reset(new ListPlace);
+    placeBefore->top = WxListaPiante->GetItemCount() ? WxListaPiante->GetTopItem() : 0;
+    placeBefore->plants.assign(Collezione.Entries().begin(), Collezione.Entries().end());
+    change();
+    placeBefore.reset();
+}
+
+void LunerbaFrm::FocusRow(long row, bool select)
+{
+    const long state = wxLIST_STATE_FOCUSED | (select ? wxLIST_STATE_SELECTED : 0);
+    WxListaPiante->SetItemState(row, state, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
+    WxListaPiante->EnsureVisible(row);
+}
+
 void LunerbaFrm::PlantsChanged(const std::vector<const PiantaRecord*>& concerned, bool shown)
 {
     AggiornaLista();
+    const long count = WxListaPiante->GetItemCount();
+    if (placeBefore && count > 0)
+    {
+        // The refill showed the first rows; the rows the user saw come back.
+        // EnsureVisible has the list lay its rows out, so that it can scroll.
+        WxListaPiante->EnsureVisible(0);
+        wxRect first;
+        const long top = std::min(placeBefore->top, count - 1);
+        if (top > 0 && WxListaPiante->GetItemRect(0, first))
+            WxListaPiante->ScrollList(0, (top - WxListaPiante->GetTopItem()) * first.height);
+        // Plants taken out: the row that took the first one's place.
+        const std::vector<const PiantaRecord*>& before = placeBefore->plants;
+        if (static_cast<size_t>(count) < before.size())
+        {
+            long gone = 0;
+            while (gone < count && before[static_cast<size_t>(gone)] == Collezione[static_cast<size_t>(gone)])
+                ++gone;
+            FocusRow(std::min(gone, count - 1), false);
+        }
+    }
     if (!shown || concerned.empty())
         return;
     const std::unordered_set<const PiantaRecord*> wanted(concerned.begin(), concerned.end());

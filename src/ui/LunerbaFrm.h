@@ -169,6 +169,12 @@ private:
     void SaveColumnWidths();
     // Runs an edit through the document, which can then undo it.
     void Edit(DocumentEdit* edit);
+    // Runs a change of the plants (an edit, an undo, a redo) so that the
+    // list stays where the user was: the same first row shown, and the row
+    // that took the place of a plant taken out focused.
+    void KeepingPlace(const std::function<void()>& change);
+    // Focuses a row, selected or not, and scrolls to it if it is out of view.
+    void FocusRow(long row, bool select);
     void AfterHistoryMove();
     void UpdateEditMenu();
     void PlantsChanged(const std::vector<const PiantaRecord*>& concerned, bool shown) override;
@@ -188,6 +194,13 @@ private:
     wxPanel* WxPanel = nullptr;
     PianteArrayPtr& Collezione; // the document's plants
     bool itemSelected = false;
+    // The list as it was before the change KeepingPlace runs.
+    struct ListPlace
+    {
+        long top = 0;
+        std::vector<const PiantaRecord*> plants;
+    };
+    std::unique_ptr<ListPlace> placeBefore;
     std::unique_ptr<wxFileHistory> recentFiles;
     wxMenu* editMenu = nullptr;
     wxTimer recoveryTimer;

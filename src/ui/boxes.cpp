@@ -196,3 +196,17 @@ void TellCutShort(const wxString& path, size_t plants)
                              static_cast<unsigned>(plants)),
             _("Catalogo incompleto"), wxOK | wxICON_WARNING, path);
 }
+
+wxString DeletePlantsQuestion(size_t count)
+{
+    return wxString::Format(wxPLURAL("Cancellare %d pianta?", "Cancellare %d piante?", count),
+                            static_cast<int>(count));
+}
+
+int AskDeletePlants(size_t count, wxWindow* parent)
+{
+    wxMessageDialog box(parent, DeletePlantsQuestion(count), _("Cancella"),
+                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    box.SetYesNoLabels(_U8("Sì"), _("No"));
+    return box.ShowModal();
+}

@@ -76,6 +76,11 @@ void TellVersionNotKept(const wxString& error);
 // The catalogue is open read-only: Salva writes nothing.
 void TellReadOnly(const wxString& path);
 
+// Several plants are about to be deleted: "Sì" (wxID_YES) deletes them,
+// "No" is the default.
+wxString DeletePlantsQuestion(size_t count);
+int AskDeletePlants(size_t count, wxWindow* parent);
+
 // The file ended inside a record: only `plants` were read.
 void TellCutShort(const wxString& path, size_t plants);
 
