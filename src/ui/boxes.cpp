@@ -130,28 +130,28 @@ int AskReplaceFile(const wxString& path, bool ontoCatalogue)
     return ShowBox(question, _("Salvataggio"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
 }
 
-int AskReload(const wxString& path)
+int AskReload(const wxString& path, wxWindow* parent)
 {
     return ShowBox(wxString::Format(_U8("Il file %s è stato cambiato da un altro programma. "
                                         "Vuoi ricaricarlo?"),
                                     path),
-                   _("File cambiato"), wxYES_NO | wxICON_QUESTION);
+                   _("File cambiato"), wxYES_NO | wxICON_QUESTION, wxString(), parent);
 }
 
-void TellTakenOver(const wxString& path, const LockFileInfo& holder)
+void TellTakenOver(const wxString& path, const LockFileInfo& holder, wxWindow* parent)
 {
     ShowBox(wxString::Format(_U8("Il catalogo %s è stato aperto anche da %s. Prima di "
                                  "salvare ti sarà chiesto se sovrascrivere le sue modifiche."),
                              path, DescribeLockHolder(holder)),
-            _("Catalogo in uso"), wxOK | wxICON_WARNING);
+            _("Catalogo in uso"), wxOK | wxICON_WARNING, wxString(), parent);
 }
 
-int AskRecover(const RecoveryInfo& info)
+int AskRecover(const RecoveryInfo& info, wxWindow* parent)
 {
     const wxString name =
         info.cataloguePath.empty() ? _("un catalogo nuovo, mai salvato") : info.cataloguePath;
     const wxDateTime when = info.time.IsValid() ? info.time : wxDateTime::Now();
-    wxMessageDialog box(nullptr,
+    wxMessageDialog box(parent,
                         wxString::Format(_U8("Tarsenio si è chiuso senza salvare le modifiche di "
                                              "%s. Una copia del %s alle %s con %u piante può "
                                              "essere recuperata."),
