@@ -201,7 +201,13 @@ void LunerbaFrm::PlaceControls()
     const wxSize now = GetClientSize();
     const wxSize base = FromDIP(defaultClientSize);
     const int dx = std::max(0, now.x - base.x);
-    const int dy = std::max(0, now.y - base.y);
+    // At the default size a band lies empty below the frame. A taller
+    // window gives it to the list as it grows, until only the frame's own
+    // margin is left: nothing moves at the default size, and a maximised
+    // list takes the screen's height.
+    const int band = base.y - FromDIP(23 + 370) - FromDIP(6);
+    const int growth = std::max(0, now.y - base.y);
+    const int dy = growth + std::min(growth, std::max(0, band));
     const wxSize grow(dx, dy);
     const wxPoint down(0, dy);
     WxSBMain->SetSize(wxRect(FromDIP(wxPoint(6, 23)), FromDIP(wxSize(836, 370)) + grow));

@@ -162,8 +162,9 @@ private:
     std::vector<size_t> SelectedRows() const;
     static bool OpenDocument(const wxString& path);
     void StoreRecentFiles();
-    // The list takes any room beyond the default size; the buttons and the
-    // total follow the bottom edge, and the total stays inside its frame.
+    // The list takes any room beyond the default size, the empty band below
+    // it first; the buttons and the total follow the bottom edge, and the
+    // total stays inside its frame.
     void PlaceControls();
     void WxPanelSize(wxSizeEvent& event);
     void SaveColumnWidths();
