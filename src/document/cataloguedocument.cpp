@@ -10,6 +10,29 @@
 
 #include <limits>
 
+class CatalogueDocument::StateWatch
+{
+public:
+    explicit StateWatch(const CatalogueDocument& doc)
+        : m_doc(doc), m_path(doc.m_path), m_modified(doc.IsModified()), m_readOnly(doc.m_readOnly)
+    {
+    }
+    ~StateWatch()
+    {
+        if (m_doc.m_observer && (m_path != m_doc.m_path || m_modified != m_doc.IsModified() ||
+                                 m_readOnly != m_doc.m_readOnly))
+            m_doc.m_observer->StateChanged();
+    }
+    StateWatch(const StateWatch&) = delete;
+    StateWatch& operator=(const StateWatch&) = delete;
+
+private:
+    const CatalogueDocument& m_doc;
+    const wxString m_path;
+    const bool m_modified;
+    const bool m_readOnly;
+};
+
 CatalogueDocument::CatalogueDocument(const wxString& dataFolder) : m_dataFolder(dataFolder)
 {
 }
@@ -70,6 +93,7 @@ void CatalogueDocument::AdoptPlants(PianteArrayPtr& plants, bool saved)
 
 void CatalogueDocument::AssignPath(const wxString& path)
 {
+    const StateWatch watch(*this);
     if (!SamePath(path, m_lockedPath))
         ReleaseLock();
     m_path = path;
@@ -81,6 +105,7 @@ void CatalogueDocument::AssignPath(const wxString& path)
 
 OpenOutcome CatalogueDocument::Open(const wxString& chosen, LockChoice choice)
 {
+    const StateWatch watch(*this);
     OpenOutcome out;
     if (IsHeld())
     {
@@ -162,6 +187,7 @@ SaveOutcome CatalogueDocument::WriteFileAt(const wxString& path)
 
 SaveOutcome CatalogueDocument::Save(const SaveRequest& request)
 {
+    const StateWatch watch(*this);
     SaveOutcome out;
     const wxString path = request.path.empty() ? m_path : request.path;
     out.path = path;
@@ -253,6 +279,7 @@ SaveOutcome CatalogueDocument::Save(const SaveRequest& request)
 
 TakeInOutcome CatalogueDocument::TakeInRecovery(const RecoveryCopy& copy, LockChoice choice)
 {
+    const StateWatch watch(*this);
     TakeInOutcome out;
     if (IsHeld())
     {
@@ -315,6 +342,7 @@ TakeInOutcome CatalogueDocument::TakeInRecovery(const RecoveryCopy& copy, LockCh
 
 TakeInOutcome CatalogueDocument::TakeInVersion(const wxString& versionPath)
 {
+    const StateWatch watch(*this);
     TakeInOutcome out;
     if (IsHeld())
     {
@@ -357,6 +385,7 @@ void CatalogueDocument::Close(bool keepRecovery)
 CatalogueDocument::JobOutput CatalogueDocument::WriteJobOutput(
     const wxString& path, const std::function<bool(wxString& error)>& write)
 {
+    const StateWatch watch(*this);
     JobOutput out;
     const bool catalogue = IsCatalogueFile(path);
     if (catalogue && wxFileExists(path))
@@ -439,6 +468,7 @@ void CatalogueDocument::RefreshLock()
 
 void CatalogueDocument::Submit(std::unique_ptr<DocumentEdit> edit)
 {
+    const StateWatch watch(*this);
     edit->Do(*this, false);
     m_history.Add(std::move(edit));
     AfterEdit();
@@ -446,6 +476,7 @@ void CatalogueDocument::Submit(std::unique_ptr<DocumentEdit> edit)
 
 bool CatalogueDocument::Undo()
 {
+    const StateWatch watch(*this);
     DocumentEdit* edit = m_history.ToUndo();
     if (!edit)
         return false;
@@ -457,6 +488,7 @@ bool CatalogueDocument::Undo()
 
 bool CatalogueDocument::Redo()
 {
+    const StateWatch watch(*this);
     DocumentEdit* edit = m_history.ToRedo();
     if (!edit)
         return false;

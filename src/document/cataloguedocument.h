@@ -24,6 +24,8 @@ public:
     // After an undo or a redo (`shown`) the plants concerned are the ones
     // to show selected; a first doing selects nothing.
     virtual void PlantsChanged(const std::vector<const PiantaRecord*>& concerned, bool shown) = 0;
+    // The file, "modified" or read-only changed: what a window's title shows.
+    virtual void StateChanged() {}
 };
 
 // What to do about a catalogue another program holds.
@@ -213,6 +215,9 @@ public:
     void SetWriteFunction(const WriteFunction& write) { m_write = write; }
 
 private:
+    // Tells the observer, when an operation ends, whether it changed the
+    // file, "modified" or read-only, whichever way it ended.
+    class StateWatch;
     // The edits tell of each change; the observer is told in turn.
     void PlantsChanged(const std::vector<const PiantaRecord*>& concerned, bool shown) override;
     bool SamePath(const wxString& a, const wxString& b) const;

@@ -1,6 +1,7 @@
 #include "LunerbaApp.h"
 
 #include "LunerbaFrm.h"
+#include "boxplacement.h"
 #include "buildinfo.h"
 #include "interfacelanguage.h"
 
@@ -49,6 +50,7 @@ bool LunerbaFrmApp::OnInit()
     LunerbaFrm* frame = new LunerbaFrm(nullptr, 1, "Lunerba", wxDefaultPosition, wxDefaultSize,
                                        LUNERBAFRM_STYLE);
     SetTopWindow(frame);
+    CentreBoxesOnTheirWindows();
     frame->Centre(wxBOTH);
     frame->Show(true);
     // Work a crash left unsaved comes first; then the catalogue asked for.

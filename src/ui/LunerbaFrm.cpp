@@ -201,7 +201,13 @@ void LunerbaFrm::PlaceControls()
     const wxSize now = GetClientSize();
     const wxSize base = FromDIP(defaultClientSize);
     const int dx = std::max(0, now.x - base.x);
-    const int dy = std::max(0, now.y - base.y);
+    // At the default size a band lies empty below the frame. A taller
+    // window gives it to the list as it grows, until only the frame's own
+    // margin is left: nothing moves at the default size, and a maximised
+    // list takes the screen's height.
+    const int band = base.y - FromDIP(23 + 370) - FromDIP(6);
+    const int growth = std::max(0, now.y - base.y);
+    const int dy = growth + std::min(growth, std::max(0, band));
     const wxSize grow(dx, dy);
     const wxPoint down(0, dy);
     WxSBMain->SetSize(wxRect(FromDIP(wxPoint(6, 23)), FromDIP(wxSize(836, 370)) + grow));
@@ -287,9 +293,45 @@ void LunerbaFrm::WxListaPianteColLeftClick(wxListEvent& event)
 }
 
 
+void LunerbaFrm::KeepingPlace(const std::function<void()>& change)
+{
+    placeBefore.reset(new ListPlace);
+    placeBefore->top = WxListaPiante->GetItemCount() ? WxListaPiante->GetTopItem() : 0;
+    placeBefore->plants.assign(Collezione.Entries().begin(), Collezione.Entries().end());
+    change();
+    placeBefore.reset();
+}
+
+void LunerbaFrm::FocusRow(long row, bool select)
+{
+    const long state = wxLIST_STATE_FOCUSED | (select ? wxLIST_STATE_SELECTED : 0);
+    WxListaPiante->SetItemState(row, state, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
+    WxListaPiante->EnsureVisible(row);
+}
+
 void LunerbaFrm::PlantsChanged(const std::vector<const PiantaRecord*>& concerned, bool shown)
 {
     AggiornaLista();
+    const long count = WxListaPiante->GetItemCount();
+    if (placeBefore && count > 0)
+    {
+        // The refill showed the first rows; the rows the user saw come back.
+        // EnsureVisible has the list lay its rows out, so that it can scroll.
+        WxListaPiante->EnsureVisible(0);
+        wxRect first;
+        const long top = std::min(placeBefore->top, count - 1);
+        if (top > 0 && WxListaPiante->GetItemRect(0, first))
+            WxListaPiante->ScrollList(0, (top - WxListaPiante->GetTopItem()) * first.height);
+        // Plants taken out: the row that took the first one's place.
+        const std::vector<const PiantaRecord*>& before = placeBefore->plants;
+        if (static_cast<size_t>(count) < before.size())
+        {
+            long gone = 0;
+            while (gone < count && before[static_cast<size_t>(gone)] == Collezione[static_cast<size_t>(gone)])
+                ++gone;
+            FocusRow(std::min(gone, count - 1), false);
+        }
+    }
     if (!shown || concerned.empty())
         return;
     const std::unordered_set<const PiantaRecord*> wanted(concerned.begin(), concerned.end());
@@ -305,6 +347,24 @@ void LunerbaFrm::PlantsChanged(const std::vector<const PiantaRecord*>& concerned
         }
     if (first >= 0)
         WxListaPiante->EnsureVisible(first);
+}
+
+wxString LunerbaFrm::TitleFor(const wxString& path, bool modified, bool readOnly)
+{
+    wxString title = path.empty() ? _("Lunerba")
+                                  : wxFileName(path).GetFullName() + " - " + _("Lunerba");
+    if (modified)
+        title = "*" + title;
+    if (readOnly)
+        title = wxString::Format(_("%s (sola lettura)"), title);
+    return title;
+}
+
+void LunerbaFrm::StateChanged()
+{
+    const wxString title = TitleFor(document->Path(), document->IsModified(), document->IsReadOnly());
+    if (title != GetTitle())
+        SetTitle(title);
 }
 
 std::vector<size_t> LunerbaFrm::SelectedRows() const

@@ -124,6 +124,9 @@ public:
 
     // What the About box shows; kept apart so that it can be checked.
     static wxAboutDialogInfo AboutInfo();
+    // The window's title for a catalogue: its file's name, "*" while it has
+    // unsaved changes, and whether it is read-only.
+    static wxString TitleFor(const wxString& path, bool modified, bool readOnly);
 
 private:
     friend struct LunerbaFrmProbe; // test access to the window's state
@@ -159,16 +162,24 @@ private:
     std::vector<size_t> SelectedRows() const;
     static bool OpenDocument(const wxString& path);
     void StoreRecentFiles();
-    // The list takes any room beyond the default size; the buttons and the
-    // total follow the bottom edge, and the total stays inside its frame.
+    // The list takes any room beyond the default size, the empty band below
+    // it first; the buttons and the total follow the bottom edge, and the
+    // total stays inside its frame.
     void PlaceControls();
     void WxPanelSize(wxSizeEvent& event);
     void SaveColumnWidths();
     // Runs an edit through the document, which can then undo it.
     void Edit(DocumentEdit* edit);
+    // Runs a change of the plants (an edit, an undo, a redo) so that the
+    // list stays where the user was: the same first row shown, and the row
+    // that took the place of a plant taken out focused.
+    void KeepingPlace(const std::function<void()>& change);
+    // Focuses a row, selected or not, and scrolls to it if it is out of view.
+    void FocusRow(long row, bool select);
     void AfterHistoryMove();
     void UpdateEditMenu();
     void PlantsChanged(const std::vector<const PiantaRecord*>& concerned, bool shown) override;
+    void StateChanged() override;
     void RestoreColumnWidths();
 
     std::unique_ptr<CatalogueDocument> document;
@@ -184,6 +195,13 @@ private:
     wxPanel* WxPanel = nullptr;
     PianteArrayPtr& Collezione; // the document's plants
     bool itemSelected = false;
+    // The list as it was before the change KeepingPlace runs.
+    struct ListPlace
+    {
+        long top = 0;
+        std::vector<const PiantaRecord*> plants;
+    };
+    std::unique_ptr<ListPlace> placeBefore;
     std::unique_ptr<wxFileHistory> recentFiles;
     wxMenu* editMenu = nullptr;
     wxTimer recoveryTimer;

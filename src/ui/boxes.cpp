@@ -38,7 +38,10 @@ wxString PlantLines(const std::vector<wxString>& lines)
     for (size_t i = 0; i < lines.size() && i < shown; ++i)
         text << "\n- " << lines[i];
     if (lines.size() > shown)
-        text << "\n" << wxString::Format(wxPLURAL("e %u altra", "e altre %u", lines.size() - shown), unsigned(lines.size() - shown));
+    {
+        const size_t more = lines.size() - shown;
+        text << "\n" << wxString::Format(wxPLURAL("e %u altra", "e altre %u", more), unsigned(more));
+    }
     return text;
 }
 
@@ -130,33 +133,36 @@ int AskReplaceFile(const wxString& path, bool ontoCatalogue)
     return ShowBox(question, _("Salvataggio"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
 }
 
-int AskReload(const wxString& path)
+int AskReload(const wxString& path, wxWindow* parent)
 {
     return ShowBox(wxString::Format(_U8("Il file %s è stato cambiato da un altro programma. "
                                         "Vuoi ricaricarlo?"),
                                     path),
-                   _("File cambiato"), wxYES_NO | wxICON_QUESTION);
+                   _("File cambiato"), wxYES_NO | wxICON_QUESTION, wxString(), parent);
 }
 
-void TellTakenOver(const wxString& path, const LockFileInfo& holder)
+void TellTakenOver(const wxString& path, const LockFileInfo& holder, wxWindow* parent)
 {
     ShowBox(wxString::Format(_U8("Il catalogo %s è stato aperto anche da %s. Prima di "
                                  "salvare ti sarà chiesto se sovrascrivere le sue modifiche."),
                              path, DescribeLockHolder(holder)),
-            _("Catalogo in uso"), wxOK | wxICON_WARNING);
+            _("Catalogo in uso"), wxOK | wxICON_WARNING, wxString(), parent);
 }
 
-int AskRecover(const RecoveryInfo& info)
+int AskRecover(const RecoveryInfo& info, wxWindow* parent)
 {
     const wxString name =
         info.cataloguePath.empty() ? _("un catalogo nuovo, mai salvato") : info.cataloguePath;
     const wxDateTime when = info.time.IsValid() ? info.time : wxDateTime::Now();
-    wxMessageDialog box(nullptr,
-                        wxString::Format(_U8N("Tarsenio si è chiuso senza salvare le modifiche di %s. Una copia del %s alle %s con %u pianta può essere recuperata.", "Tarsenio si è chiuso senza salvare le modifiche di "
-                                             "%s. Una copia del %s alle %s con %u piante può "
-                                             "essere recuperata.", info.count),
-                                         name, when.Format("%d/%m/%Y"), when.Format("%H:%M:%S"),
-                                         static_cast<unsigned>(info.count)),
+    const wxString text =
+        wxString::Format(_U8N("Tarsenio si è chiuso senza salvare le modifiche di %s. Una copia del "
+                              "%s alle %s con %u pianta può essere recuperata.",
+                              "Tarsenio si è chiuso senza salvare le modifiche di %s. Una copia del "
+                              "%s alle %s con %u piante può essere recuperata.",
+                              info.count),
+                         name, when.Format("%d/%m/%Y"), when.Format("%H:%M:%S"),
+                         static_cast<unsigned>(info.count));
+    wxMessageDialog box(parent, text,
                         _("Recupero"), wxYES_NO | wxCANCEL | wxICON_QUESTION);
     box.SetYesNoCancelLabels(_("Recupera"), _("Scarta"), _U8("Più tardi"));
     return box.ShowModal();
@@ -190,9 +196,27 @@ void TellReadOnly(const wxString& path)
 void TellCutShort(const wxString& path, size_t plants)
 {
     // A save would make the loss final: the user must know before.
-    ShowBox(wxString::Format(_U8N("Il file finisce a metà di una scheda: forse è stato copiato solo in parte. È stata letta %u pianta; salvando il catalogo si conserverà solo questa.", "Il file finisce a metà di una scheda: forse è stato "
-                               "copiato solo in parte. Sono state lette %u piante; "
-                               "salvando il catalogo si conserveranno solo queste.", plants),
+    ShowBox(wxString::Format(_U8N("Il file finisce a metà di una scheda: forse è stato copiato solo "
+                                  "in parte. È stata letta %u pianta; salvando il catalogo si "
+                                  "conserverà solo questa.",
+                                  "Il file finisce a metà di una scheda: forse è stato copiato solo "
+                                  "in parte. Sono state lette %u piante; salvando il catalogo si "
+                                  "conserveranno solo queste.",
+                                  plants),
                              static_cast<unsigned>(plants)),
             _("Catalogo incompleto"), wxOK | wxICON_WARNING, path);
+}
+
+wxString DeletePlantsQuestion(size_t count)
+{
+    return wxString::Format(wxPLURAL("Cancellare %d pianta?", "Cancellare %d piante?", count),
+                            static_cast<int>(count));
+}
+
+int AskDeletePlants(size_t count, wxWindow* parent)
+{
+    wxMessageDialog box(parent, DeletePlantsQuestion(count), _("Cancella"),
+                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    box.SetYesNoLabels(_U8("Sì"), _("No"));
+    return box.ShowModal();
 }

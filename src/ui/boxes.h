@@ -57,14 +57,14 @@ int AskReplaceHeldCatalogue(const wxString& path, const LockFileInfo& holder);
 int AskReplaceFile(const wxString& path, bool ontoCatalogue);
 
 // The file changed on disk while nothing is unsaved: wxID_YES to reload.
-int AskReload(const wxString& path);
+int AskReload(const wxString& path, wxWindow* parent);
 
 // Another program took the catalogue over; said once.
-void TellTakenOver(const wxString& path, const LockFileInfo& holder);
+void TellTakenOver(const wxString& path, const LockFileInfo& holder, wxWindow* parent);
 
 // A copy of unsaved work an ended program left: "Recupera" (wxID_YES),
 // "Scarta" (wxID_NO) or "Più tardi".
-int AskRecover(const RecoveryInfo& info);
+int AskRecover(const RecoveryInfo& info, wxWindow* parent);
 
 // A catalogue or copy that cannot be read; a file that cannot be written.
 void TellCannotRead(const wxString& path, const wxString& reason);
@@ -75,6 +75,11 @@ void TellVersionNotKept(const wxString& error);
 
 // The catalogue is open read-only: Salva writes nothing.
 void TellReadOnly(const wxString& path);
+
+// Several plants are about to be deleted: "Sì" (wxID_YES) deletes them,
+// "No" is the default.
+wxString DeletePlantsQuestion(size_t count);
+int AskDeletePlants(size_t count, wxWindow* parent);
 
 // The file ended inside a record: only `plants` were read.
 void TellCutShort(const wxString& path, size_t plants);

@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 cat="$WORK/piante.dat"
 write_catalogue "$cat" "Vecchia|Drosera|capensis||||Buona|15/04/09|15/04/09|15/04/09||||pi.jpg|pi.jpg|pi.jpg"
 
-start_window_manager
+with_window_manager
 
 start_app "$cat"
 

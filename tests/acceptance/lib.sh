@@ -40,13 +40,25 @@ fail() {
   exit 1
 }
 
-# start_app [FILE]: the program, started from the folder $WORK/cwd.
+# The main window's title, as a pattern: "Lunerba", or the catalogue's file
+# first, "*" while it has unsaved changes, and whether it is read-only
+# ("*piante.dat - Lunerba", "piante.dat - Lunerba (sola lettura)").
+MAIN_TITLE='\*?(.+ - )?Lunerba( \(.+\))?'
+
+# start_app [FILE]: the program, started from the folder $WORK/cwd. Its main
+# window is found by its process, whatever catalogue the title names.
 start_app() {
   mkdir -p "$WORK/cwd"
   (cd "$WORK/cwd" && exec "$APP" "$@" >>"$WORK/app.log" 2>&1) &
   APP_PID=$!
-  MAIN=$(wait_window "Lunerba" "$APP_PID")
+  MAIN=$(wait_window "$MAIN_TITLE" "$APP_PID")
 }
+
+# main_title: what the main window's title says now.
+main_title() { xdotool getwindowname "$MAIN" 2>/dev/null; }
+title_is() { [ "$(main_title)" = "$1" ]; }
+# wait_title TITLE: until the main window's title is exactly TITLE.
+wait_title() { poll "$WAIT_LIMIT" title_is "$1" || fail "title \"$(main_title)\", not \"$1\""; }
 
 # Every wait for the program is this long at most: a busy machine slows it
 # down, and a wait ends as soon as what it waits for is there.
@@ -306,12 +318,31 @@ window_size() {
   eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
 }
 
-# start_window_manager: openbox, for journeys that need what a window
-# manager does (maximising, a title bar's close box); it ends with the test.
-start_window_manager() {
+# window_centre WINDOW: the X and Y of the window's centre on the screen.
+window_centre() {
+  local X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  echo $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+}
+
+# centred_on BOX WINDOW [PIXELS]: true when BOX opened centred on WINDOW, as
+# a box that belongs to it does: within 4 pixels, or PIXELS (a window
+# manager's title bars shift the centres a little).
+centred_on() {
+  local bx by wx wy near=${3:-4}
+  read -r bx by < <(window_centre "$1")
+  read -r wx wy < <(window_centre "$2")
+  [ $((bx - wx)) -ge -"$near" ] && [ $((bx - wx)) -le "$near" ] &&
+    [ $((by - wy)) -ge -"$near" ] && [ $((by - wy)) -le "$near" ] ||
+    { echo "centre $bx,$by, not $wx,$wy" >&2; return 1; }
+}
+
+# with_window_manager: openbox places, decorates and maximises the windows
+# from here on, as a desktop does; it goes with the test.
+with_window_manager() {
   openbox --sm-disable >/dev/null 2>&1 &
   WM_PID=$!
   trap 'kill $WM_PID 2>/dev/null || true; cleanup' EXIT
-  wm_running() { wmctrl -m >/dev/null 2>&1; }
   poll "$WAIT_LIMIT" wm_running || fail "openbox did not start"
 }
+wm_running() { wmctrl -m >/dev/null 2>&1; }

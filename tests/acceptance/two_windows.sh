@@ -17,9 +17,11 @@ trap 'kill $FIRST_PID 2>/dev/null || true; cleanup' EXIT
 start_app "$cat"
 box=$(wait_window "Catalogo in uso" "$APP_PID")
 import -window "$box" "$ARTIFACTS/$NAME-in-use.png" 2>/dev/null || true
+centred_on "$box" "$MAIN" || fail "\"Catalogo in uso\" is not centred on its window"
 focus "$box"
 keys Return # "Apri in sola lettura"
 wait_gone "Catalogo in uso"
+wait_title "piante.dat - Lunerba (sola lettura)"
 row_click 0
 main_click $BTN_CANCELLA
 focus "$MAIN"

@@ -19,7 +19,7 @@ keys ctrl+s
 # The save chooser: the program went on past the question.
 wait_window "Salva il file" >/dev/null
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
-xdotool search --onlyvisible --name "^Lunerba\$" >/dev/null || fail "the window closed"
+visible_window "$MAIN_TITLE" "$APP_PID" >/dev/null || fail "the window closed"
 written "$WORK/salvato.dat" choose_file "Salva il file" "$WORK/salvato"
 [ "$(names "$WORK/salvato.dat")" = "Dionaea muscipula" ] ||
   fail "saved: $(names "$WORK/salvato.dat" 2>&1)"

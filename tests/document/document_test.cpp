@@ -97,12 +97,37 @@ RecoveryCopy LeftCopy(const wxString& dataFolder, const wxString& catalogue,
     return copies.empty() ? RecoveryCopy() : copies[0];
 }
 
+// What a window shows of the document (its title), as the document last
+// told it.
+struct ShownState : DocumentObserver
+{
+    wxString path;
+    bool modified = false;
+    bool readOnly = false;
+    int told = 0;
+    const CatalogueDocument* doc = nullptr;
+    void PlantsChanged(const std::vector<const PiantaRecord*>&, bool) override {}
+    void StateChanged() override
+    {
+        ++told;
+        path = doc->Path();
+        modified = doc->IsModified();
+        readOnly = doc->IsReadOnly();
+    }
+};
+
 struct Fixture
 {
     TempDir dir;
     wxString data = dir.File("data");
     wxString file = dir.File("piante.dat");
     CatalogueDocument doc{data};
+    ShownState shown;
+    Fixture()
+    {
+        shown.doc = &doc;
+        doc.SetObserver(&shown);
+    }
 
     void Add(const char* name)
     {
@@ -159,9 +184,27 @@ void RunSteps(Fixture& f, const std::vector<Step>& steps)
             WriteCatalogue(version, {"vecchia"});
             ASSERT_EQ(f.doc.TakeInVersion(version).status, TakeInOutcome::TakenIn);
         }
+        else if (what == "save as")
+        {
+            SaveRequest request;
+            request.path = f.dir.File("altra.dat");
+            ASSERT_EQ(f.doc.Save(request).status, SaveOutcome::Saved);
+        }
+        else if (what == "open read-only")
+            ASSERT_EQ(f.doc.Open(f.file, LockChoice::ReadOnly).status, OpenOutcome::Opened);
+        else if (what == "name")
+            f.doc.AssignPath(f.dir.File("nome.dat"));
+        else if (what == "job onto it")
+            ASSERT_TRUE(f.doc.WriteJobOutput(f.doc.Path(), [&](wxString& error) {
+                return AtomicSave(f.doc.Path(), std::string("Nome\n"), error);
+            }).ok);
         else
             FAIL() << what;
         EXPECT_EQ(f.doc.IsModified(), steps[i].modified) << "after step " << i << " (" << what << ")";
+        // Whatever the step, the window was told what its title shows.
+        EXPECT_EQ(f.shown.path, f.doc.Path()) << "after step " << i << " (" << what << ")";
+        EXPECT_EQ(f.shown.modified, f.doc.IsModified()) << "after step " << i << " (" << what << ")";
+        EXPECT_EQ(f.shown.readOnly, f.doc.IsReadOnly()) << "after step " << i << " (" << what << ")";
         // One source of truth: the window's timer writes a copy while work
         // is unsaved, and the document drops it once the work is in its file.
         f.doc.WriteRecoveryCopy();
@@ -183,6 +226,10 @@ TEST(DocumentModified, FollowsTheFileThroughEditsUndoRedoAndSaves)
         {{"open", false}, {"recover", true}, {"add", true}, {"undo", true}, {"delete", true},
          {"undo", true}, {"save", false}, {"add", true}, {"undo", false}},
         {{"open", false}, {"version", true}, {"add", true}, {"undo", true}},
+        // Each change of the file or of read-only, with or without "modified".
+        {{"add", true}, {"name", true}, {"save", false}, {"open", false}, {"save as", false},
+         {"open read-only", false}, {"add", true}, {"undo", false}, {"save as", false},
+         {"job onto it", true}},
     };
     for (size_t c = 0; c < cases.size(); ++c)
     {

@@ -318,7 +318,9 @@ TEST(ModifyCommand, EditsTheSelectedPlant)
     EXPECT_TRUE(target->GetDataAgg().IsBetween(before, after));
     EXPECT_EQ(probe.Collezione()[0]->GetNome(), "primo");
     EXPECT_TRUE(probe.modified());
-    EXPECT_FALSE(probe.itemSelected());
+    // The changed plant stays selected, for the next command.
+    EXPECT_TRUE(probe.itemSelected());
+    EXPECT_EQ(probe.nItem(), 1);
     EXPECT_EQ(probe.List()->GetItemText(1, 0), "secondo, rinominato");
 }
 

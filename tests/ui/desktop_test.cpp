@@ -101,13 +101,31 @@ TEST(Desktop, TheListGrowsWithTheWindow)
     EXPECT_EQ(probe.TotaleCaption()->GetPosition(), wxPoint(717, 355));
     EXPECT_EQ(frm->GetMinSize(), wxSize(889, 514));
 
-    frm->SetClientSize(start + wxSize(300, 200));
+    // Taller, the empty band below the frame goes to the list as well,
+    // until the frame's own margin of 6 is left; then the list grows as
+    // the window does.
+    const int band = start.y - (23 + 370) - 6;
+    ASSERT_GT(band, 20);
+    struct Case
+    {
+        int taller;
+        int down; // how far the list's bottom, the buttons and the total go
+    };
+    for (const Case c : {Case{10, 20}, Case{200, 200 + band}, Case{0, 0}})
+    {
+        SCOPED_TRACE(c.taller);
+        frm->SetClientSize(start + wxSize(c.taller ? 300 : 0, c.taller));
+        wxYield();
+        const int dx = c.taller ? 300 : 0;
+        EXPECT_EQ(probe.List()->GetRect(), wxRect(13, 44, 824 + dx, 294 + c.down));
+        EXPECT_EQ(probe.Frame()->GetRect(), wxRect(6, 23, 836 + dx, 370 + c.down));
+        EXPECT_EQ(probe.Nuova()->GetPosition(), wxPoint(13, 351 + c.down));
+        EXPECT_EQ(probe.Cancella()->GetPosition(), wxPoint(202, 351 + c.down));
+        EXPECT_EQ(probe.Totale()->GetPosition(), wxPoint(808 + dx, 355 + c.down));
+    }
+    frm->SetClientSize(start + wxSize(0, 200));
     wxYield();
-    EXPECT_EQ(probe.List()->GetRect(), wxRect(13, 44, 1124, 494));
-    EXPECT_EQ(probe.Frame()->GetRect(), wxRect(6, 23, 1136, 570));
-    EXPECT_EQ(probe.Nuova()->GetPosition(), wxPoint(13, 551));
-    EXPECT_EQ(probe.Cancella()->GetPosition(), wxPoint(202, 551));
-    EXPECT_EQ(probe.Totale()->GetPosition(), wxPoint(1108, 555));
+    EXPECT_EQ(probe.Frame()->GetRect().GetBottom() + 1, frm->GetClientSize().y - 6);
     frm->Hide();
 }
 

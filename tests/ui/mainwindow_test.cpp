@@ -261,7 +261,7 @@ TEST(MainWindow, SelectionTracking)
 
 // A Shift range is selected by the list without an event per row; the row
 // the user reached last must still be the one Modify and Delete act on.
-TEST(MainWindow, ShiftClickRangeActsOnTheRowReachedLast)
+TEST(MainWindow, ShiftClickRangeIsTrackedToTheRowReachedLastAndDeletedWhole)
 {
     auto frm = MakeMainWindow();
     frm->Show();
@@ -328,10 +328,11 @@ TEST(MainWindow, ShiftClickRangeActsOnTheRowReachedLast)
         << "selected " << list->GetSelectedItemCount() << ", nItem " << probe.nItem();
     EXPECT_TRUE(probe.itemSelected());
 
-    SendCommand(frm.get(), LunerbaFrm::ID_WXBCANCELLA, wxEVT_BUTTON);
-    ASSERT_EQ(probe.Collezione().GetCount(), 3u);
-    EXPECT_EQ(probe.Collezione()[2]->GetNome(), "quattro"); // "tre" went
-    EXPECT_EQ(probe.Collezione()[0]->GetNome(), "uno");
+    // Every highlighted row goes, not only the one reached last.
+    wxTEST_DIALOG(SendCommand(frm.get(), LunerbaFrm::ID_WXBCANCELLA, wxEVT_BUTTON),
+                  wxExpectModal<wxMessageDialog>(wxID_YES));
+    ASSERT_EQ(probe.Collezione().GetCount(), 1u);
+    EXPECT_EQ(probe.Collezione()[0]->GetNome(), "quattro");
 }
 
 TEST(MainWindow, AboutBoxFields)

@@ -15,8 +15,10 @@ struct Window
     WindowPtr<LunerbaFrm> frm = MakeMainWindow();
     LunerbaFrmProbe probe{*frm};
 
+    // As a plain click: this row alone.
     void Select(long row)
     {
+        probe.List()->SetItemState(-1, 0, wxLIST_STATE_SELECTED);
         probe.List()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     }
     void Delete(long row)

@@ -43,7 +43,7 @@ void LunerbaFrm::Mnulingua1020Click(wxCommandEvent& WXUNUSED(event))
     config->Write(kLanguageSetting, codes[dlg.GetSelection()]);
     FlushSettings(config);
     ShowBox(_U8("La lingua scelta sarà usata dal prossimo avvio di Tarsenio."), _("Cambia la lingua"),
-            wxOK | wxICON_INFORMATION);
+            wxOK | wxICON_INFORMATION, wxString(), this);
 }
 
 void LunerbaFrm::Mnuabout1012Click1(wxCommandEvent& WXUNUSED(event))

@@ -65,34 +65,42 @@ void LunerbaFrm::WxBModClick(wxCommandEvent& WXUNUSED(event))
         DialogToPlant(dlg, *values, wxDateTime::Now(), true);
     }
     WxListaPiante->RemoveSortIndicator();
+    const long row = nItem;
     Edit(new ReplacePlants(ptrPianta, std::move(values), _("Modifica")));
+    // The plant stays where it was, and the user's eye on it.
+    FocusRow(row, true);
 }
 
 void LunerbaFrm::WxBCancellaClick(wxCommandEvent& WXUNUSED(event))
 {
-    if (Collezione.GetCount() == 0 || !itemSelected)
+    // Every highlighted row goes, as one change that one undo brings back.
+    const std::vector<size_t> rows = SelectedRows();
+    if (rows.empty())
         return;
-    if (nItem >= 0 && static_cast<size_t>(nItem) < Collezione.GetCount())
-        Edit(new MovePlants(MovePlants::Remove, {Collezione.Item(static_cast<size_t>(nItem))},
-                            _("Cancella")));
+    if (rows.size() > 1 && AskDeletePlants(rows.size(), this) != wxID_YES)
+        return;
+    std::vector<PiantaRecord*> plants;
+    for (size_t row : rows)
+        plants.push_back(Collezione.Item(row));
+    Edit(new MovePlants(MovePlants::Remove, plants, _("Cancella")));
 }
 
 void LunerbaFrm::Edit(DocumentEdit* edit)
 {
-    document->Submit(std::unique_ptr<DocumentEdit>(edit));
+    KeepingPlace([this, edit] { document->Submit(std::unique_ptr<DocumentEdit>(edit)); });
     AfterHistoryMove();
 }
 
 
 void LunerbaFrm::MnuUndoClick(wxCommandEvent& WXUNUSED(event))
 {
-    document->Undo();
+    KeepingPlace([this] { document->Undo(); });
     AfterHistoryMove();
 }
 
 void LunerbaFrm::MnuRedoClick(wxCommandEvent& WXUNUSED(event))
 {
-    document->Redo();
+    KeepingPlace([this] { document->Redo(); });
     AfterHistoryMove();
 }
 

@@ -24,7 +24,7 @@ bool LunerbaFrm::LoadCollezione(wxString path)
     OpenOutcome opened = document->Open(path);
     if (opened.status == OpenOutcome::LockHeld)
     {
-        const int answer = AskCatalogueInUse(opened.path, opened.holder, nullptr);
+        const int answer = AskCatalogueInUse(opened.path, opened.holder, this);
         if (answer != wxID_YES && answer != wxID_NO)
             return false;
         opened = document->Open(path, answer == wxID_YES ? LockChoice::ReadOnly : LockChoice::TakeOver);

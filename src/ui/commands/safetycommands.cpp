@@ -19,7 +19,7 @@ bool LunerbaFrm::OfferRecoveryCopies()
     bool recovered = false;
     for (const RecoveryCopy& copy : FindRecoveryCopies(DataFolder() + "/recovery"))
     {
-        const int answer = AskRecover(copy.info);
+        const int answer = AskRecover(copy.info, this);
         wxString error;
         if (answer == wxID_NO)
         {
@@ -31,7 +31,7 @@ bool LunerbaFrm::OfferRecoveryCopies()
         TakeInOutcome taken = document->TakeInRecovery(copy);
         if (taken.status == TakeInOutcome::LockHeld)
         {
-            const int use = AskCatalogueInUse(copy.info.cataloguePath, taken.holder, nullptr);
+            const int use = AskCatalogueInUse(copy.info.cataloguePath, taken.holder, this);
             if (use != wxID_YES && use != wxID_NO)
                 continue; // kept for later
             taken = document->TakeInRecovery(copy, use == wxID_YES ? LockChoice::ReadOnly
@@ -56,10 +56,10 @@ void LunerbaFrm::LunerbaFrmActivate(wxActivateEvent& event)
     const DiskCheck check = document->CheckDisk();
     checkingDisk = true;
     if (check.takenOver)
-        TellTakenOver(document->Path(), check.holder);
+        TellTakenOver(document->Path(), check.holder, this);
     if (check.changed)
     {
-        if (AskReload(document->Path()) == wxID_YES)
+        if (AskReload(document->Path(), this) == wxID_YES)
             OpenCatalogue(document->Path());
         else
             document->DeclineDiskChange(check.onDisk);
