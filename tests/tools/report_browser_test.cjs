@@ -150,8 +150,15 @@ async function main() {
       'genus chart: ' + JSON.stringify(charts[0]));
     check(charts[1] && charts[1][0] === 'Buona=3' && charts[1].includes('<i>Buona</i>=1'),
       'condition chart: ' + JSON.stringify(charts[1]));
-    check(JSON.stringify(await columnTexts(page, 6)) === JSON.stringify(plants.map((p) => p[3])),
-      'ISO dates: ' + JSON.stringify(await columnTexts(page, 6)));
+    // Dates read as the window shows them: the order of the language's own
+    // short date, two year digits.
+    const shown = (iso) => {
+      const [y, m, d] = iso.split('-');
+      return english ? `${m}/${d}/${y.slice(2)}` : `${d}/${m}/${y.slice(2)}`;
+    };
+    const backToIso = (text) => plants.map((p) => p[3]).find((iso) => shown(iso) === text) || text;
+    check(JSON.stringify(await columnTexts(page, 6)) === JSON.stringify(plants.map((p) => shown(p[3]))),
+      'dates as on screen: ' + JSON.stringify(await columnTexts(page, 6)));
 
     const lang = await page.evaluate(() => document.documentElement.lang);
     const body = await page.textContent('body');
@@ -176,7 +183,7 @@ async function main() {
     check(JSON.stringify(await columnTexts(page, 0)) === JSON.stringify(sorted.slice().reverse()),
       'second click reverses: ' + JSON.stringify(await columnTexts(page, 0)));
     await page.click('#plants th >> nth=6');
-    const dates = await columnTexts(page, 6);
+    const dates = (await columnTexts(page, 6)).map(backToIso);
     check(JSON.stringify(dates) === JSON.stringify(dates.slice().sort()), 'sorted by date: ' + dates);
     await page.click('#plants th >> nth=0');
 

@@ -3,7 +3,6 @@
 
 #include "EntryDlg.h"
 
-#include "logcapture.h"
 #include "plants.h"
 #include "probe.h"
 #include "testimages.h"
@@ -126,7 +125,7 @@ TEST(ScreenReaderGtk, ListReportsTheRowUnderItsCursor)
 }
 
 // "Agg. foto" renames its slot's picture after the file chosen; a cancelled
-// choice leaves the name, and a file that is no image says so.
+// choice or a file refused leaves the name.
 TEST(ScreenReaderGtk, PhotoSlotFollowsTheFileChosen)
 {
     TempFolder dir;
@@ -144,10 +143,10 @@ TEST(ScreenReaderGtk, PhotoSlotFollowsTheFileChosen)
     wxTEST_DIALOG(Press(dlg.WxBtnAggFoto2), wxExpectModal<wxFileDialog>(text, wxID_CANCEL));
     EXPECT_EQ(SpokenName(dlg.WxStcBmpFoto2), "Foto 2: orto.png");
 
-    LogCapture log;
-    wxTEST_DIALOG(Press(dlg.WxBtnAggFoto2), wxExpectModal<wxFileDialog>(text));
-    EXPECT_EQ(SpokenName(dlg.WxStcBmpFoto2), "Foto 2: note.txt, immagine non leggibile");
-    log.Take();
+    // A file that is no image is refused: the slot keeps its photo and name.
+    wxTEST_DIALOG(Press(dlg.WxBtnAggFoto2), wxExpectModal<wxFileDialog>(text),
+                  wxExpectModal<wxMessageDialog>(wxID_OK));
+    EXPECT_EQ(SpokenName(dlg.WxStcBmpFoto2), "Foto 2: orto.png");
 }
 
 #endif
