@@ -3,6 +3,7 @@
 
 #include "catalogue.h"
 #include "piantarecord.h"
+#include "workprogress.h"
 
 #include <string>
 #include <string_view>
@@ -38,13 +39,18 @@ struct ImportResult
     // From ImportToCatalogue: the texts written with "?" for characters a
     // catalogue cannot hold, as (record from 0, key).
     std::vector<std::pair<size_t, std::string>> unstorable;
+    bool cancelled = false; // the progress asked to stop: not ok, no message
 };
 
 // Fill `plants` from a table; on error `plants` is left empty. An empty
 // date, or a missing purchase or repotting date, is unset; a missing date
-// of the last update is the moment the plant is made.
-ImportResult FromCsv(const std::string& text, PianteArrayPtr& plants, bool raw = false);
-ImportResult FromJson(const std::string& text, PianteArrayPtr& plants);
+// of the last update is the moment the plant is made. progress is told the
+// bytes of the text read so far, every few plants (the plants made so far
+// are in `plants`); stopped, the import leaves `plants` empty.
+ImportResult FromCsv(const std::string& text, PianteArrayPtr& plants, bool raw = false,
+                     const WorkProgress& progress = {});
+ImportResult FromJson(const std::string& text, PianteArrayPtr& plants,
+                      const WorkProgress& progress = {});
 
 // A table straight into the bytes of a catalogue file, handed to put a
 // piece at a time, without making plants: the same checks and the same

@@ -623,3 +623,52 @@ TEST(Exchange, ImportStraightToTheCatalogue)
         EXPECT_EQ(calls, failsAtTheEnd ? 2u : 1u); // a piece after two plants, then the last
     }
 }
+
+// An import tells how far into the text it has read, the plants made so far
+// in the array, and stops when asked: nothing of the table is kept.
+TEST(Exchange, ImportReportsItsProgressAndStopsWhenAsked)
+{
+    PianteArrayPtr sample;
+    for (int i = 0; i < 1000; ++i)
+        sample.Add(Sample(("Pianta " + std::to_string(i)).c_str()));
+    for (const bool json : {false, true})
+    {
+        SCOPED_TRACE(json ? "JSON" : "CSV");
+        const std::string table = json ? exchange::ToJson(sample) : exchange::ToCsv(sample);
+        const auto import = [&](PianteArrayPtr& plants, const WorkProgress& progress) {
+            return json ? exchange::FromJson(table, plants, progress)
+                        : exchange::FromCsv(table, plants, false, progress);
+        };
+
+        std::vector<std::pair<size_t, size_t>> calls;
+        std::vector<size_t> madeAtCall;
+        PianteArrayPtr whole;
+        const exchange::ImportResult done = import(whole, [&](size_t d, size_t t) {
+            calls.emplace_back(d, t);
+            madeAtCall.push_back(whole.GetCount());
+            return true;
+        });
+        ASSERT_TRUE(done.ok) << done.error;
+        EXPECT_FALSE(done.cancelled);
+        EXPECT_EQ(whole.GetCount(), 1000u);
+        ASSERT_EQ(calls.size(), 3u); // every 256 plants
+        for (size_t i = 0; i < calls.size(); ++i)
+        {
+            EXPECT_EQ(calls[i].second, table.size());
+            EXPECT_EQ(madeAtCall[i], 256 * (i + 1));
+            // Past the plants read, before the rest of the text.
+            const double share = static_cast<double>(calls[i].first) / table.size();
+            EXPECT_NEAR(share, 0.256 * (i + 1), 0.01) << calls[i].first;
+        }
+
+        PianteArrayPtr stopped;
+        size_t asked = 0;
+        const exchange::ImportResult cancelled =
+            import(stopped, [&](size_t, size_t) { return ++asked < 2; });
+        EXPECT_FALSE(cancelled.ok);
+        EXPECT_TRUE(cancelled.cancelled);
+        EXPECT_EQ(cancelled.error, "");
+        EXPECT_EQ(asked, 2u);
+        EXPECT_EQ(stopped.GetCount(), 0u);
+    }
+}
