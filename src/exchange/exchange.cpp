@@ -619,13 +619,21 @@ private:
     size_t m_plants = 0; // written whole
 };
 
-std::string ToTable(const PianteArrayPtr& plants, bool json, char sep, bool raw)
+// Plants between two calls of a job's progress: often enough for a box
+// that repaints ten times a second, rarely enough to cost nothing.
+const size_t kPlantsPerProgress = 256;
+
+bool WriteTable(const PianteArrayPtr& plants, bool json, char sep, bool raw, std::string& out,
+                const WorkProgress& progress)
 {
-    std::string out;
+    out.clear();
     out.reserve(plants.GetCount() * (json ? 512 : 256));
     const ByteSink none;
     TableWriter table(json, sep, raw, out, none);
     for (size_t i = 0; i < plants.GetCount(); ++i)
+    {
+        if (i % kPlantsPerProgress == 0 && !GoOn(progress, i, plants.GetCount()))
+            return false;
         for (const Field& f : kFields)
         {
             if (f.kind == Kind::Date)
@@ -636,20 +644,31 @@ std::string ToTable(const PianteArrayPtr& plants, bool json, char sep, bool raw)
                 table.Text(text.wx_str(), text.length());
             }
         }
+    }
     table.Finish();
-    return out;
+    return true;
 }
 
 } // namespace
 
 std::string ToCsv(const PianteArrayPtr& plants, char sep, bool raw)
 {
-    return ToTable(plants, false, sep, raw);
+    std::string out;
+    WriteTable(plants, false, sep, raw, out, {});
+    return out;
 }
 
 std::string ToJson(const PianteArrayPtr& plants)
 {
-    return ToTable(plants, true, ',', false);
+    std::string out;
+    WriteTable(plants, true, ',', false, out, {});
+    return out;
+}
+
+bool ToTable(const PianteArrayPtr& plants, bool json, char sep, std::string& out,
+             const WorkProgress& progress)
+{
+    return WriteTable(plants, json, sep, false, out, progress);
 }
 
 bool ExportCatalogueFile(const wxString& path, CatalogueRead& read, bool json, char sep, bool raw,
@@ -675,10 +694,6 @@ bool ExportCatalogueFile(const wxString& path, CatalogueRead& read, bool json, c
 }
 
 namespace {
-
-// Plants between two calls of an import's progress: often enough for a box
-// that repaints ten times a second, rarely enough to cost nothing.
-const size_t kPlantsPerProgress = 256;
 
 ImportResult ImportCsv(const std::string& textIn, PlantSink& sink, bool raw,
                        const WorkProgress& progress)

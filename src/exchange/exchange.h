@@ -23,6 +23,10 @@ const std::vector<std::string>& Keys();
 // `raw` writes and reads the texts exactly.
 std::string ToCsv(const PianteArrayPtr& plants, char sep = ',', bool raw = false);
 std::string ToJson(const PianteArrayPtr& plants);
+// Either table (sep for CSV only) into out, progress told the plants written
+// every few plants; false, with out incomplete, when it asked to stop.
+bool ToTable(const PianteArrayPtr& plants, bool json, char sep, std::string& out,
+             const WorkProgress& progress);
 
 // The same tables made as the catalogue file at path is read, without
 // making its plants, and handed to put a piece at a time. read gets what

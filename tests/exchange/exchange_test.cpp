@@ -672,3 +672,29 @@ TEST(Exchange, ImportReportsItsProgressAndStopsWhenAsked)
         EXPECT_EQ(stopped.GetCount(), 0u);
     }
 }
+
+// An export tells how many plants it has written and stops when asked.
+TEST(Exchange, ExportReportsItsProgressAndStopsWhenAsked)
+{
+    PianteArrayPtr sample;
+    for (int i = 0; i < 600; ++i)
+        sample.Add(Sample(("Pianta " + std::to_string(i)).c_str()));
+    for (const bool json : {false, true})
+    {
+        SCOPED_TRACE(json ? "JSON" : "CSV");
+        std::vector<std::pair<size_t, size_t>> calls;
+        std::string table;
+        ASSERT_TRUE(exchange::ToTable(sample, json, ';', table, [&](size_t d, size_t t) {
+            calls.emplace_back(d, t);
+            return true;
+        }));
+        EXPECT_EQ(table, json ? exchange::ToJson(sample) : exchange::ToCsv(sample, ';'));
+        EXPECT_EQ(calls, (std::vector<std::pair<size_t, size_t>>{{0, 600}, {256, 600}, {512, 600}}));
+
+        size_t asked = 0;
+        EXPECT_FALSE(exchange::ToTable(sample, json, ',', table, [&](size_t, size_t) {
+            return ++asked < 2;
+        }));
+        EXPECT_EQ(asked, 2u);
+    }
+}

@@ -181,9 +181,15 @@ void LunerbaFrm::MnuEsportaClick(wxCommandEvent& WXUNUSED(event))
     if (path.empty())
         return;
     // What the window holds, saved or not.
-    const std::string table = filter == 2 ? exchange::ToJson(Collezione)
-                                          : exchange::ToCsv(Collezione, filter == 1 ? ';' : ',');
-    WriteJobOutput(path, [&](wxString& error) { return AtomicSave(path, table, error); });
+    WriteJobOutput(path, [&](wxString& error) {
+        CatalogueDocument::Hold hold(*document);
+        JobProgress progress(this, _("Esporta tabella"));
+        std::string table;
+        return exchange::ToTable(
+                   Collezione, filter == 2, filter == 1 ? ';' : ',', table,
+                   [&progress](size_t done, size_t total) { return progress.Update(done, total); }) &&
+               AtomicSave(path, table, error);
+    });
 }
 
 bool LunerbaFrm::WriteJobOutput(const wxString& path,
