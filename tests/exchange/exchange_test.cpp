@@ -25,6 +25,12 @@ PiantaRecord* Sample(const char* name)
     return p;
 }
 
+void AddSamples(PianteArrayPtr& plants, int n)
+{
+    for (int i = 0; i < n; ++i)
+        plants.Add(Sample(("Pianta " + std::to_string(i)).c_str()));
+}
+
 } // namespace
 
 TEST(Csv, QuotingAndParsingRoundTrip)
@@ -629,8 +635,7 @@ TEST(Exchange, ImportStraightToTheCatalogue)
 TEST(Exchange, ImportReportsItsProgressAndStopsWhenAsked)
 {
     PianteArrayPtr sample;
-    for (int i = 0; i < 1000; ++i)
-        sample.Add(Sample(("Pianta " + std::to_string(i)).c_str()));
+    AddSamples(sample, 1000);
     for (const bool json : {false, true})
     {
         SCOPED_TRACE(json ? "JSON" : "CSV");
@@ -677,8 +682,7 @@ TEST(Exchange, ImportReportsItsProgressAndStopsWhenAsked)
 TEST(Exchange, ExportReportsItsProgressAndStopsWhenAsked)
 {
     PianteArrayPtr sample;
-    for (int i = 0; i < 600; ++i)
-        sample.Add(Sample(("Pianta " + std::to_string(i)).c_str()));
+    AddSamples(sample, 600);
     for (const bool json : {false, true})
     {
         SCOPED_TRACE(json ? "JSON" : "CSV");
