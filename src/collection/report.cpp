@@ -110,8 +110,9 @@ std::vector<std::pair<wxString, size_t>> CountBy(const PianteArrayPtr& plants,
     return sorted;
 }
 
+// none: the bar of the plants with no value, in the grouping's gender.
 void AppendChart(std::string& out, const wxString& caption, const char* kind,
-                 const std::vector<std::pair<wxString, size_t>>& bars)
+                 const std::vector<std::pair<wxString, size_t>>& bars, const wxString& none)
 {
     const int rowHeight = 24, labelWidth = 170, barSpace = 280, width = 520;
     const int height = static_cast<int>(bars.size()) * rowHeight + 8;
@@ -131,7 +132,7 @@ void AppendChart(std::string& out, const wxString& caption, const char* kind,
     int y = 4;
     for (const auto& b : bars)
     {
-        wxString label = b.first.empty() ? _("(nessuno)") : b.first;
+        wxString label = b.first.empty() ? none : b.first;
         const wxString full = label;
         if (label.length() > 22)
             label = label.Left(21) + wxString::FromUTF8("\xE2\x80\xA6");
@@ -256,9 +257,10 @@ std::string BuildReportPage(const ReportPage& page)
     out += "</h1>\n<p class=\"count\">";
     Append(out, wxString::Format(wxPLURAL("%d pianta", "%d piante", n), static_cast<int>(n)));
     out += "</p></header>\n<section class=\"charts\">\n";
-    AppendChart(out, _("Piante per genere"), "genus", CountBy(plants, &PiantaRecord::Genere));
+    AppendChart(out, _("Piante per genere"), "genus", CountBy(plants, &PiantaRecord::Genere),
+                _("(nessuno)"));
     AppendChart(out, _("Piante per condizione"), "condition",
-                CountBy(plants, &PiantaRecord::Condizione));
+                CountBy(plants, &PiantaRecord::Condizione), _("(nessuna)"));
     out += "</section>\n<table id=\"plants\">\n<thead><tr>";
     const wxString headings[] = {_("Nome"),      _("Genere"),         _("Specie"),
                                  _("Sottospecie"), _U8("Varietà"),      _("Condizione"),

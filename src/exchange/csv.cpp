@@ -149,6 +149,7 @@ bool ForEachRow(std::string_view text, char sep, const std::function<bool(Row&)>
             }
         }
         row.fields.resize(count);
+        row.end = i;
         // A blank line carries no row.
         if (!(count == 1 && row.fields[0].empty()) && !take(row))
             return true;

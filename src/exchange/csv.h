@@ -12,6 +12,7 @@ namespace csv {
 struct Row
 {
     size_t line = 0; // physical line where the row starts, from 1
+    size_t end = 0;  // offset in the text just past the row
     std::vector<std::string> fields;
 };
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <set>
 #include <type_traits>
 
@@ -631,13 +632,21 @@ private:
     size_t m_plants = 0; // written whole
 };
 
-std::string ToTable(const PianteArrayPtr& plants, bool json, char sep, bool raw)
+// Plants between two calls of a job's progress: often enough for a box
+// that repaints ten times a second, rarely enough to cost nothing.
+const size_t kPlantsPerProgress = 256;
+
+bool WriteTable(const PianteArrayPtr& plants, bool json, char sep, bool raw, std::string& out,
+                const WorkProgress& progress)
 {
-    std::string out;
+    out.clear();
     out.reserve(plants.GetCount() * (json ? 512 : 256));
     const ByteSink none;
     TableWriter table(json, sep, raw, out, none);
     for (size_t i = 0; i < plants.GetCount(); ++i)
+    {
+        if (i % kPlantsPerProgress == 0 && !GoOn(progress, i, plants.GetCount()))
+            return false;
         for (const Field& f : kFields)
         {
             if (f.kind == Kind::Date)
@@ -648,20 +657,31 @@ std::string ToTable(const PianteArrayPtr& plants, bool json, char sep, bool raw)
                 table.Text(text.wx_str(), text.length());
             }
         }
+    }
     table.Finish();
-    return out;
+    return true;
 }
 
 } // namespace
 
 std::string ToCsv(const PianteArrayPtr& plants, char sep, bool raw)
 {
-    return ToTable(plants, false, sep, raw);
+    std::string out;
+    WriteTable(plants, false, sep, raw, out, {});
+    return out;
 }
 
 std::string ToJson(const PianteArrayPtr& plants)
 {
-    return ToTable(plants, true, ',', false);
+    std::string out;
+    WriteTable(plants, true, ',', false, out, {});
+    return out;
+}
+
+bool ToTable(const PianteArrayPtr& plants, bool json, char sep, std::string& out,
+             const WorkProgress& progress)
+{
+    return WriteTable(plants, json, sep, false, out, progress);
 }
 
 bool ExportCatalogueFile(const wxString& path, CatalogueRead& read, bool json, char sep, bool raw,
@@ -688,7 +708,8 @@ bool ExportCatalogueFile(const wxString& path, CatalogueRead& read, bool json, c
 
 namespace {
 
-ImportResult ImportCsv(const std::string& textIn, PlantSink& sink, bool raw)
+ImportResult ImportCsv(const std::string& textIn, PlantSink& sink, bool raw,
+                       const WorkProgress& progress)
 {
     // A byte-order mark, as some spreadsheets write, is not part of the
     // header; skipped in place, as the text may be hundreds of MB.
@@ -706,6 +727,7 @@ ImportResult ImportCsv(const std::string& textIn, PlantSink& sink, bool raw)
     std::vector<const Field*> columns;
     std::string failure;
     bool stopped = false; // the sink could not take a plant
+    bool cancelled = false;
     std::string unquoted;
     bool header = true;
     auto take = [&](csv::Row& row) {
@@ -763,7 +785,15 @@ ImportResult ImportCsv(const std::string& textIn, PlantSink& sink, bool raw)
         }
         std::string why;
         if (sink.End(why))
+        {
+            if (sink.Count() % kPlantsPerProgress == 0 &&
+                !GoOn(progress, textIn.size() - text.size() + row.end, textIn.size()))
+            {
+                cancelled = true;
+                return false;
+            }
             return true;
+        }
         if (why.empty())
             stopped = true;
         else
@@ -775,6 +805,11 @@ ImportResult ImportCsv(const std::string& textIn, PlantSink& sink, bool raw)
         return Fail(error);
     if (!failure.empty())
         return Fail(failure);
+    if (cancelled)
+    {
+        result.cancelled = true;
+        return result;
+    }
     if (stopped)
         return result; // the output failed: not ok, no message, the warnings kept
     if (header)
@@ -795,8 +830,17 @@ class PlantReader : public nlohmann::json_sax<nlohmann::json>
 public:
     PlantReader(PlantSink& sink, ImportResult& result) : m_sink(sink), m_result(result) {}
 
+    // Told every few plants how far into the text the parser is.
+    void Follow(const WorkProgress& progress, const std::string& text, const char* const& at)
+    {
+        m_progress = &progress;
+        m_text = &text;
+        m_at = &at;
+    }
+
     std::string error;
     bool stopped = false; // the sink could not take a plant
+    bool cancelled = false;
 
     // What an unknown key holds may nest, but not without end: deeper than
     // this is no table of plants.
@@ -854,6 +898,12 @@ public:
             return false;
         }
         m_depth = 1;
+        if (m_progress && m_sink.Count() % kPlantsPerProgress == 0 &&
+            !GoOn(*m_progress, static_cast<size_t>(*m_at - m_text->data()), m_text->size()))
+        {
+            cancelled = true;
+            return false;
+        }
         return true;
     }
 
@@ -972,6 +1022,9 @@ private:
 
     PlantSink& m_sink;
     ImportResult& m_result;
+    const WorkProgress* m_progress = nullptr;
+    const std::string* m_text = nullptr;
+    const char* const* m_at = nullptr; // where the parser has read to
     const Field* m_field = nullptr;
     uint32_t m_seen = 0;                    // known keys of this plant, a bit each
     std::set<std::string> m_seenUnknown;    // unknown keys of this plant
@@ -985,12 +1038,58 @@ private:
 
 namespace {
 
-ImportResult ImportJson(const std::string& text, PlantSink& sink)
+// A character of the text for the parser, leaving where it has got to as
+// it goes: the parser itself tells no position until an error.
+class TrackedChar
+{
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    TrackedChar(const char* p, const char** at) : m_p(p), m_at(at) {}
+    reference operator*() const { return *m_p; }
+    TrackedChar& operator++()
+    {
+        *m_at = ++m_p;
+        return *this;
+    }
+    TrackedChar operator++(int)
+    {
+        TrackedChar was = *this;
+        ++*this;
+        return was;
+    }
+    bool operator==(const TrackedChar& o) const { return m_p == o.m_p; }
+    bool operator!=(const TrackedChar& o) const { return m_p != o.m_p; }
+
+private:
+    const char* m_p;
+    const char** m_at;
+};
+
+ImportResult ImportJson(const std::string& text, PlantSink& sink, const WorkProgress& progress)
 {
     ImportResult result;
     PlantReader reader(sink, result);
-    const bool parsed = nlohmann::json::sax_parse(text, &reader);
+    bool parsed;
+    if (progress)
+    {
+        const char* at = text.data();
+        reader.Follow(progress, text, at);
+        parsed = nlohmann::json::sax_parse(TrackedChar(text.data(), &at),
+                                           TrackedChar(text.data() + text.size(), &at), &reader);
+    }
+    else
+        parsed = nlohmann::json::sax_parse(text, &reader);
     reader.Finish();
+    if (reader.cancelled)
+    {
+        result.cancelled = true;
+        return result;
+    }
     if (reader.stopped)
         return result; // the output failed: not ok, no message, the warnings kept
     if (!parsed && !reader.error.empty())
@@ -1012,28 +1111,30 @@ ImportResult ImportToCatalogue(const std::string& text, bool json, bool raw, con
 {
     ImportResult result;
     RecordsSink sink(put, result, longestText);
-    ImportResult r = json ? ImportJson(text, sink) : ImportCsv(text, sink, raw);
+    ImportResult r = json ? ImportJson(text, sink, {}) : ImportCsv(text, sink, raw, {});
     if (r.ok && !sink.Finish())
         r.ok = false; // the output failed: no message of its own
     r.unstorable = r.ok ? std::move(result.unstorable) : decltype(result.unstorable)();
     return r;
 }
 
-ImportResult FromCsv(const std::string& text, PianteArrayPtr& plants, bool raw)
+ImportResult FromCsv(const std::string& text, PianteArrayPtr& plants, bool raw,
+                     const WorkProgress& progress)
 {
     plants.Clear();
     PlantsSink sink(plants);
-    ImportResult r = ImportCsv(text, sink, raw);
+    ImportResult r = ImportCsv(text, sink, raw, progress);
     if (!r.ok)
         plants.Clear();
     return r;
 }
 
-ImportResult FromJson(const std::string& text, PianteArrayPtr& plants)
+ImportResult FromJson(const std::string& text, PianteArrayPtr& plants,
+                      const WorkProgress& progress)
 {
     plants.Clear();
     PlantsSink sink(plants);
-    ImportResult r = ImportJson(text, sink);
+    ImportResult r = ImportJson(text, sink, progress);
     if (!r.ok)
         plants.Clear();
     return r;

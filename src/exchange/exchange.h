@@ -3,6 +3,7 @@
 
 #include "catalogue.h"
 #include "piantarecord.h"
+#include "workprogress.h"
 
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ const std::vector<std::string>& Keys();
 // `raw` writes and reads the texts exactly.
 std::string ToCsv(const PianteArrayPtr& plants, char sep = ',', bool raw = false);
 std::string ToJson(const PianteArrayPtr& plants);
+// Either table (sep for CSV only) into out, progress told the plants written
+// every few plants; false, with out incomplete, when it asked to stop.
+bool ToTable(const PianteArrayPtr& plants, bool json, char sep, std::string& out,
+             const WorkProgress& progress);
 
 // The same tables made as the catalogue file at path is read, without
 // making its plants, and handed to put a piece at a time. read gets what
@@ -38,13 +43,18 @@ struct ImportResult
     // From ImportToCatalogue: the texts written with "?" for characters a
     // catalogue cannot hold, as (record from 0, key).
     std::vector<std::pair<size_t, std::string>> unstorable;
+    bool cancelled = false; // the progress asked to stop: not ok, no message
 };
 
 // Fill `plants` from a table; on error `plants` is left empty. An empty
 // date, or a missing purchase or repotting date, is unset; a missing date
-// of the last update is the moment the plant is made.
-ImportResult FromCsv(const std::string& text, PianteArrayPtr& plants, bool raw = false);
-ImportResult FromJson(const std::string& text, PianteArrayPtr& plants);
+// of the last update is the moment the plant is made. progress is told the
+// bytes of the text read so far, every few plants (the plants made so far
+// are in `plants`); stopped, the import leaves `plants` empty.
+ImportResult FromCsv(const std::string& text, PianteArrayPtr& plants, bool raw = false,
+                     const WorkProgress& progress = {});
+ImportResult FromJson(const std::string& text, PianteArrayPtr& plants,
+                      const WorkProgress& progress = {});
 
 // A table straight into the bytes of a catalogue file, handed to put a
 // piece at a time, without making plants: the same checks and the same

@@ -23,14 +23,24 @@ public:
     explicit LabelPreview(wxWindow* parent) : wxPanel(parent, wxID_ANY)
     {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
-        SetMinSize(FromDIP(wxSize(210, 297)));
+        // As wide as a sheet the height of the choices beside it.
+        SetMinSize(FromDIP(wxSize(360, 297)));
         Bind(wxEVT_PAINT, &LabelPreview::OnPaint, this);
     }
     void ShowSheet(LabelSheetPreview sheet)
     {
         m_sheet = std::move(sheet);
+        m_problem.clear();
         wxPanel::Refresh();
     }
+    // An empty sheet that says why nothing can be printed.
+    void ShowProblem(const wxString& why)
+    {
+        m_sheet = LabelSheetPreview();
+        m_problem = why;
+        wxPanel::Refresh();
+    }
+    const wxString& Problem() const { return m_problem; }
 
 private:
     void OnPaint(wxPaintEvent&)
@@ -58,9 +68,38 @@ private:
                     dc.SetFont(font);
                     dc.DrawText(run.Text(), px(run.x), px(line.baseline) - dc.GetCharHeight() + dc.GetCharHeight() / 5);
                 }
+        if (!m_problem.empty())
+        {
+            dc.SetFont(GetFont());
+            const int margin = FromDIP(12);
+            const wxString text = Wrapped(dc, m_problem, px(kSheetWidthMm) - 2 * margin);
+            const wxSize size = dc.GetMultiLineTextExtent(text);
+            dc.DrawLabel(text, wxRect(margin, (px(kSheetHeightMm) - size.y) / 2,
+                                      px(kSheetWidthMm) - 2 * margin, size.y),
+                         wxALIGN_CENTER_HORIZONTAL);
+        }
+    }
+
+    // Lines of whole words no wider than width, where the words allow.
+    static wxString Wrapped(wxDC& dc, const wxString& text, int width)
+    {
+        wxString out, line;
+        for (const wxString& word : wxSplit(text, ' ', '\0'))
+        {
+            const wxString longer = line.empty() ? word : line + " " + word;
+            if (!line.empty() && dc.GetTextExtent(longer).x > width)
+            {
+                out << line << "\n";
+                line = word;
+            }
+            else
+                line = longer;
+        }
+        return out + line;
     }
 
     LabelSheetPreview m_sheet;
+    wxString m_problem;
 };
 
 const std::vector<LabelLineFields>& LabelsDlg::LineChoices()
@@ -96,6 +135,13 @@ wxString LineLabel(const LabelLineFields& line)
     }
 }
 
+// The reasons are written to follow "--sheet: " in the tool; alone in a box
+// or the preview they start a sentence.
+wxString Sentence(const wxString& reason)
+{
+    return reason.Left(1).Upper() + reason.Mid(1);
+}
+
 const char* const kCustomNames[8] = {
     wxTRANSLATE("Colonne"),
     wxTRANSLATE("Righe"),
@@ -115,6 +161,8 @@ LabelsDlg::LabelsDlg(wxWindow* parent, const PianteArrayPtr& plants,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_plants(plants), m_selected(selected)
 {
+    // Laid out in width rather than height, so that the dialog fits a
+    // 1366x768 screen, and 1920x1080 at 150 %.
     auto* columns = new wxBoxSizer(wxHORIZONTAL);
     auto* left = new wxBoxSizer(wxVERTICAL);
 
@@ -128,14 +176,15 @@ LabelsDlg::LabelsDlg(wxWindow* parent, const PianteArrayPtr& plants,
     m_sheet->SetSelection(0);
     left->Add(m_sheet, 0, wxEXPAND | wxBOTTOM, FromDIP(6));
 
-    auto* custom = new wxFlexGridSizer(2, FromDIP(4), FromDIP(6));
+    // The custom sheet's eight measures in two columns of pairs.
+    auto* custom = new wxFlexGridSizer(4, FromDIP(4), FromDIP(6));
     const LabelSheet& first = LabelSheetPresets().front();
     const double values[8] = {double(first.columns), double(first.rows), first.labelWidth,
                               first.labelHeight, first.top, first.left, first.hgap, first.vgap};
     for (int i = 0; i < 8; ++i)
     {
         custom->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation(kCustomNames[i])), 0,
-                    wxALIGN_CENTER_VERTICAL);
+                    wxALIGN_CENTER_VERTICAL | (i % 2 ? wxLEFT : 0), FromDIP(8));
         m_custom[i] = new wxSpinCtrlDouble(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                            wxDefaultSize, wxSP_ARROW_KEYS, 0, i < 2 ? 50 : 297,
                                            values[i], i < 2 ? 1 : 0.1);
@@ -144,10 +193,13 @@ LabelsDlg::LabelsDlg(wxWindow* parent, const PianteArrayPtr& plants,
         m_custom[i]->Bind(wxEVT_TEXT, &LabelsDlg::OnChange, this);
         custom->Add(m_custom[i]);
     }
-    left->Add(custom, 0, wxBOTTOM, FromDIP(6));
+    left->Add(custom, 0, wxBOTTOM, FromDIP(8));
 
-    left->Add(new wxStaticText(this, wxID_ANY, _("Righe di ogni etichetta:")), 0, wxBOTTOM,
-              FromDIP(2));
+    // Below: the lines of a label beside which plants and how many.
+    auto* below = new wxBoxSizer(wxHORIZONTAL);
+    auto* linesColumn = new wxBoxSizer(wxVERTICAL);
+    linesColumn->Add(new wxStaticText(this, wxID_ANY, _("Righe di ogni etichetta:")), 0, wxBOTTOM,
+                     FromDIP(2));
     m_lines = new wxCheckListBox(this, wxID_ANY);
     const std::vector<LabelLineFields> defaults = DefaultLabelLines();
     for (const LabelLineFields& line : LineChoices())
@@ -155,15 +207,17 @@ LabelsDlg::LabelsDlg(wxWindow* parent, const PianteArrayPtr& plants,
         const int n = m_lines->Append(LineLabel(line));
         m_lines->Check(n, std::find(defaults.begin(), defaults.end(), line) != defaults.end());
     }
-    left->Add(m_lines, 1, wxEXPAND | wxBOTTOM, FromDIP(6));
+    linesColumn->Add(m_lines, 1, wxEXPAND);
+    below->Add(linesColumn, 0, wxEXPAND | wxRIGHT, FromDIP(12));
 
+    auto* plantsColumn = new wxBoxSizer(wxVERTICAL);
     const wxString which[] = {wxString::Format(_("Tutte le piante (%zu)"), plants.GetCount()),
                               wxString::Format(_("Le piante selezionate (%zu)"), selected.size())};
     m_which = new wxRadioBox(this, wxID_ANY, _("Piante"), wxDefaultPosition, wxDefaultSize, 2,
                              which, 1);
     m_which->Enable(1, !selected.empty());
     m_which->SetSelection(selected.size() > 1 ? 1 : 0);
-    left->Add(m_which, 0, wxEXPAND | wxBOTTOM, FromDIP(6));
+    plantsColumn->Add(m_which, 0, wxEXPAND | wxBOTTOM, FromDIP(8));
 
     auto* numbers = new wxFlexGridSizer(2, FromDIP(4), FromDIP(6));
     numbers->Add(new wxStaticText(this, wxID_ANY, _("Copie di ogni etichetta:")), 0,
@@ -176,7 +230,9 @@ LabelsDlg::LabelsDlg(wxWindow* parent, const PianteArrayPtr& plants,
     m_start = new wxSpinCtrl(this, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize,
                              wxSP_ARROW_KEYS, 1, first.Capacity(), 1);
     numbers->Add(m_start);
-    left->Add(numbers, 0, wxBOTTOM, FromDIP(6));
+    plantsColumn->Add(numbers);
+    below->Add(plantsColumn, 1, wxEXPAND);
+    left->Add(below, 1, wxEXPAND);
 
     columns->Add(left, 0, wxEXPAND | wxALL, FromDIP(8));
     m_preview = new LabelPreview(this);
@@ -262,7 +318,12 @@ void LabelsDlg::UpdatePreview()
     if (GetOptions(options, error))
         m_preview->ShowSheet(PreviewFirstSheet(m_plants, GetRows(), options));
     else
-        m_preview->ShowSheet(LabelSheetPreview());
+        m_preview->ShowProblem(Sentence(error));
+}
+
+wxString LabelsDlg::PreviewProblem() const
+{
+    return m_preview->Problem();
 }
 
 void LabelsDlg::OnOk(wxCommandEvent& event)
@@ -271,7 +332,7 @@ void LabelsDlg::OnOk(wxCommandEvent& event)
     wxString error;
     if (!GetOptions(options, error))
     {
-        wxMessageDialog(this, error, _("Etichette"), wxOK | wxICON_WARNING).ShowModal();
+        wxMessageDialog(this, Sentence(error), _("Etichette"), wxOK | wxICON_WARNING).ShowModal();
         return;
     }
     event.Skip();

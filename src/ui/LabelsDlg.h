@@ -26,6 +26,8 @@ public:
     // The choices made; false with a reason when they cannot be printed.
     bool GetOptions(LabelOptions& options, wxString& error) const;
     std::vector<size_t> GetRows() const;
+    // Why the preview shows no labels, or "" while it shows them.
+    wxString PreviewProblem() const;
 
     // The lines a label can have, in the order they print.
     static const std::vector<LabelLineFields>& LineChoices();

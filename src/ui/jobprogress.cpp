@@ -23,7 +23,7 @@ JobProgress::JobProgress(wxWindow* parent, const wxString& title)
 
 JobProgress::~JobProgress() = default;
 
-bool JobProgress::Update(size_t done, size_t total)
+bool JobProgress::Update(size_t done, size_t total, const wxString& told)
 {
     if (m_cancelled)
         return false;
@@ -34,8 +34,9 @@ bool JobProgress::Update(size_t done, size_t total)
     const int range = 1000;
     const int value = total ? static_cast<int>(static_cast<double>(done) / total * range) : 0;
     // A walk through folders knows no total: the count alone.
-    const wxString text = total ? wxString::Format(_("%zu di %zu"), done, total)
-                                : wxString::Format("%zu", done);
+    const wxString text = !told.empty() ? told
+                          : total   ? wxString::Format(_("%zu di %zu"), done, total)
+                                    : wxString::Format("%zu", done);
     if (!m_box && now - m_start >= kShowAfter)
         m_box.reset(new wxProgressDialog(m_title, text, range, m_parent,
                                          wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE |

@@ -18,8 +18,9 @@ class JobProgress
 public:
     JobProgress(wxWindow* parent, const wxString& title);
     ~JobProgress();
-    // False once the user pressed Cancel: the job stops at once.
-    bool Update(size_t done, size_t total);
+    // False once the user pressed Cancel: the job stops at once. text, when
+    // given, is shown instead of the count.
+    bool Update(size_t done, size_t total, const wxString& text = wxString());
     bool Cancelled() const { return m_cancelled; }
 
 private:

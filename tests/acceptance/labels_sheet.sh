@@ -42,10 +42,10 @@ ctrl_row_click 2
 ctrl_row_click 3
 file_menu 10
 dlg=$(wait_window "Etichette")
-# "Prima etichetta libera", the last field above the buttons; OK beside
-# "Annulla" at the bottom right.
+# "Prima etichetta libera", the last field below the plants to print; OK
+# beside "Annulla" at the bottom right.
 window_size "$dlg"
-click "$dlg" 190 $((HEIGHT - 82))
+click "$dlg" 383 348
 keys ctrl+a
 type_text 5
 sleep 0.3

@@ -211,3 +211,42 @@ TEST(Report, PageHoldsEveryPlantEscaped)
     EXPECT_NE(html.find(">2</text>"), std::string::npos);
     EXPECT_NE(html.find(">3</text>"), std::string::npos);
 }
+
+// A bar for the plants with no value, named in the gender of its grouping:
+// "(nessuno)" genus, "(nessuna)" condition.
+TEST(Report, BarsOfPlantsWithNoValueAgreeWithTheirGrouping)
+{
+    struct Case
+    {
+        const char* genus;
+        const char* condition;
+        std::vector<std::string> bars; // the charts' labels, genus first
+    };
+    const Case cases[] = {
+        {"", "", {"(nessuno)", "(nessuna)"}},
+        {"Drosera", "", {"Drosera", "(nessuna)"}},
+        {"", "Buona", {"(nessuno)", "Buona"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.genus) + "/" + c.condition);
+        PianteArrayPtr plants;
+        auto* p = new PiantaRecord;
+        p->SetNome("X");
+        p->SetGenere(c.genus);
+        p->SetCondizione(c.condition);
+        plants.Add(p);
+        ReportPage page;
+        page.plants = &plants;
+        page.thumbnails.resize(1);
+        const std::string html = BuildReportPage(page);
+        std::vector<std::string> labels;
+        const std::string open = "text-anchor=\"end\">";
+        for (size_t at = html.find(open); at != std::string::npos; at = html.find(open, at + 1))
+        {
+            const size_t from = at + open.size();
+            labels.push_back(html.substr(from, html.find('<', from) - from));
+        }
+        EXPECT_EQ(labels, c.bars);
+    }
+}

@@ -25,6 +25,12 @@ PiantaRecord* Sample(const char* name)
     return p;
 }
 
+void AddSamples(PianteArrayPtr& plants, int n)
+{
+    for (int i = 0; i < n; ++i)
+        plants.Add(Sample(("Pianta " + std::to_string(i)).c_str()));
+}
+
 } // namespace
 
 TEST(Csv, QuotingAndParsingRoundTrip)
@@ -622,5 +628,78 @@ TEST(Exchange, ImportStraightToTheCatalogue)
         EXPECT_EQ(stopped.error, "");
         EXPECT_EQ(stopped.warnings.size(), 1u);
         EXPECT_EQ(calls, failsAtTheEnd ? 2u : 1u); // a piece after two plants, then the last
+    }
+}
+
+// An import tells how far into the text it has read, the plants made so far
+// in the array, and stops when asked: nothing of the table is kept.
+TEST(Exchange, ImportReportsItsProgressAndStopsWhenAsked)
+{
+    PianteArrayPtr sample;
+    AddSamples(sample, 1000);
+    for (const bool json : {false, true})
+    {
+        SCOPED_TRACE(json ? "JSON" : "CSV");
+        const std::string table = json ? exchange::ToJson(sample) : exchange::ToCsv(sample);
+        const auto import = [&](PianteArrayPtr& plants, const WorkProgress& progress) {
+            return json ? exchange::FromJson(table, plants, progress)
+                        : exchange::FromCsv(table, plants, false, progress);
+        };
+
+        std::vector<std::pair<size_t, size_t>> calls;
+        std::vector<size_t> madeAtCall;
+        PianteArrayPtr whole;
+        const exchange::ImportResult done = import(whole, [&](size_t d, size_t t) {
+            calls.emplace_back(d, t);
+            madeAtCall.push_back(whole.GetCount());
+            return true;
+        });
+        ASSERT_TRUE(done.ok) << done.error;
+        EXPECT_FALSE(done.cancelled);
+        EXPECT_EQ(whole.GetCount(), 1000u);
+        ASSERT_EQ(calls.size(), 3u); // every 256 plants
+        for (size_t i = 0; i < calls.size(); ++i)
+        {
+            EXPECT_EQ(calls[i].second, table.size());
+            EXPECT_EQ(madeAtCall[i], 256 * (i + 1));
+            // Past the plants read, before the rest of the text.
+            const double share = static_cast<double>(calls[i].first) / table.size();
+            EXPECT_NEAR(share, 0.256 * (i + 1), 0.01) << calls[i].first;
+        }
+
+        PianteArrayPtr stopped;
+        size_t asked = 0;
+        const exchange::ImportResult cancelled =
+            import(stopped, [&](size_t, size_t) { return ++asked < 2; });
+        EXPECT_FALSE(cancelled.ok);
+        EXPECT_TRUE(cancelled.cancelled);
+        EXPECT_EQ(cancelled.error, "");
+        EXPECT_EQ(asked, 2u);
+        EXPECT_EQ(stopped.GetCount(), 0u);
+    }
+}
+
+// An export tells how many plants it has written and stops when asked.
+TEST(Exchange, ExportReportsItsProgressAndStopsWhenAsked)
+{
+    PianteArrayPtr sample;
+    AddSamples(sample, 600);
+    for (const bool json : {false, true})
+    {
+        SCOPED_TRACE(json ? "JSON" : "CSV");
+        std::vector<std::pair<size_t, size_t>> calls;
+        std::string table;
+        ASSERT_TRUE(exchange::ToTable(sample, json, ';', table, [&](size_t d, size_t t) {
+            calls.emplace_back(d, t);
+            return true;
+        }));
+        EXPECT_EQ(table, json ? exchange::ToJson(sample) : exchange::ToCsv(sample, ';'));
+        EXPECT_EQ(calls, (std::vector<std::pair<size_t, size_t>>{{0, 600}, {256, 600}, {512, 600}}));
+
+        size_t asked = 0;
+        EXPECT_FALSE(exchange::ToTable(sample, json, ',', table, [&](size_t, size_t) {
+            return ++asked < 2;
+        }));
+        EXPECT_EQ(asked, 2u);
     }
 }

@@ -46,6 +46,8 @@ struct LunerbaFrmProbe
             values->SetNome(name);
         frm.Edit(new ReplacePlants(frm.Collezione[i], std::move(values), "Modifica"));
     }
+    // Any change, through the window's own way of making one.
+    void Apply(DocumentEdit* edit) { frm.Edit(edit); }
     void ListKey(int key)
     {
         wxListEvent evt(wxEVT_LIST_KEY_DOWN, LunerbaFrm::ID_WXLISTAPIANTE);

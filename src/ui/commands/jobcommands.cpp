@@ -106,17 +106,46 @@ void LunerbaFrm::MnuImportaClick(wxCommandEvent& WXUNUSED(event))
     if (dlg.ShowModal() != wxID_OK)
         return;
     const wxString path = ChosenPath(dlg);
-    std::string text;
-    wxString error;
-    if (!ReadWholeFile(path, text, error))
+    PianteArrayPtr plants;
+    exchange::ImportResult r;
+    std::vector<wxString> unstorable;
+    bool readable = false;
+    wxString readError;
     {
-        TellCannotRead(path, SystemReason(error));
+        // The progress box lets events through: nothing may replace the
+        // plants the table joins. Stopped, the catalogue gets nothing.
+        CatalogueDocument::Hold hold(*document);
+        JobProgress progress(this, _("Importa tabella"));
+        std::string text;
+        readable = ReadWholeFile(path, text, readError);
+        if (readable)
+        {
+            const auto reading = [&](size_t done, size_t total) {
+                const size_t read = plants.GetCount();
+                return progress.Update(
+                    done, total,
+                    wxString::Format(wxPLURAL("%zu pianta letta", "%zu piante lette", read), read));
+            };
+            r = exchange::IsJsonTable(std::string(path.utf8_str()), text)
+                    ? exchange::FromJson(text, plants, reading)
+                    : exchange::FromCsv(text, plants, false, reading);
+            std::string().swap(text);
+            for (size_t i = 0; r.ok && i < plants.GetCount(); ++i)
+            {
+                if (i % 1024 == 0 && !progress.Update(i, plants.GetCount()))
+                    return;
+                for (const std::string& key : exchange::UnstorableFields(*plants[i]))
+                    unstorable.push_back(PlantName(plants, i) + " (" + wxString::FromUTF8(key) + ")");
+            }
+        }
+    }
+    if (!readable)
+    {
+        TellCannotRead(path, SystemReason(readError));
         return;
     }
-    PianteArrayPtr plants;
-    const exchange::ImportResult r =
-        exchange::IsJsonTable(std::string(path.utf8_str()), text) ? exchange::FromJson(text, plants)
-                                                                  : exchange::FromCsv(text, plants);
+    if (r.cancelled)
+        return;
     if (!r.ok)
     {
         ShowBox(_U8("La tabella non è stata importata: nessuna pianta è stata aggiunta."),
@@ -128,10 +157,6 @@ void LunerbaFrm::MnuImportaClick(wxCommandEvent& WXUNUSED(event))
     wxString notes;
     for (const std::string& w : r.warnings)
         notes << wxString::FromUTF8(w) << "\n";
-    std::vector<wxString> unstorable;
-    for (size_t i = 0; i < plants.GetCount(); ++i)
-        for (const std::string& key : exchange::UnstorableFields(*plants[i]))
-            unstorable.push_back(PlantName(plants, i) + " (" + wxString::FromUTF8(key) + ")");
     if (!unstorable.empty())
         notes << _("Alcuni caratteri non si possono scrivere in un file di catalogo e saranno "
                    "salvati come \"?\":")
@@ -156,9 +181,15 @@ void LunerbaFrm::MnuEsportaClick(wxCommandEvent& WXUNUSED(event))
     if (path.empty())
         return;
     // What the window holds, saved or not.
-    const std::string table = filter == 2 ? exchange::ToJson(Collezione)
-                                          : exchange::ToCsv(Collezione, filter == 1 ? ';' : ',');
-    WriteJobOutput(path, [&](wxString& error) { return AtomicSave(path, table, error); });
+    WriteJobOutput(path, [&](wxString& error) {
+        CatalogueDocument::Hold hold(*document);
+        JobProgress progress(this, _("Esporta tabella"));
+        std::string table;
+        return exchange::ToTable(
+                   Collezione, filter == 2, filter == 1 ? ';' : ',', table,
+                   [&progress](size_t done, size_t total) { return progress.Update(done, total); }) &&
+               AtomicSave(path, table, error);
+    });
 }
 
 bool LunerbaFrm::WriteJobOutput(const wxString& path,
