@@ -184,8 +184,8 @@ void BM_ListVersions(benchmark::State& state)
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Export)->ArgName("json")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-// A redo shows the plants it brings back selected, one row at a time: at
-// 100,000 plants it ran for minutes, so its growth is shown on smaller tables.
+// A redo shows the plants it brings back selected; selecting them one event
+// at a time once grew worse than quadratically, so the growth is shown too.
 BENCHMARK(BM_Import)
     ->ArgNames({"part", "plants"})
     ->Args({ReadAndCheck, kPlants})
@@ -194,6 +194,7 @@ BENCHMARK(BM_Import)
     ->Args({Redo, 2000})
     ->Args({Redo, 4000})
     ->Args({Redo, 8000})
+    ->Args({Redo, kPlants})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListVersions)->Unit(benchmark::kMillisecond);

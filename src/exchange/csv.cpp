@@ -1,6 +1,6 @@
 #include "csv.h"
 
-#include "reason.h"
+#include "tablereason.h"
 
 #include <cstring>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "cp1252.h"
 #include "csv.h"
 #include "datetext.h"
-#include "reason.h"
+#include "tablereason.h"
 
 #include <nlohmann/json.hpp>
 

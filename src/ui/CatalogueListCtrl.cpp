@@ -44,7 +44,7 @@ void CatalogueListCtrl::OnSelectionEvent(wxListEvent& event)
 {
     const long row = event.GetIndex();
     const bool selected = event.GetEventType() == wxEVT_LIST_ITEM_SELECTED;
-    if (!m_sending)
+    if (!m_sending && !m_selecting)
     {
         // A plain click or an arrow key drops the other rows silently (or
         // with one event for "all rows"); the window hears of each before
@@ -77,6 +77,18 @@ void CatalogueListCtrl::Send(wxEventType type, long row)
     m_sending = true;
     GetEventHandler()->ProcessEvent(e);
     m_sending = false;
+}
+
+void CatalogueListCtrl::SelectRows(const std::vector<long>& rows)
+{
+    if (rows.empty())
+        return;
+    m_selecting = true;
+    for (long row : rows)
+        SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    SetItemState(rows.front(), wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    m_selecting = false;
+    EnsureVisible(rows.front());
 }
 
 void CatalogueListCtrl::ReportDeselections(long except)

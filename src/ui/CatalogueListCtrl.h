@@ -31,6 +31,11 @@ public:
     // order, deselections first. Runs after each click and key in the list.
     void ReportSelectionChanges();
 
+    // Selects the rows (in any number: a redone import brings back a
+    // hundred thousand) and puts the cursor on the first. Nothing is
+    // deselected meanwhile, so no silent deselection is looked for.
+    void SelectRows(const std::vector<long>& rows);
+
 protected:
     wxString OnGetItemText(long item, long column) const override;
 
@@ -45,6 +50,7 @@ private:
     const PianteArrayPtr& m_plants;
     std::set<long> m_reported; // rows whose selection the window was told of
     bool m_sending = false;    // the event on its way is one of ours
+    bool m_selecting = false;  // SelectRows is adding rows
     PlantTypeAhead m_typeAhead;
 };
 

@@ -335,18 +335,11 @@ void LunerbaFrm::PlantsChanged(const std::vector<const PiantaRecord*>& concerned
     if (!shown || concerned.empty())
         return;
     const std::unordered_set<const PiantaRecord*> wanted(concerned.begin(), concerned.end());
-    long first = -1;
+    std::vector<long> rows;
     for (size_t i = 0; i < Collezione.GetCount(); ++i)
         if (wanted.count(Collezione[i]))
-        {
-            const long row = static_cast<long>(i);
-            WxListaPiante->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                                        wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-            if (first < 0)
-                first = row;
-        }
-    if (first >= 0)
-        WxListaPiante->EnsureVisible(first);
+            rows.push_back(static_cast<long>(i));
+    WxListaPiante->SelectRows(rows);
 }
 
 wxString LunerbaFrm::TitleFor(const wxString& path, bool modified, bool readOnly)

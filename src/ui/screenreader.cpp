@@ -71,7 +71,8 @@ void FollowFocusedRowForScreenReaders(wxListCtrl* list)
     const auto selection = [list](wxListEvent& event) {
         event.Skip();
         const long row = event.GetIndex();
-        if (row >= 0 && row == list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED))
+        // The row's own state: finding the focused row walks the whole list.
+        if (row >= 0 && list->GetItemState(row, wxLIST_STATE_FOCUSED))
             AnnounceRowSelection(list, row, event.GetEventType() == wxEVT_LIST_ITEM_SELECTED);
     };
     list->Bind(wxEVT_LIST_ITEM_SELECTED, selection);

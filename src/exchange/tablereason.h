@@ -1,5 +1,7 @@
-#ifndef TARSENIO_REASON_H
-#define TARSENIO_REASON_H
+#ifndef TARSENIO_TABLEREASON_H
+#define TARSENIO_TABLEREASON_H
+
+// Not "reason.h": Windows has a header of that name, which windows.h includes.
 
 #include <wx/string.h>
 #include <wx/translation.h>
