@@ -21,7 +21,7 @@ start_wine() {
   mkdir -p "$WORK/cwd"
   (cd "$WORK/cwd" && exec "$WINE" "$WIN_APP" "$@" >>"$WORK/app.log" 2>&1) &
   APP_PID=$!
-  MAIN=$(wait_window "Lunerba")
+  MAIN=$(wait_window "$MAIN_TITLE")
 }
 
 # save_as_wine PATH [SCREENSHOT]: "Salva con nome..." with PATH typed into
