@@ -245,6 +245,7 @@ public:
 
     // The visitor asked to stop.
     bool Stopped() const { return m_stopped; }
+    size_t Count() const { return m_count; }
 
 private:
     bool One(ByteReader& in)
@@ -373,6 +374,28 @@ void ReserveRecords(CatalogueRead& result, size_t fileSize, const Layout& layout
 
 } // namespace
 
+namespace {
+
+// The bytes after the last whole record: the extended data, or a record
+// cut short. hashBefore gives the hash of the file's bytes before them,
+// asked only when there is a trailer.
+template <typename Hash>
+void ReadEnd(const char* rest, size_t size, const Hash& hashBefore, size_t count,
+             CatalogueRead& result, bool keepRecords)
+{
+    if (size == 0)
+        return;
+    if (!IsTrailer(rest, size))
+    {
+        result.cutShort = true;
+        return;
+    }
+    ReadTrailer(rest, size, hashBefore(), count, keepRecords ? &result.records : nullptr,
+                result.trailer);
+}
+
+} // namespace
+
 void DecodeCatalogue(const char* data, size_t size, CatalogueRead& result)
 {
     size_t at = 0;
@@ -382,7 +405,9 @@ void DecodeCatalogue(const char* data, size_t size, CatalogueRead& result)
     ReserveRecords(result, size, layout);
     RecordDecoder decoder(layout, result);
     at += decoder.Decode(data + at, size - at);
-    result.cutShort = at < size;
+    ReadEnd(
+        data + at, size - at, [&] { return TrailerHash(kTrailerHashStart, data, at); },
+        decoder.Count(), result, !result.datesOnly);
 }
 
 namespace {
@@ -431,6 +456,7 @@ void ReadFile(const wxString& path, CatalogueRead& result, size_t pieceSize,
     if (!visit)
         ReserveRecords(result, file.Size(), layout);
     RecordDecoder decoder(layout, result, visit);
+    size_t done = 0; // bytes of the file before the piece
     for (;;)
     {
         at += decoder.Decode(piece.data() + at, have - at);
@@ -442,13 +468,35 @@ void ReadFile(const wxString& path, CatalogueRead& result, size_t pieceSize,
         // buffer makes it grow.
         std::memmove(&piece[0], piece.data() + at, have - at);
         have -= at;
+        done += at;
         at = 0;
         if (have == piece.size())
             piece.resize(piece.size() * 2);
         if (!fill())
             return fail();
     }
-    result.cutShort = at < have;
+    // The records' bytes are gone from the buffer: a trailer has them read
+    // again, which a catalogue without one never pays for.
+    const size_t recordsEnd = done + at;
+    const auto hash = [&] {
+        uint64_t h = kTrailerHashStart;
+        InputFile again;
+        wxString error;
+        if (!again.Open(path, error))
+            return ~h;
+        std::string buffer(std::min<size_t>(recordsEnd, 1 << 20), '\0');
+        for (size_t left = recordsEnd; left;)
+        {
+            size_t got = 0;
+            if (!again.Read(&buffer[0], std::min(left, buffer.size()), got, error) || got == 0)
+                return ~h;
+            h = TrailerHash(h, buffer.data(), got);
+            left -= got;
+        }
+        return h;
+    };
+    ReadEnd(piece.data() + at, have - at, hash, decoder.Count(), result,
+            !visit && !result.datesOnly);
 }
 
 } // namespace
@@ -535,6 +583,28 @@ bool AppendRecord(const PiantaRecord& record, size_t r, std::string& bytes, Date
     return true;
 }
 
+// The hash of a whole file of these records, encoded once more a piece at
+// a time.
+uint64_t HashOfRecords(const PianteArrayPtr& records)
+{
+    std::string bytes;
+    PutHeader(bytes);
+    uint64_t hash = kTrailerHashStart;
+    DateTexts dates;
+    std::optional<TooLongText> tooLong;
+    for (size_t r = 0; r < records.GetCount(); ++r)
+    {
+        bool exact = true;
+        AppendRecord(*records[r], r, bytes, dates, kLongestCatalogueText, tooLong, exact);
+        if (bytes.size() >= kWritePiece || r + 1 == records.GetCount())
+        {
+            hash = TrailerHash(hash, bytes.data(), bytes.size());
+            bytes.clear();
+        }
+    }
+    return records.IsEmpty() ? TrailerHash(hash, bytes.data(), bytes.size()) : hash;
+}
+
 // Encodes the records into bytes; whenever bytes holds `piece` or more,
 // hands them to put and starts again from an empty buffer. Returns false
 // when put does, or, with tooLong set, at a text longer than longest.
@@ -545,6 +615,9 @@ bool EncodeInPieces(const PianteArrayPtr& records, std::string& bytes,
     changedRecords.clear();
     PutHeader(bytes);
     DateTexts dates;
+    // Hashed as they go out only when a trailer is sure to follow.
+    const bool trailer = HasTrailerData(records);
+    uint64_t hash = kTrailerHashStart;
     for (size_t r = 0; r < records.GetCount(); ++r)
     {
         Prefetch(records, r);
@@ -555,12 +628,31 @@ bool EncodeInPieces(const PianteArrayPtr& records, std::string& bytes,
             changedRecords.push_back(r);
         if (bytes.size() >= piece)
         {
+            if (trailer)
+                hash = TrailerHash(hash, bytes.data(), bytes.size());
             if (!put(bytes.data(), bytes.size()))
                 return false;
             bytes.clear();
         }
     }
-    return !put || put(bytes.data(), bytes.size());
+    if (trailer || !changedRecords.empty())
+    {
+        if (trailer || !put)
+            hash = TrailerHash(hash, bytes.data(), bytes.size());
+        else
+            hash = HashOfRecords(records); // texts outside the code page, nothing else: rare
+        std::string item;
+        if (!MakeTrailer(records, changedRecords, hash, item))
+            return false;
+        bytes += item;
+    }
+    if (!put)
+        return true;
+    // A large trailer goes out a piece at a time too.
+    for (size_t at = 0; at < bytes.size(); at += piece)
+        if (!put(bytes.data() + at, std::min(piece, bytes.size() - at)))
+            return false;
+    return bytes.empty() ? put(bytes.data(), 0) : true;
 }
 
 // Gives the record its file bytes; false for a text too long for a file.
@@ -724,6 +816,43 @@ bool PrepareFileBytes(const PianteArrayPtr& records, size_t& next, size_t budget
     return true;
 }
 
+namespace {
+
+// Whether a record's texts lost characters in its file bytes: only a '?'
+// there can be one.
+bool LostCharacters(const PiantaRecord& record, const std::string& bytes)
+{
+    if (!std::memchr(bytes.data(), '?', bytes.size()))
+        return false;
+    std::string scratch;
+    for (const Field f : kVersion3)
+        if (!IsDate(f) && !Cp1252AppendEncoded(TextOf(record, f), scratch))
+            return true;
+    return false;
+}
+
+// The trailer after the records' pieces, when the catalogue needs one.
+bool AddTrailerPiece(const PianteArrayPtr& records, FilePieces& pieces)
+{
+    std::vector<size_t> inexact;
+    for (size_t r = 0; r < records.GetCount(); ++r)
+        if (LostCharacters(*records[r], *pieces[r + 1]))
+            inexact.push_back(r);
+    if (inexact.empty() && !HasTrailerData(records))
+        return true;
+    uint64_t hash = kTrailerHashStart;
+    for (const auto& piece : pieces)
+        hash = TrailerHash(hash, piece->data(), piece->size());
+    auto item = std::make_shared<std::string>();
+    if (!MakeTrailer(records, inexact, hash, *item))
+        return false;
+    if (!item->empty())
+        pieces.push_back(std::move(item));
+    return true;
+}
+
+} // namespace
+
 bool CataloguePieces(const PianteArrayPtr& records, FilePieces& pieces)
 {
     pieces.clear();
@@ -747,5 +876,5 @@ bool CataloguePieces(const PianteArrayPtr& records, FilePieces& pieces)
             return false;
         pieces.push_back(record.FileBytes());
     }
-    return true;
+    return AddTrailerPiece(records, pieces);
 }

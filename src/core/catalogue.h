@@ -3,6 +3,7 @@
 
 #include "fileio.h"
 #include "piantarecord.h"
+#include "trailer.h"
 
 #include <wx/string.h>
 
@@ -17,7 +18,8 @@
 
 // The catalogue file: "TRSave", a version, then records of length-prefixed
 // Windows-1252 strings until the end of the file. Versions 1, 2 and 3 are
-// read; 3 is written.
+// read; 3 is written, followed by the extended data (trailer.h) when the
+// catalogue has any.
 
 enum class CatalogueStatus
 {
@@ -41,6 +43,8 @@ struct CatalogueRead
     int32_t version = 0;
     PianteArrayPtr records;
     bool cutShort = false; // the file ended inside a record, which was dropped
+    // The extended data after the records, if any (not "cut short").
+    TrailerReport trailer;
     std::vector<BadDateText> badDates;
     // Set before reading to skip the texts (the records keep a new plant's):
     // a check needs only the dates, and a note can be hundreds of MB.

@@ -40,10 +40,48 @@ void PiantaRecord::SetUnreadDateText(UnreadDate which, const wxString& text)
     Touch();
 }
 
+void PiantaRecord::SetExtra(const PiantaExtra& v)
+{
+    const PlantId id = v.id ? v.id : Identity();
+    if (v.IsEmpty() && id == 0)
+        extra.reset();
+    else
+    {
+        if (!extra)
+            extra.reset(new PiantaExtra);
+        *extra = v;
+        extra->id = id;
+    }
+    Touch();
+}
+
+PlantId PiantaRecord::EnsureIdentity()
+{
+    if (!extra)
+        extra.reset(new PiantaExtra);
+    if (extra->id == 0)
+    {
+        extra->id = NewPlantId();
+        Touch();
+    }
+    return extra->id;
+}
+
+void PiantaRecord::DropIdentity()
+{
+    if (!extra)
+        return;
+    extra->id = 0;
+    if (extra->IsEmpty())
+        extra.reset();
+    Touch();
+}
+
 void PiantaRecord::Swap(PiantaRecord& other) noexcept
 {
     using std::swap;
     swap(unreadDates, other.unreadDates);
+    swap(extra, other.extra);
     swap(fileBytes, other.fileBytes);
     strGenere.swap(other.strGenere);
     strVarieta.swap(other.strVarieta);
@@ -68,6 +106,7 @@ void PiantaRecord::CopyFrom(const PiantaRecord& other)
     if (&other == this)
         return;
     unreadDates.reset(other.unreadDates ? new UnreadDates(*other.unreadDates) : nullptr);
+    extra.reset(other.extra ? new PiantaExtra(*other.extra) : nullptr);
     fileBytes = other.fileBytes;
     strGenere = other.strGenere;
     strVarieta = other.strVarieta;

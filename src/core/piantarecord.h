@@ -1,6 +1,8 @@
 #ifndef TARSENIO_PIANTARECORD_H
 #define TARSENIO_PIANTARECORD_H
 
+#include "piantaextra.h"
+
 #include <wx/datetime.h>
 #include <wx/string.h>
 
@@ -99,6 +101,23 @@ public:
     const wxString& UnreadDateText(UnreadDate which) const;
     void SetUnreadDateText(UnreadDate which, const wxString& text);
 
+    // What the grower records beyond the sixteen fields; null when nothing
+    // is (most plants: they pay one pointer).
+    const PiantaExtra* Extra() const { return extra.get(); }
+    // A copy of it, or the defaults.
+    PiantaExtra GetExtra() const { return extra ? *extra : PiantaExtra(); }
+    // Empty data frees it. The identity is the record's own: a value
+    // without one keeps the one the record has.
+    void SetExtra(const PiantaExtra& v);
+    // The plant's identity, 0 when it has none yet.
+    PlantId Identity() const { return extra ? extra->id : 0; }
+    // Gives the plant an identity once (kept by every later save, sort and
+    // undo) and returns it. A plant with an identity is written with the
+    // catalogue's extended data: ask only when the identity is needed.
+    PlantId EnsureIdentity();
+    // A copy of a plant becomes a plant of its own.
+    void DropIdentity();
+
     // Exchanges every field with another record: an edit and its undo move
     // a plant's values without copying them.
     void Swap(PiantaRecord& other) noexcept;
@@ -139,6 +158,7 @@ private:
         wxString text[3];
     };
     std::unique_ptr<UnreadDates> unreadDates;
+    std::unique_ptr<PiantaExtra> extra;
     mutable std::shared_ptr<const std::string> fileBytes;
 
     wxString strGenere;
@@ -157,6 +177,21 @@ private:
     wxString strPathFoto3;
     wxString strPathFoto2;
     wxString strDimensioni;
+};
+
+// What a catalogue file's extended data held that this program cannot
+// apply, kept to be written back as it was.
+struct KeptTrailer
+{
+    // A whole trailer of a version this program does not know (its data,
+    // without the count before it).
+    std::string unknownVersion;
+    // Sections of a known version that this program does not know, each
+    // whole: tag, length, data.
+    std::vector<std::string> sections;
+    // The hash of the records when they were read: a section tied to the
+    // records is written back only while they still have it.
+    uint64_t recordsHash = 0;
 };
 
 // The ordered catalogue. It owns every record it holds: Clear() and the
@@ -183,7 +218,16 @@ public:
 
     // Exchanges the whole content with another collection; lets a reader
     // fill a fresh collection and swap it in only once it succeeded.
-    void Swap(PianteArrayPtr& other) noexcept { m_items.swap(other.m_items); }
+    void Swap(PianteArrayPtr& other) noexcept
+    {
+        m_items.swap(other.m_items);
+        m_kept.swap(other.m_kept);
+    }
+
+    // Parts of the file's extended data that this program does not know,
+    // read with the catalogue and written back by its saves; null when none.
+    const KeptTrailer* Kept() const { return m_kept.get(); }
+    void SetKept(std::unique_ptr<KeptTrailer> kept) { m_kept = std::move(kept); }
 
     // A record and the place it had, for taking records out of the
     // catalogue and putting them back where they were.
@@ -206,6 +250,7 @@ public:
 
 private:
     std::vector<PiantaRecord*> m_items;
+    std::unique_ptr<KeptTrailer> m_kept;
 };
 
 #endif

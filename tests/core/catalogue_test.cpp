@@ -364,9 +364,13 @@ TEST(Catalogue, WritingReportsThePlantsWithReplacedCharacters)
     CatalogueRead r;
     ASSERT_EQ(Decode(bytes, r), CatalogueStatus::Ok);
     ASSERT_EQ(r.records.GetCount(), 3u);
-    EXPECT_EQ(r.records[0]->GetNome(), "Drosera ?");
+    // The records hold "?" for what the code page lacks; the extended data
+    // after them gives this program the whole texts back.
+    EXPECT_NE(bytes.find("\x09\0\0\0Drosera ?", 0, 13), std::string::npos);
+    EXPECT_NE(bytes.find("\x0E\0\0\0foglie ? rosse", 0, 18), std::string::npos);
+    EXPECT_EQ(r.records[0]->GetNome(), wxString::FromUTF8("Drosera ✓"));
     EXPECT_EQ(r.records[0]->GetGenere(), "Drosera");
-    EXPECT_EQ(r.records[2]->GetOsserv(), "foglie ? rosse");
+    EXPECT_EQ(r.records[2]->GetOsserv(), wxString::FromUTF8("foglie → rosse"));
     EXPECT_EQ(r.records[2]->GetPathFoto3(), "pi.jpg");
 }
 

@@ -318,7 +318,8 @@ TEST(CatalogueFile, WriteReadAndFailures)
     ReadCatalogueFile(file, r);
     ASSERT_EQ(r.status, CatalogueStatus::Ok);
     ASSERT_EQ(r.records.GetCount(), 1u);
-    EXPECT_EQ(r.records[0]->GetNome(), wxString::FromUTF8("Sarracenia × moorei ?"));
+    // Whole: the records' "?" is made good by the extended data after them.
+    EXPECT_EQ(r.records[0]->GetNome(), wxString::FromUTF8("Sarracenia × moorei ✓"));
 
     CatalogueRead missing;
     ReadCatalogueFile(dir.File("manca.dat"), missing);

@@ -1,0 +1,120 @@
+#ifndef TARSENIO_PIANTAEXTRA_H
+#define TARSENIO_PIANTAEXTRA_H
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What a grower records about a plant beyond its sixteen fields. The
+// enumerations' values are the codes the catalogue file stores: never
+// renumber them, only add at the end. A code this program does not know
+// (written by a later one) is kept as it is.
+
+enum class StatoPianta : uint8_t
+{
+    InCollezione = 0, // "In collezione"
+    Morta = 1,        // "Morta"
+    Venduta = 2,      // "Venduta"
+    Scambiata = 3,    // "Scambiata"
+    Regalata = 4,     // "Regalata"
+    Desiderata = 5,   // "Desiderata"
+};
+
+enum class Propagazione : uint8_t
+{
+    Sconosciuta = 0,    // "Sconosciuta"
+    DaSeme = 1,         // "Da seme"
+    ColturaInVitro = 2, // "Coltura in vitro"
+    Talea = 3,          // "Talea"
+    Divisione = 4,      // "Divisione"
+};
+
+enum class Sesso : uint8_t
+{
+    Nessuno = 0,
+    Maschio = 1, // "Maschio"
+    Femmina = 2, // "Femmina"
+};
+
+enum class TipoEvento : uint8_t
+{
+    Rinvaso = 0,         // "Rinvaso"
+    Divisione = 1,       // "Divisione"
+    Fioritura = 2,       // "Fioritura"
+    Impollinazione = 3,  // "Impollinazione"
+    Semina = 4,          // "Semina"
+    InizioDormienza = 5, // "Inizio dormienza"
+    FineDormienza = 6,   // "Fine dormienza"
+    Trattamento = 7,     // "Trattamento"
+    Concimazione = 8,    // "Concimazione"
+    Nota = 9,            // "Nota"
+};
+
+// The untranslated name of a known code, for the message catalogue; null
+// for a code this program does not know.
+const char* StatoText(StatoPianta s);
+const char* PropagazioneText(Propagazione p);
+const char* SessoText(Sesso s); // "" for Nessuno
+const char* TipoEventoText(TipoEvento t);
+
+// A plant's identity: never 0, kept by the plant for good.
+using PlantId = uint64_t;
+// A fresh identity, random so that plants made by two programs or two
+// sessions do not meet.
+PlantId NewPlantId();
+
+// A parent of a plant: one of this catalogue (its identity) or a free text
+// (a plant the grower does not keep). Both empty: unknown.
+struct Genitore
+{
+    PlantId plant = 0;
+    wxString text;
+
+    bool IsEmpty() const { return plant == 0 && text.empty(); }
+    bool operator==(const Genitore& o) const { return plant == o.plant && text == o.text; }
+};
+
+struct EventoDiario
+{
+    wxDateTime date; // the calendar day counts; unset is allowed
+    TipoEvento type = TipoEvento::Nota;
+    wxString note;
+
+    bool operator==(const EventoDiario& o) const;
+};
+
+struct PiantaExtra
+{
+    PlantId id = 0; // 0 until the plant is given one
+    wxString codice;
+    wxString luogo;
+    StatoPianta stato = StatoPianta::InCollezione;
+    wxDateTime dataStato; // unset: not known
+    int32_t quantita = 1;
+    std::optional<int64_t> prezzoCentesimi; // a price in cents; none: not known
+    Propagazione propagazione = Propagazione::Sconosciuta;
+    Sesso sesso = Sesso::Nessuno;
+    Genitore seedParent;
+    Genitore pollenParent;
+    std::vector<EventoDiario> diario;
+    // A plant's fields in the file that this program does not know (a later
+    // one wrote them), kept byte for byte for the next save.
+    std::string unknownFields;
+
+    // Nothing recorded: a plant with this costs no trailer.
+    bool IsEmpty() const;
+    bool operator==(const PiantaExtra& o) const;
+    bool operator!=(const PiantaExtra& o) const { return !(*this == o); }
+};
+
+// A price as the grower types it: "12,50", "12.5", "3" are 1250, 1250 and
+// 300 cents; false for anything else (more than two decimals, letters).
+bool ParsePrezzo(const wxString& text, int64_t& cents);
+// Cents as "12,50".
+wxString PrezzoText(int64_t cents);
+
+#endif

@@ -1,0 +1,482 @@
+#include "trailer.h"
+
+#include "cp1252.h"
+#include "fileio.h"
+
+#include <wx/filefn.h>
+#include <wx/translation.h>
+
+#include <cstring>
+
+namespace {
+
+const char kTrailerMagic[8] = {'T', 'R', 'E', 'x', 't', 'r', 'a', '\0'};
+// Magic, version, records, hash.
+const size_t kTrailerHead = 8 + 4 + 4 + 8;
+// A section that speaks of the records by their place: a program that does
+// not know it keeps it only while the records stay as they were.
+const uint32_t kTiedToRecords = 0x80000000u;
+const uint32_t kPlantsSection = kTiedToRecords | 1;
+
+enum Key : uint8_t
+{
+    KeyId = 1,
+    KeyCodice = 2,
+    KeyLuogo = 3,
+    KeyStato = 4,
+    KeyDataStato = 5,
+    KeyQuantita = 6,
+    KeyPrezzo = 7,
+    KeyPropagazione = 8,
+    KeySesso = 9,
+    KeySeedParentId = 10,
+    KeySeedParentText = 11,
+    KeyPollenParentId = 12,
+    KeyPollenParentText = 13,
+    KeyEvento = 14,
+    KeyWholeText = 32, // + the field's place in a record, 0 to 15
+};
+
+// The record's texts by their place in a version-3 record; the dates'
+// places are null (a date text is always in the code page).
+using TextView = const wxString& (PiantaRecord::*)() const;
+const TextView kTexts[16] = {
+    &PiantaRecord::Nome,        &PiantaRecord::Genere,    &PiantaRecord::Specie,
+    &PiantaRecord::Sottospecie, &PiantaRecord::Varieta,   &PiantaRecord::Dimensioni,
+    &PiantaRecord::Condizione,  nullptr,                  nullptr,
+    nullptr,                    &PiantaRecord::Provenienza, &PiantaRecord::Substrato,
+    &PiantaRecord::Osserv,      &PiantaRecord::PathFoto1, &PiantaRecord::PathFoto2,
+    &PiantaRecord::PathFoto3};
+
+uint32_t DayNumber(const wxDateTime& d)
+{
+    if (!d.IsValid())
+        return 0;
+    return static_cast<uint32_t>(d.GetYear()) * 10000 + (d.GetMonth() + 1) * 100 + d.GetDay();
+}
+
+wxDateTime FromDayNumber(uint32_t n)
+{
+    const int year = static_cast<int>(n / 10000), month = static_cast<int>(n / 100 % 100),
+              day = static_cast<int>(n % 100);
+    if (n == 0 || month < 1 || month > 12 || day < 1 ||
+        day > wxDateTime::GetNumberOfDays(wxDateTime::Month(month - 1), year))
+        return wxDateTime();
+    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), wxDateTime::Month(month - 1),
+                      year);
+}
+
+class Out
+{
+public:
+    explicit Out(std::string& s) : m_s(s) {}
+
+    void U8(uint8_t v) { m_s.push_back(static_cast<char>(v)); }
+    void U32(uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            m_s.push_back(static_cast<char>(v >> (8 * i) & 0xFF));
+    }
+    void U64(uint64_t v)
+    {
+        U32(static_cast<uint32_t>(v));
+        U32(static_cast<uint32_t>(v >> 32));
+    }
+    // Starts an item whose length is filled in by End.
+    size_t Begin()
+    {
+        U32(0);
+        return m_s.size();
+    }
+    void End(size_t at)
+    {
+        const uint32_t n = static_cast<uint32_t>(m_s.size() - at);
+        for (int i = 0; i < 4; ++i)
+            m_s[at - 4 + i] = static_cast<char>(n >> (8 * i) & 0xFF);
+    }
+    void Field(Key key, const std::string& value)
+    {
+        U8(key);
+        U32(static_cast<uint32_t>(value.size()));
+        m_s += value;
+    }
+    void Text(Key key, const wxString& text)
+    {
+        if (!text.empty())
+            Field(key, std::string(text.utf8_str()));
+    }
+    void Raw(const std::string& bytes) { m_s += bytes; }
+    template <typename T>
+    void Number(Key key, T v)
+    {
+        std::string bytes;
+        for (size_t i = 0; i < sizeof(T); ++i)
+            bytes.push_back(static_cast<char>(static_cast<uint64_t>(v) >> (8 * i) & 0xFF));
+        Field(key, bytes);
+    }
+
+private:
+    std::string& m_s;
+};
+
+class In
+{
+public:
+    In(const char* p, size_t n) : m_p(reinterpret_cast<const unsigned char*>(p)), m_left(n) {}
+
+    size_t Left() const { return m_left; }
+    bool Bytes(size_t n, const char*& at)
+    {
+        if (n > m_left)
+            return false;
+        at = reinterpret_cast<const char*>(m_p);
+        m_p += n;
+        m_left -= n;
+        return true;
+    }
+    template <typename T>
+    bool Number(T& v)
+    {
+        const char* at;
+        if (!Bytes(sizeof(T), at))
+            return false;
+        uint64_t x = 0;
+        for (size_t i = 0; i < sizeof(T); ++i)
+            x |= uint64_t(static_cast<unsigned char>(at[i])) << (8 * i);
+        v = static_cast<T>(x);
+        return true;
+    }
+
+private:
+    const unsigned char* m_p;
+    size_t m_left;
+};
+
+// A field's value as a number of exactly its own size.
+template <typename T>
+bool ValueNumber(const char* value, size_t size, T& v)
+{
+    In in(value, size);
+    return size == sizeof(T) && in.Number(v);
+}
+
+void WriteParent(Out& out, const Genitore& g, Key idKey, Key textKey)
+{
+    if (g.plant)
+        out.Number(idKey, g.plant);
+    out.Text(textKey, g.text);
+}
+
+void WritePlant(Out& out, const PiantaRecord& record, bool inexact)
+{
+    const PiantaExtra* e = record.Extra();
+    if (e)
+    {
+        const PiantaExtra none;
+        if (e->id)
+            out.Number(KeyId, e->id);
+        out.Text(KeyCodice, e->codice);
+        out.Text(KeyLuogo, e->luogo);
+        if (e->stato != none.stato)
+            out.Number(KeyStato, static_cast<uint8_t>(e->stato));
+        if (e->dataStato.IsValid())
+            out.Number(KeyDataStato, DayNumber(e->dataStato));
+        if (e->quantita != none.quantita)
+            out.Number(KeyQuantita, e->quantita);
+        if (e->prezzoCentesimi)
+            out.Number(KeyPrezzo, *e->prezzoCentesimi);
+        if (e->propagazione != none.propagazione)
+            out.Number(KeyPropagazione, static_cast<uint8_t>(e->propagazione));
+        if (e->sesso != none.sesso)
+            out.Number(KeySesso, static_cast<uint8_t>(e->sesso));
+        WriteParent(out, e->seedParent, KeySeedParentId, KeySeedParentText);
+        WriteParent(out, e->pollenParent, KeyPollenParentId, KeyPollenParentText);
+        for (const EventoDiario& ev : e->diario)
+        {
+            std::string value;
+            Out v(value);
+            v.U8(static_cast<uint8_t>(ev.type));
+            v.U32(DayNumber(ev.date));
+            value += ev.note.utf8_str().data();
+            out.Field(KeyEvento, value);
+        }
+    }
+    if (inexact)
+    {
+        std::string scratch;
+        for (size_t f = 0; f < 16; ++f)
+        {
+            if (!kTexts[f])
+                continue;
+            const wxString& text = (record.*kTexts[f])();
+            scratch.clear();
+            if (!Cp1252AppendEncoded(text, scratch))
+                out.Field(Key(KeyWholeText + f), std::string(text.utf8_str()));
+        }
+    }
+    if (e)
+        out.Raw(e->unknownFields);
+}
+
+// Reads one plant's fields; false when they are damaged.
+bool ReadPlant(In& in, PiantaExtra& e, wxString (&whole)[16], size_t& events)
+{
+    while (in.Left())
+    {
+        const char* start;
+        uint8_t key;
+        uint32_t size;
+        const char* value;
+        if (!in.Number(key) || !in.Number(size) || !in.Bytes(size, value))
+            return false;
+        start = value - 5;
+        const wxString text = wxString::FromUTF8(value, size);
+        bool known = true;
+        switch (key)
+        {
+        case KeyId: known = ValueNumber(value, size, e.id); break;
+        case KeyCodice: e.codice = text; break;
+        case KeyLuogo: e.luogo = text; break;
+        case KeyStato: known = ValueNumber(value, size, reinterpret_cast<uint8_t&>(e.stato)); break;
+        case KeyDataStato:
+        {
+            uint32_t day = 0;
+            known = ValueNumber(value, size, day);
+            e.dataStato = FromDayNumber(day);
+            break;
+        }
+        case KeyQuantita: known = ValueNumber(value, size, e.quantita); break;
+        case KeyPrezzo:
+        {
+            int64_t cents;
+            if ((known = ValueNumber(value, size, cents)))
+                e.prezzoCentesimi = cents;
+            break;
+        }
+        case KeyPropagazione:
+            known = ValueNumber(value, size, reinterpret_cast<uint8_t&>(e.propagazione));
+            break;
+        case KeySesso: known = ValueNumber(value, size, reinterpret_cast<uint8_t&>(e.sesso)); break;
+        case KeySeedParentId: known = ValueNumber(value, size, e.seedParent.plant); break;
+        case KeySeedParentText: e.seedParent.text = text; break;
+        case KeyPollenParentId: known = ValueNumber(value, size, e.pollenParent.plant); break;
+        case KeyPollenParentText: e.pollenParent.text = text; break;
+        case KeyEvento:
+        {
+            In v(value, size);
+            EventoDiario ev;
+            uint32_t day = 0;
+            const char* note;
+            if ((known = v.Number(reinterpret_cast<uint8_t&>(ev.type)) && v.Number(day)))
+            {
+                v.Bytes(v.Left(), note);
+                ev.date = FromDayNumber(day);
+                ev.note = wxString::FromUTF8(note, size - 5);
+                e.diario.push_back(ev);
+                ++events;
+            }
+            break;
+        }
+        default:
+            if (key >= KeyWholeText && key < KeyWholeText + 16 && kTexts[key - KeyWholeText])
+                whole[key - KeyWholeText] = text;
+            else
+                known = false;
+        }
+        if (!known)
+            e.unknownFields.append(start, 5 + size);
+    }
+    return true;
+}
+
+void SetAside(const char* item, size_t size, const wxString& why, TrailerReport& report)
+{
+    report.state = TrailerState::SetAside;
+    report.setAside.assign(item, size);
+    report.why = why;
+}
+
+struct ReadPlantData
+{
+    uint32_t index;
+    PiantaExtra extra;
+    wxString whole[16];
+};
+
+} // namespace
+
+uint64_t TrailerHash(uint64_t hash, const char* data, size_t size)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ p[i]) * 0x100000001b3ull;
+    return hash;
+}
+
+bool IsTrailer(const char* data, size_t size)
+{
+    if (size < 4 + sizeof kTrailerMagic)
+        return false;
+    In in(data, size);
+    uint32_t count;
+    in.Number(count);
+    return count == size - 4 + 1 && std::memcmp(data + 4, kTrailerMagic, sizeof kTrailerMagic) == 0;
+}
+
+void ReadTrailer(const char* item, size_t size, uint64_t recordsHash, size_t recordCount,
+                 PianteArrayPtr* records, TrailerReport& report)
+{
+    report = TrailerReport();
+    In in(item + 4, size - 4);
+    const char* magic;
+    uint32_t version = 0;
+    if (!in.Bytes(sizeof kTrailerMagic, magic) || !in.Number(version))
+        return SetAside(item, size, _("a part of it is damaged"), report);
+    report.version = version;
+    if (version != kTrailerVersion)
+    {
+        report.state = TrailerState::UnknownVersion;
+        if (records)
+        {
+            std::unique_ptr<KeptTrailer> kept(new KeptTrailer);
+            kept->unknownVersion.assign(item + 4, size - 4);
+            records->SetKept(std::move(kept));
+        }
+        return;
+    }
+    uint32_t count;
+    uint64_t hash;
+    if (!in.Number(count) || !in.Number(hash))
+        return SetAside(item, size, _("a part of it is damaged"), report);
+    report.records = count;
+    if (count != recordCount || hash != recordsHash)
+        return SetAside(item, size,
+                        _("the plants before it were changed by another program"), report);
+
+    std::vector<ReadPlantData> plants;
+    std::unique_ptr<KeptTrailer> kept(new KeptTrailer);
+    kept->recordsHash = recordsHash;
+    while (in.Left())
+    {
+        uint32_t tag, length;
+        const char* data;
+        if (!in.Number(tag) || !in.Number(length) || !in.Bytes(length, data))
+            return SetAside(item, size, _("a part of it is damaged"), report);
+        if (tag != kPlantsSection)
+        {
+            kept->sections.emplace_back(data - 8, length + 8);
+            ++report.unknownSections;
+            continue;
+        }
+        In section(data, length);
+        while (section.Left())
+        {
+            uint32_t index, bytes;
+            const char* body;
+            if (!section.Number(index) || !section.Number(bytes) || !section.Bytes(bytes, body) ||
+                index >= count || (!plants.empty() && index <= plants.back().index))
+                return SetAside(item, size, _("a part of it is damaged"), report);
+            plants.emplace_back();
+            plants.back().index = index;
+            In fields(body, bytes);
+            if (!ReadPlant(fields, plants.back().extra, plants.back().whole, report.events))
+                return SetAside(item, size, _("a part of it is damaged"), report);
+        }
+    }
+    report.plants = plants.size();
+    report.state = TrailerState::Applied;
+    if (!records)
+        return;
+    for (ReadPlantData& p : plants)
+    {
+        PiantaRecord& record = *(*records)[p.index];
+        if (!p.extra.IsEmpty())
+            record.SetExtra(p.extra);
+        for (size_t f = 0; f < 16; ++f)
+            if (!p.whole[f].empty())
+                record.TakeText((record.*kTexts[f])(), p.whole[f]);
+    }
+    if (!kept->sections.empty())
+        records->SetKept(std::move(kept));
+}
+
+bool HasTrailerData(const PianteArrayPtr& records)
+{
+    if (records.Kept())
+        return true;
+    for (size_t r = 0; r < records.GetCount(); ++r)
+        if (records[r]->Extra())
+            return true;
+    return false;
+}
+
+bool MakeTrailer(const PianteArrayPtr& records, const std::vector<size_t>& inexact,
+                 uint64_t recordsHash, std::string& item)
+{
+    item.clear();
+    const KeptTrailer* kept = records.Kept();
+    std::string plants;
+    Out out(plants);
+    size_t next = 0; // in inexact
+    for (size_t r = 0; r < records.GetCount(); ++r)
+    {
+        const bool lost = next < inexact.size() && inexact[next] == r;
+        next += lost;
+        if (!lost && !records[r]->Extra())
+            continue;
+        out.U32(static_cast<uint32_t>(r));
+        const size_t at = out.Begin();
+        WritePlant(out, *records[r], lost);
+        out.End(at);
+    }
+    if (plants.empty() && kept && !kept->unknownVersion.empty())
+    {
+        // Nothing of ours: the later program's trailer goes back as it was
+        // (its records hash tells it whether the plants changed since).
+        Out(item).U32(static_cast<uint32_t>(kept->unknownVersion.size() + 1));
+        item += kept->unknownVersion;
+        return true;
+    }
+    std::string sections;
+    Out s(sections);
+    if (!plants.empty())
+    {
+        s.U32(kPlantsSection);
+        s.U32(static_cast<uint32_t>(plants.size()));
+        sections += plants;
+    }
+    if (kept)
+        for (const std::string& section : kept->sections)
+        {
+            uint32_t tag = 0;
+            In(section.data(), section.size()).Number(tag);
+            if (!(tag & kTiedToRecords) || recordsHash == kept->recordsHash)
+                sections += section;
+        }
+    if (sections.empty())
+        return true;
+    const uint64_t size = kTrailerHead + sections.size();
+    if (size + 1 > 0xFFFFFFFFu || plants.size() > 0xFFFFFFFFu)
+        return false;
+    Out head(item);
+    head.U32(static_cast<uint32_t>(size + 1));
+    item.append(kTrailerMagic, sizeof kTrailerMagic);
+    head.U32(kTrailerVersion);
+    head.U32(static_cast<uint32_t>(records.GetCount()));
+    head.U64(recordsHash);
+    item += sections;
+    return true;
+}
+
+bool KeepSetAsideTrailer(const wxString& cataloguePath, const std::string& item,
+                         wxString& keptPath, wxString& error)
+{
+    for (int n = 1; n < 1000; ++n)
+    {
+        keptPath = cataloguePath + ".trailer" + (n > 1 ? wxString::Format("-%d", n) : wxString());
+        if (!wxFileExists(keptPath))
+            return AtomicSave(keptPath, item, error);
+    }
+    error = _("too many set-aside copies beside the catalogue");
+    return false;
+}

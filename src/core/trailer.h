@@ -1,0 +1,74 @@
+#ifndef TARSENIO_TRAILER_H
+#define TARSENIO_TRAILER_H
+
+#include "piantarecord.h"
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The catalogue file's extended data: one item after the last record,
+// shaped as a string whose count is one more than the bytes that follow, so
+// that a reader of the plain format comes up short on it and stops there.
+// docs/catalogue-format.md describes it byte by byte.
+
+constexpr uint32_t kTrailerVersion = 1;
+
+// FNV-1a, 64 bits, over the bytes of the file before the trailer: how a
+// trailer knows it still belongs to the records in front of it.
+constexpr uint64_t kTrailerHashStart = 0xcbf29ce484222325ull;
+uint64_t TrailerHash(uint64_t hash, const char* data, size_t size);
+
+enum class TrailerState
+{
+    None,           // the file has none
+    Applied,        // read and given to the plants
+    SetAside,       // not for these records (or damaged): not applied
+    UnknownVersion, // written by a later program: kept for the next save
+};
+
+struct TrailerReport
+{
+    TrailerState state = TrailerState::None;
+    uint32_t version = 0;
+    uint32_t records = 0; // the records it describes
+    size_t plants = 0;    // plants with data of their own
+    size_t events = 0;    // diary events in all
+    size_t unknownSections = 0; // kept for the next save
+    // The whole item (count included) when set aside, to be kept beside
+    // the catalogue.
+    std::string setAside;
+    wxString why; // why it was set aside
+};
+
+// Whether the bytes left after the last whole record are a trailer.
+bool IsTrailer(const char* data, size_t size);
+
+// Reads the trailer item (count included) found after `records` whose file
+// bytes before it hash to recordsHash. When records is not null, its
+// plants get their data and its collection what must be kept; otherwise
+// only the report is made.
+void ReadTrailer(const char* item, size_t size, uint64_t recordsHash, size_t recordCount,
+                 PianteArrayPtr* records, TrailerReport& report);
+
+// The trailer item for records whose file bytes before it hash to
+// recordsHash; empty when the catalogue has nothing to put in one.
+// inexact lists, ascending, the records whose texts lost characters in the
+// code page. False when the data would not fit one item.
+bool MakeTrailer(const PianteArrayPtr& records, const std::vector<size_t>& inexact,
+                 uint64_t recordsHash, std::string& item);
+
+// Whether a save must write a trailer beyond the plants' inexact texts:
+// a plant has data of its own, or the catalogue kept something.
+bool HasTrailerData(const PianteArrayPtr& records);
+
+// Keeps a set-aside trailer in a file beside the catalogue, named after it
+// ("piante.dat" gives "piante.dat.trailer", then "piante.dat.trailer-2"...),
+// never over an existing file.
+bool KeepSetAsideTrailer(const wxString& cataloguePath, const std::string& item,
+                         wxString& keptPath, wxString& error);
+
+#endif
