@@ -219,3 +219,82 @@ TEST(PianteArrayPtr, DetachThenReattachRestoresTheOrder)
     plants.Reattach(placedC);
     EXPECT_EQ(Names(plants), "a,c");
 }
+
+// The grower's data goes with its plant through an edit's copy and its
+// undo's swap; it costs a plant without any nothing but a null pointer, and
+// a change of it drops the plant's file bytes like any other setter.
+TEST(PiantaRecord, ExtraDataAndIdentity)
+{
+    PiantaRecord a, b;
+    EXPECT_EQ(a.Extra(), nullptr);
+    EXPECT_EQ(a.Identity(), 0u);
+    a.SetExtra(PiantaExtra());
+    EXPECT_EQ(a.Extra(), nullptr);
+
+    const PlantId id = a.EnsureIdentity();
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(a.EnsureIdentity(), id);
+    EXPECT_NE(b.EnsureIdentity(), id);
+    PiantaExtra e;
+    e.luogo = "serra";
+    e.diario.push_back({wxDateTime(1, wxDateTime::Mar, 2024), TipoEvento::Semina, "20 semi"});
+    a.SetFileBytes(std::make_shared<const std::string>("x"));
+    a.SetExtra(e); // without an identity of its own: the plant keeps its one
+    EXPECT_EQ(a.FileBytes(), nullptr);
+    EXPECT_EQ(a.Identity(), id);
+    EXPECT_EQ(a.GetExtra().luogo, "serra");
+
+    PiantaRecord c;
+    c.CopyFrom(a);
+    EXPECT_EQ(c.GetExtra(), a.GetExtra());
+    PiantaExtra changed = c.GetExtra();
+    changed.diario.clear();
+    c.SetExtra(changed);
+    EXPECT_EQ(a.GetExtra().diario.size(), 1u); // the copy shares nothing
+    c.DropIdentity();
+    EXPECT_EQ(c.Identity(), 0u);
+    EXPECT_EQ(c.GetExtra().luogo, "serra");
+
+    const PlantId idB = b.Identity();
+    a.Swap(b);
+    EXPECT_EQ(a.Identity(), idB);
+    EXPECT_EQ(b.Identity(), id);
+    EXPECT_EQ(b.GetExtra().luogo, "serra");
+    EXPECT_EQ(a.GetExtra().luogo, "");
+
+    // Emptied and without an identity, the data is gone.
+    b.DropIdentity();
+    b.SetExtra(PiantaExtra());
+    EXPECT_EQ(b.Extra(), nullptr);
+}
+
+TEST(PiantaExtra, PricesAsTyped)
+{
+    struct Row
+    {
+        const char* text;
+        bool ok;
+        int64_t cents;
+    } rows[] = {
+        {"12,50", true, 1250}, {"12.5", true, 1250}, {" 3 ", true, 300}, {"0,07", true, 7},
+        {",5", true, 50},      {"7,", true, 700},    {"", false, 0},     {",", false, 0},
+        {"1,234", false, 0},   {"1.2.3", false, 0},  {"-2", false, 0},   {"12 €", false, 0},
+        {"99999999999999999999", false, 0},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.text);
+        int64_t cents = -1;
+        EXPECT_EQ(ParsePrezzo(wxString::FromUTF8(row.text), cents), row.ok);
+        if (row.ok)
+        {
+            EXPECT_EQ(cents, row.cents);
+            int64_t back = -1;
+            EXPECT_TRUE(ParsePrezzo(PrezzoText(cents), back));
+            EXPECT_EQ(back, cents);
+        }
+    }
+    EXPECT_EQ(PrezzoText(1250), "12,50");
+    EXPECT_EQ(PrezzoText(7), "0,07");
+    EXPECT_EQ(PrezzoText(-150), "-1,50");
+}
