@@ -48,6 +48,13 @@ const TextView kTexts[16] = {
     &PiantaRecord::Osserv,      &PiantaRecord::PathFoto1, &PiantaRecord::PathFoto2,
     &PiantaRecord::PathFoto3};
 
+// A text's UTF-8, zero characters included.
+std::string Utf8(const wxString& text)
+{
+    const wxScopedCharBuffer bytes = text.utf8_str();
+    return std::string(bytes.data(), bytes.length());
+}
+
 uint32_t DayNumber(const wxDateTime& d)
 {
     if (!d.IsValid())
@@ -59,7 +66,7 @@ wxDateTime FromDayNumber(uint32_t n)
 {
     const int year = static_cast<int>(n / 10000), month = static_cast<int>(n / 100 % 100),
               day = static_cast<int>(n % 100);
-    if (n == 0 || month < 1 || month > 12 || day < 1 ||
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
         day > wxDateTime::GetNumberOfDays(wxDateTime::Month(month - 1), year))
         return wxDateTime();
     return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), wxDateTime::Month(month - 1),
@@ -103,7 +110,7 @@ public:
     void Text(Key key, const wxString& text)
     {
         if (!text.empty())
-            Field(key, std::string(text.utf8_str()));
+            Field(key, Utf8(text));
     }
     void Raw(const std::string& bytes) { m_s += bytes; }
     template <typename T>
@@ -197,7 +204,7 @@ void WritePlant(Out& out, const PiantaRecord& record, bool inexact)
             Out v(value);
             v.U8(static_cast<uint8_t>(ev.type));
             v.U32(DayNumber(ev.date));
-            value += ev.note.utf8_str().data();
+            value += Utf8(ev.note);
             out.Field(KeyEvento, value);
         }
     }
@@ -211,7 +218,7 @@ void WritePlant(Out& out, const PiantaRecord& record, bool inexact)
             const wxString& text = (record.*kTexts[f])();
             scratch.clear();
             if (!Cp1252AppendEncoded(text, scratch))
-                out.Field(Key(KeyWholeText + f), std::string(text.utf8_str()));
+                out.Field(Key(KeyWholeText + f), Utf8(text));
         }
     }
     if (e)

@@ -223,6 +223,12 @@ TEST(Trailer, EveryNewFieldSurvivesASaveAndALoad)
              e.diario.push_back({Day(2, wxDateTime::Jan, 1900), TipoEvento::Trattamento, "rame"});
              p.SetExtra(e);
          }},
+        {"zero characters in a note and a whole text", [](PiantaRecord& p) {
+             PiantaExtra e;
+             e.diario.push_back({wxDateTime(), TipoEvento::Nota, wxString(L"a\0b", 3)});
+             p.SetExtra(e);
+             p.SetPathFoto3(wxString(L"\x03\0\0", 3));
+         }},
         {"every old text outside the code page", [](PiantaRecord& p) {
              const wxString t = wxString::FromUTF8("✓ 日本 🌱");
              p.SetNome(t + "n");
@@ -286,8 +292,14 @@ TEST(Trailer, ACatalogueWithNothingNewHasNoTrailer)
         CatalogueRead r;
         ReadCatalogueFile(path, r);
         ASSERT_EQ(r.status, CatalogueStatus::Ok);
-        EXPECT_EQ(r.trailer.state, TrailerState::None);
         const std::string written = Encode(r.records);
+        if (path.EndsWith("with-trailer.dat"))
+        {
+            EXPECT_EQ(r.trailer.state, TrailerState::Applied);
+            EXPECT_EQ(written, original);
+            continue;
+        }
+        EXPECT_EQ(r.trailer.state, TrailerState::None);
         if (r.version == 3 && !r.cutShort)
             EXPECT_EQ(written, original);
         // Every byte is a record's: a reader of the plain format ends
@@ -548,4 +560,41 @@ TEST(Trailer, PiecesCarryTheTrailer)
     EXPECT_EQ(r.records[0]->GetExtra().luogo, "cantina");
     EXPECT_EQ(r.records[2]->GetExtra(), plants[2]->GetExtra());
     EXPECT_EQ(r.records[3]->Identity(), plants[3]->Identity());
+}
+
+// The worked example of docs/catalogue-format.md, byte for byte: what
+// another program reading the format by that description must find.
+TEST(Trailer, TheDocumentedExample)
+{
+    const wxString path = TEST_CATALOGUES_DIR "/with-trailer.dat";
+    std::string bytes;
+    wxString error;
+    ASSERT_TRUE(ReadWholeFile(path, bytes, error));
+    ASSERT_EQ(bytes.size(), 267u);
+    CatalogueRead r;
+    ReadCatalogueFile(path, r);
+    ASSERT_EQ(r.trailer.state, TrailerState::Applied);
+    EXPECT_EQ(r.trailer.version, 1u);
+    EXPECT_EQ(r.trailer.records, 1u);
+    EXPECT_EQ(r.trailer.plants, 1u);
+    EXPECT_EQ(r.trailer.events, 1u);
+    ASSERT_EQ(r.records.GetCount(), 1u);
+    EXPECT_EQ(r.records[0]->GetNome(), "D1");
+    PiantaExtra expected;
+    expected.id = 0x0123456789ABCDEFull;
+    expected.codice = "BCP-07";
+    expected.stato = StatoPianta::Venduta;
+    expected.dataStato = Day(2, wxDateTime::Mar, 2024);
+    expected.quantita = 3;
+    expected.prezzoCentesimi = 1250;
+    expected.diario.push_back(
+        {Day(10, wxDateTime::May, 2024), TipoEvento::Fioritura, wxString::FromUTF8("bianca ✿")});
+    EXPECT_EQ(r.records[0]->GetExtra(), expected);
+    EXPECT_EQ(TrailerHash(kTrailerHashStart, bytes.data(), 142), 0xc09162c8a4b5b3d8ull);
+
+    PianteArrayPtr plants;
+    auto* p = new PiantaRecord;
+    p->CopyFrom(*r.records[0]);
+    plants.Add(p);
+    EXPECT_EQ(Encode(plants), bytes);
 }
