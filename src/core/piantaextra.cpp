@@ -1,5 +1,7 @@
 #include "piantaextra.h"
 
+#include <wx/translation.h>
+
 #include <mutex>
 #include <random>
 
@@ -22,30 +24,33 @@ bool SameDay(const wxDateTime& a, const wxDateTime& b)
 
 const char* StatoText(StatoPianta s)
 {
-    static const char* const names[] = {"In collezione", "Morta",    "Venduta",
-                                        "Scambiata",     "Regalata", "Desiderata"};
+    static const char* const names[] = {
+        wxTRANSLATE("In collezione"), wxTRANSLATE("Morta"),    wxTRANSLATE("Venduta"),
+        wxTRANSLATE("Scambiata"),     wxTRANSLATE("Regalata"), wxTRANSLATE("Desiderata")};
     return Named(names, static_cast<uint8_t>(s));
 }
 
 const char* PropagazioneText(Propagazione p)
 {
-    static const char* const names[] = {"Sconosciuta", "Da seme", "Coltura in vitro", "Talea",
-                                        "Divisione"};
+    static const char* const names[] = {
+        wxTRANSLATE("Sconosciuta"), wxTRANSLATE("Da seme"), wxTRANSLATE("Coltura in vitro"),
+        wxTRANSLATE("Talea"), wxTRANSLATE("Divisione")};
     return Named(names, static_cast<uint8_t>(p));
 }
 
 const char* SessoText(Sesso s)
 {
-    static const char* const names[] = {"", "Maschio", "Femmina"};
+    static const char* const names[] = {"", wxTRANSLATE("Maschio"), wxTRANSLATE("Femmina")};
     return Named(names, static_cast<uint8_t>(s));
 }
 
 const char* TipoEventoText(TipoEvento t)
 {
-    static const char* const names[] = {"Rinvaso",          "Divisione",      "Fioritura",
-                                        "Impollinazione",   "Semina",         "Inizio dormienza",
-                                        "Fine dormienza",   "Trattamento",    "Concimazione",
-                                        "Nota"};
+    static const char* const names[] = {
+        wxTRANSLATE("Rinvaso"),     wxTRANSLATE("Divisione"),        wxTRANSLATE("Fioritura"),
+        wxTRANSLATE("Impollinazione"), wxTRANSLATE("Semina"),        wxTRANSLATE("Inizio dormienza"),
+        wxTRANSLATE("Fine dormienza"), wxTRANSLATE("Trattamento"),   wxTRANSLATE("Concimazione"),
+        wxTRANSLATE("Nota")};
     return Named(names, static_cast<uint8_t>(t));
 }
 

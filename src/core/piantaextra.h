@@ -54,8 +54,8 @@ enum class TipoEvento : uint8_t
     Nota = 9,            // "Nota"
 };
 
-// The untranslated name of a known code, for the message catalogue; null
-// for a code this program does not know.
+// The name of a known code as the message catalogue knows it (show it
+// through wxGetTranslation); null for a code this program does not know.
 const char* StatoText(StatoPianta s);
 const char* PropagazioneText(Propagazione p);
 const char* SessoText(Sesso s); // "" for Nessuno
