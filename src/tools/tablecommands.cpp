@@ -198,7 +198,33 @@ int RunCheck(const ToolArgs& a)
         std::cout << Utf8(wxString::Format(_("date that does not parse: record %zu, field %s: \"%s\""),
                                            b.record + 1, FieldKey(b.field), b.text))
                   << "\n";
-    const bool sound = !read.cutShort && read.badDates.empty();
+    const TrailerReport& t = read.trailer;
+    switch (t.state)
+    {
+    case TrailerState::None: std::cout << Utf8(_("extended data: none")) << "\n"; break;
+    case TrailerState::Applied:
+        std::cout << Utf8(wxString::Format(_("extended data: version %u"), t.version)) << "\n"
+                  << Utf8(wxString::Format(_("plants with extended data: %zu"), t.plants)) << "\n"
+                  << Utf8(wxString::Format(_("diary events: %zu"), t.events)) << "\n";
+        if (t.unknownSections)
+            std::cout << Utf8(wxString::Format(_("sections of a later program, kept: %zu"),
+                                               t.unknownSections))
+                      << "\n";
+        break;
+    case TrailerState::UnknownVersion:
+        std::cout << Utf8(wxString::Format(
+                         _("extended data: version %u, of a later program (kept as it is)"),
+                         t.version))
+                  << "\n";
+        break;
+    case TrailerState::SetAside:
+        std::cout << Utf8(wxString::Format(_("extended data: not for these plants (%s)"), t.why))
+                  << "\n";
+        break;
+    }
+    // Extended data that fits no plant is a fault the file carries.
+    const bool sound =
+        !read.cutShort && read.badDates.empty() && t.state != TrailerState::SetAside;
     std::cout << Utf8(sound ? _("sound") : _("not sound")) << "\n";
     return sound ? kToolOk : kToolBad;
 }

@@ -77,6 +77,15 @@ head -c 130 one.dat > cut.dat
 expect_status 1 "$tool" check cut.dat
 grep -q "cut short: yes" out.txt || fail "check of a cut file: $(cat out.txt)"
 expect_status 1 "$tool" check in.csv
+grep -q "extended data: none" <("$tool" check one.dat) || fail "check of a file without extended data"
+# The documented example: its extended data described; the same with its
+# record changed behind the trailer's back is set aside, and not sound.
+expect_status 0 "$tool" check "$data/catalogues/with-trailer.dat"
+grep -q "extended data: version 1" out.txt && grep -q "plants with extended data: 1" out.txt &&
+  grep -q "diary events: 1" out.txt || fail "check of extended data: $(cat out.txt)"
+sed 's/Drosera/Droserb/' "$data/catalogues/with-trailer.dat" > aside.dat
+expect_status 1 "$tool" check aside.dat
+grep -q "extended data: not for these plants" out.txt || fail "check of a set-aside trailer: $(cat out.txt)"
 
 # Bad input: a message naming the place, status 1, and the output untouched.
 cp one.dat keep.dat
