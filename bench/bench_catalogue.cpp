@@ -2,7 +2,8 @@
 // and through a real file. Needs no display.
 //
 //   bench_catalogue                    the benchmarks
-//   bench_catalogue --write N FILE [short]  writes a catalogue of N plants
+//   bench_catalogue --write N FILE [short|records]  writes a catalogue of N
+//                                      plants (short ones, or with records)
 //   bench_catalogue --load FILE        loads FILE once (for /usr/bin/time -v)
 #include "benchplants.h"
 #include "catalogue.h"
@@ -24,10 +25,19 @@
 
 namespace {
 
-std::string Bytes(int n, bool full)
+// The plants of a benchmark's arguments: how many, their shape, and
+// whether they carry a grower's records.
+void Make(PianteArrayPtr& plants, const benchmark::State& state)
+{
+    Fill(plants, static_cast<int>(state.range(0)), state.range(1) != 0);
+    if (state.range(2))
+        AddRecords(plants);
+}
+
+std::string Bytes(const benchmark::State& state)
 {
     PianteArrayPtr plants;
-    Fill(plants, n, full);
+    Make(plants, state);
     std::string bytes;
     std::vector<size_t> changed;
     EncodeCatalogue(plants, bytes, changed);
@@ -42,7 +52,7 @@ wxString TempPath()
 void BM_EncodeInMemory(benchmark::State& state)
 {
     PianteArrayPtr plants;
-    Fill(plants, static_cast<int>(state.range(0)), state.range(1) != 0);
+    Make(plants, state);
     std::string bytes;
     std::vector<size_t> changed;
     // Once untimed, so that the buffer has its room: the timing is the
@@ -58,7 +68,7 @@ void BM_EncodeInMemory(benchmark::State& state)
 
 void BM_DecodeInMemory(benchmark::State& state)
 {
-    const std::string bytes = Bytes(static_cast<int>(state.range(0)), state.range(1) != 0);
+    const std::string bytes = Bytes(state);
     for (auto _ : state)
     {
         auto read = std::make_unique<CatalogueRead>();
@@ -137,7 +147,7 @@ void ReportAgainstRaw(benchmark::State& state, double own, double raw, size_t by
 void BM_SaveFile(benchmark::State& state)
 {
     PianteArrayPtr plants;
-    Fill(plants, static_cast<int>(state.range(0)), state.range(1) != 0);
+    Make(plants, state);
     const wxString path = TempPath();
     const std::string rawPath = std::string(path.fn_str()) + ".raw";
     std::string bytes;
@@ -165,7 +175,7 @@ void BM_LoadFile(benchmark::State& state)
     const wxString path = TempPath();
     {
         PianteArrayPtr plants;
-        Fill(plants, static_cast<int>(state.range(0)), state.range(1) != 0);
+        Make(plants, state);
         if (!WriteCatalogueFile(path, plants).ok)
             state.SkipWithError("cannot write the file");
     }
@@ -190,13 +200,15 @@ void BM_LoadFile(benchmark::State& state)
     std::remove(path.fn_str());
 }
 
-// Arguments: number of plants, shape (1 full, 0 short).
+// Arguments: number of plants, shape (1 full, 0 short), grower's records
+// (1: every plant has them, see AddRecords).
 #define SIZES                                                                                     \
-    ->ArgNames({"plants", "full"})                                                                \
-        ->Args({1000, 1})                                                                         \
-        ->Args({10000, 1})                                                                        \
-        ->Args({100000, 1})                                                                       \
-        ->Args({100000, 0})                                                                       \
+    ->ArgNames({"plants", "full", "records"})                                                     \
+        ->Args({1000, 1, 0})                                                                      \
+        ->Args({10000, 1, 0})                                                                     \
+        ->Args({100000, 1, 0})                                                                    \
+        ->Args({100000, 0, 0})                                                                    \
+        ->Args({100000, 1, 1})                                                                    \
         ->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_EncodeInMemory) SIZES;
 BENCHMARK(BM_DecodeInMemory) SIZES;
@@ -274,6 +286,8 @@ int main(int argc, char** argv)
     {
         PianteArrayPtr plants;
         Fill(plants, std::atoi(argv[2]), argc == 4 || std::strcmp(argv[4], "short") != 0);
+        if (argc == 5 && std::strcmp(argv[4], "records") == 0)
+            AddRecords(plants);
         const CatalogueWrite w = WriteCatalogueFile(wxString(argv[3]), plants);
         if (!w.ok)
             std::fprintf(stderr, "%s\n", static_cast<const char*>(w.error.utf8_str()));

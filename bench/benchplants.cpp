@@ -1,5 +1,7 @@
 #include "benchplants.h"
 
+#include "piantaextra.h"
+
 namespace {
 
 const char* const kGenera[] = {"Drosera", "Nepenthes", "Sarracenia", "Pinguicula",
@@ -45,5 +47,32 @@ void Fill(PianteArrayPtr& plants, int n, bool full)
         p->SetPathFoto2(i % 2 ? wxString("pi.jpg") :
                                 wxString::Format("/home/utente/Immagini/piante/%06d_2.jpg", i));
         plants.Add(p);
+    }
+}
+
+void AddRecords(PianteArrayPtr& plants)
+{
+    const TipoEvento kinds[] = {TipoEvento::Rinvaso, TipoEvento::Fioritura, TipoEvento::Concimazione,
+                                TipoEvento::InizioDormienza, TipoEvento::FineDormienza};
+    for (size_t i = 0; i < plants.GetCount(); ++i)
+    {
+        PiantaExtra e;
+        e.id = 0x5EED000000000000ull + i + 1;
+        e.codice = wxString::Format("BE-%04zu.%02zu", i % 10000, i % 97);
+        e.luogo = wxString::Format("Serra %zu, bancale %zu", i % 3 + 1, i % 12 + 1);
+        e.stato = i % 20 ? StatoPianta::InCollezione : StatoPianta::Morta;
+        e.dataStato = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(1 + i % 28), wxDateTime::Month(i % 12),
+                                 2010 + static_cast<int>(i % 15));
+        e.prezzoCentesimi = static_cast<int64_t>(500 + i % 4000);
+        if (i % 10 == 1)
+        {
+            e.seedParent.plant = 0x5EED000000000000ull + i; // the plant before
+            e.pollenParent.text = wxString::FromUTF8("S. flava 'Maxima' (vivaio)");
+        }
+        for (int k = 0; k < 10; ++k)
+            e.diario.push_back({wxDateTime(static_cast<wxDateTime::wxDateTime_t>(1 + (i + k) % 28),
+                                           wxDateTime::Month(k), 2015 + k),
+                                kinds[k % 5], k % 2 ? "torba e perlite" : ""});
+        plants[i]->SetExtra(e);
     }
 }

@@ -10,4 +10,9 @@
 // catalogue's speed goal assumes for 100,000 plants (about 15 MB).
 void Fill(PianteArrayPtr& plants, int n, bool full = true);
 
+// What a grower records beyond the sixteen fields, for every plant: a code,
+// a place, a state with its date, a price, an identity, both parents for
+// one plant in ten (another plant and a free text), and ten diary events.
+void AddRecords(PianteArrayPtr& plants);
+
 #endif

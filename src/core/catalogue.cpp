@@ -470,8 +470,10 @@ void ReadFile(const wxString& path, CatalogueRead& result, size_t pieceSize,
         have -= at;
         done += at;
         at = 0;
+        // What is left of the file at once: a trailer, or a huge note,
+        // would otherwise pass through every doubling, each a copy.
         if (have == piece.size())
-            piece.resize(piece.size() * 2);
+            piece.resize(std::max<uint64_t>(piece.size() * 2, file.Size() > done ? file.Size() - done : 0));
         if (!fill())
             return fail();
     }

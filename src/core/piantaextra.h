@@ -78,11 +78,53 @@ struct Genitore
     bool operator==(const Genitore& o) const { return plant == o.plant && text == o.text; }
 };
 
+// A text kept as its UTF-8 bytes: a diary holds a million notes, and a
+// wxString costs 48 bytes of its own and four for each character. It reads
+// as a wxString wherever one is wanted.
+class Utf8Text
+{
+public:
+    Utf8Text() = default;
+    Utf8Text(const char* utf8) : m_bytes(utf8) {}
+    Utf8Text(const wxString& text) { *this = text; }
+    Utf8Text& operator=(const wxString& text)
+    {
+        const wxScopedCharBuffer bytes = text.utf8_str();
+        m_bytes.assign(bytes.data(), bytes.length());
+        return *this;
+    }
+    static Utf8Text FromBytes(const char* data, size_t size)
+    {
+        Utf8Text t;
+        t.m_bytes.assign(data, size);
+        return t;
+    }
+
+    operator wxString() const { return wxString::FromUTF8(m_bytes.data(), m_bytes.size()); }
+    wxString Text() const { return *this; }
+    const std::string& Bytes() const { return m_bytes; }
+    bool empty() const { return m_bytes.empty(); }
+    bool IsEmpty() const { return m_bytes.empty(); }
+    bool operator==(const Utf8Text& o) const { return m_bytes == o.m_bytes; }
+    bool operator!=(const Utf8Text& o) const { return m_bytes != o.m_bytes; }
+    // Exact overloads: otherwise a comparison with a wxString or a literal
+    // could convert either side.
+    friend bool operator==(const Utf8Text& a, const wxString& b) { return a.Text() == b; }
+    friend bool operator==(const wxString& a, const Utf8Text& b) { return a == b.Text(); }
+    friend bool operator==(const Utf8Text& a, const char* b) { return a.m_bytes == b; }
+    friend bool operator!=(const Utf8Text& a, const wxString& b) { return !(a == b); }
+    friend bool operator!=(const wxString& a, const Utf8Text& b) { return !(a == b); }
+    friend bool operator!=(const Utf8Text& a, const char* b) { return !(a == b); }
+
+private:
+    std::string m_bytes;
+};
+
 struct EventoDiario
 {
     wxDateTime date; // the calendar day counts; unset is allowed
     TipoEvento type = TipoEvento::Nota;
-    wxString note;
+    Utf8Text note;
 
     bool operator==(const EventoDiario& o) const;
 };

@@ -42,6 +42,11 @@ void PiantaRecord::SetUnreadDateText(UnreadDate which, const wxString& text)
 
 void PiantaRecord::SetExtra(const PiantaExtra& v)
 {
+    SetExtra(PiantaExtra(v));
+}
+
+void PiantaRecord::SetExtra(PiantaExtra&& v)
+{
     const PlantId id = v.id ? v.id : Identity();
     if (v.IsEmpty() && id == 0)
         extra.reset();
@@ -49,7 +54,7 @@ void PiantaRecord::SetExtra(const PiantaExtra& v)
     {
         if (!extra)
             extra.reset(new PiantaExtra);
-        *extra = v;
+        *extra = std::move(v);
         extra->id = id;
     }
     Touch();

@@ -109,6 +109,7 @@ public:
     // Empty data frees it. The identity is the record's own: a value
     // without one keeps the one the record has.
     void SetExtra(const PiantaExtra& v);
+    void SetExtra(PiantaExtra&& v);
     // The plant's identity, 0 when it has none yet.
     PlantId Identity() const { return extra ? extra->id : 0; }
     // Gives the plant an identity once (kept by every later save, sort and

@@ -1,12 +1,15 @@
 #include "trailer.h"
 
 #include "cp1252.h"
+#include "datetext.h"
 #include "fileio.h"
 
 #include <wx/filefn.h>
 #include <wx/translation.h>
 
 #include <cstring>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -59,7 +62,19 @@ uint32_t DayNumber(const wxDateTime& d)
 {
     if (!d.IsValid())
         return 0;
-    return static_cast<uint32_t>(d.GetYear()) * 10000 + (d.GetMonth() + 1) * 100 + d.GetDay();
+    // A diary repeats few days many times, and each local-time lookup asks
+    // the C library for the time zone again.
+    thread_local std::unordered_map<long long, uint32_t> made;
+    const long long key = d.GetValue().GetValue();
+    const auto found = made.find(key);
+    if (found != made.end())
+        return found->second;
+    const wxDateTime::Tm tm = d.GetTm(wxDateTime::Local);
+    const uint32_t n = static_cast<uint32_t>(tm.year) * 10000 + (tm.mon + 1) * 100 + tm.mday;
+    if (made.size() > 100000)
+        made.clear();
+    made.emplace(key, n);
+    return n;
 }
 
 wxDateTime FromDayNumber(uint32_t n)
@@ -69,8 +84,7 @@ wxDateTime FromDayNumber(uint32_t n)
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
         day > wxDateTime::GetNumberOfDays(wxDateTime::Month(month - 1), year))
         return wxDateTime();
-    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), wxDateTime::Month(month - 1),
-                      year);
+    return LocalMidnight(day, wxDateTime::Month(month - 1), year);
 }
 
 class Out
@@ -204,7 +218,7 @@ void WritePlant(Out& out, const PiantaRecord& record, bool inexact)
             Out v(value);
             v.U8(static_cast<uint8_t>(ev.type));
             v.U32(DayNumber(ev.date));
-            value += Utf8(ev.note);
+            value += ev.note.Bytes();
             out.Field(KeyEvento, value);
         }
     }
@@ -225,25 +239,50 @@ void WritePlant(Out& out, const PiantaRecord& record, bool inexact)
         out.Raw(e->unknownFields);
 }
 
-// Reads one plant's fields; false when they are damaged.
-bool ReadPlant(In& in, PiantaExtra& e, wxString (&whole)[16], size_t& events)
+// The old fields' whole texts a plant's data holds, by field.
+using WholeTexts = std::vector<std::pair<uint8_t, wxString>>;
+
+// A plant's fields, one at a time; false when they run past their bytes.
+struct PlantField
 {
+    uint8_t key;
+    uint32_t size;
+    const char* value;
+};
+bool NextField(In& in, PlantField& f)
+{
+    return in.Number(f.key) && in.Number(f.size) && in.Bytes(f.size, f.value);
+}
+
+// Whether a plant's fields lie whole within its bytes.
+bool FieldsSound(In in)
+{
+    PlantField f;
     while (in.Left())
-    {
-        const char* start;
-        uint8_t key;
-        uint32_t size;
-        const char* value;
-        if (!in.Number(key) || !in.Number(size) || !in.Bytes(size, value))
+        if (!NextField(in, f))
             return false;
-        start = value - 5;
-        const wxString text = wxString::FromUTF8(value, size);
+    return true;
+}
+
+// Reads one plant's fields, which FieldsSound has checked.
+void ReadPlant(In in, PiantaExtra& e, WholeTexts& whole, size_t& events)
+{
+    PlantField f;
+    size_t diary = 0;
+    for (In count = in; count.Left() && NextField(count, f);)
+        diary += f.key == KeyEvento;
+    e.diario.reserve(diary);
+    while (in.Left() && NextField(in, f))
+    {
+        const char* value = f.value;
+        const uint32_t size = f.size;
+        const auto text = [&] { return wxString::FromUTF8(value, size); };
         bool known = true;
-        switch (key)
+        switch (f.key)
         {
         case KeyId: known = ValueNumber(value, size, e.id); break;
-        case KeyCodice: e.codice = text; break;
-        case KeyLuogo: e.luogo = text; break;
+        case KeyCodice: e.codice = text(); break;
+        case KeyLuogo: e.luogo = text(); break;
         case KeyStato: known = ValueNumber(value, size, reinterpret_cast<uint8_t&>(e.stato)); break;
         case KeyDataStato:
         {
@@ -265,35 +304,35 @@ bool ReadPlant(In& in, PiantaExtra& e, wxString (&whole)[16], size_t& events)
             break;
         case KeySesso: known = ValueNumber(value, size, reinterpret_cast<uint8_t&>(e.sesso)); break;
         case KeySeedParentId: known = ValueNumber(value, size, e.seedParent.plant); break;
-        case KeySeedParentText: e.seedParent.text = text; break;
+        case KeySeedParentText: e.seedParent.text = text(); break;
         case KeyPollenParentId: known = ValueNumber(value, size, e.pollenParent.plant); break;
-        case KeyPollenParentText: e.pollenParent.text = text; break;
+        case KeyPollenParentText: e.pollenParent.text = text(); break;
         case KeyEvento:
         {
             In v(value, size);
-            EventoDiario ev;
+            uint8_t type = 0;
             uint32_t day = 0;
-            const char* note;
-            if ((known = v.Number(reinterpret_cast<uint8_t&>(ev.type)) && v.Number(day)))
+            if ((known = v.Number(type) && v.Number(day)))
             {
-                v.Bytes(v.Left(), note);
+                e.diario.emplace_back();
+                EventoDiario& ev = e.diario.back();
+                ev.type = static_cast<TipoEvento>(type);
                 ev.date = FromDayNumber(day);
-                ev.note = wxString::FromUTF8(note, size - 5);
-                e.diario.push_back(ev);
+                if (size > 5)
+                    ev.note = Utf8Text::FromBytes(value + 5, size - 5);
                 ++events;
             }
             break;
         }
         default:
-            if (key >= KeyWholeText && key < KeyWholeText + 16 && kTexts[key - KeyWholeText])
-                whole[key - KeyWholeText] = text;
+            if (f.key >= KeyWholeText && f.key < KeyWholeText + 16 && kTexts[f.key - KeyWholeText])
+                whole.emplace_back(static_cast<uint8_t>(f.key - KeyWholeText), text());
             else
                 known = false;
         }
         if (!known)
-            e.unknownFields.append(start, 5 + size);
+            e.unknownFields.append(value - 5, 5 + size);
     }
-    return true;
 }
 
 void SetAside(const char* item, size_t size, const wxString& why, TrailerReport& report)
@@ -302,13 +341,6 @@ void SetAside(const char* item, size_t size, const wxString& why, TrailerReport&
     report.setAside.assign(item, size);
     report.why = why;
 }
-
-struct ReadPlantData
-{
-    uint32_t index;
-    PiantaExtra extra;
-    wxString whole[16];
-};
 
 } // namespace
 
@@ -360,9 +392,9 @@ void ReadTrailer(const char* item, size_t size, uint64_t recordsHash, size_t rec
         return SetAside(item, size,
                         _("the plants before it were changed by another program"), report);
 
-    std::vector<ReadPlantData> plants;
     std::unique_ptr<KeptTrailer> kept(new KeptTrailer);
     kept->recordsHash = recordsHash;
+    std::vector<In> plantSections;
     while (in.Left())
     {
         uint32_t tag, length;
@@ -375,35 +407,49 @@ void ReadTrailer(const char* item, size_t size, uint64_t recordsHash, size_t rec
             ++report.unknownSections;
             continue;
         }
-        In section(data, length);
+        plantSections.emplace_back(data, length);
+    }
+    // Checked whole before any plant gets anything, and read a second time
+    // straight into the plants: no copy of a million events in between.
+    const auto nextPlant = [count](In& section, int64_t& last, uint32_t& index, In& fields) {
+        uint32_t bytes;
+        const char* body;
+        if (!section.Number(index) || !section.Number(bytes) || !section.Bytes(bytes, body) ||
+            index >= count || static_cast<int64_t>(index) <= last)
+            return false;
+        last = index;
+        fields = In(body, bytes);
+        return true;
+    };
+    int64_t last = -1;
+    uint32_t index;
+    In fields(nullptr, 0);
+    for (In section : plantSections)
         while (section.Left())
         {
-            uint32_t index, bytes;
-            const char* body;
-            if (!section.Number(index) || !section.Number(bytes) || !section.Bytes(bytes, body) ||
-                index >= count || (!plants.empty() && index <= plants.back().index))
+            if (!nextPlant(section, last, index, fields) || !FieldsSound(fields))
                 return SetAside(item, size, _("a part of it is damaged"), report);
-            plants.emplace_back();
-            plants.back().index = index;
-            In fields(body, bytes);
-            if (!ReadPlant(fields, plants.back().extra, plants.back().whole, report.events))
-                return SetAside(item, size, _("a part of it is damaged"), report);
+            ++report.plants;
         }
-    }
-    report.plants = plants.size();
     report.state = TrailerState::Applied;
-    if (!records)
-        return;
-    for (ReadPlantData& p : plants)
-    {
-        PiantaRecord& record = *(*records)[p.index];
-        if (!p.extra.IsEmpty())
-            record.SetExtra(p.extra);
-        for (size_t f = 0; f < 16; ++f)
-            if (!p.whole[f].empty())
-                record.TakeText((record.*kTexts[f])(), p.whole[f]);
-    }
-    if (!kept->sections.empty())
+    last = -1;
+    WholeTexts whole;
+    for (In section : plantSections)
+        while (section.Left() && nextPlant(section, last, index, fields))
+        {
+            PiantaExtra extra;
+            whole.clear();
+            ReadPlant(fields, extra, whole, report.events);
+            if (!records)
+                continue;
+            PiantaRecord& record = *(*records)[index];
+            if (!extra.IsEmpty())
+                record.SetExtra(std::move(extra));
+            for (auto& w : whole)
+                if (!w.second.empty())
+                    record.TakeText((record.*kTexts[w.first])(), w.second);
+        }
+    if (records && !kept->sections.empty())
         records->SetKept(std::move(kept));
 }
 
@@ -483,6 +529,11 @@ bool KeepSetAsideTrailer(const wxString& cataloguePath, const std::string& item,
         keptPath = cataloguePath + ".trailer" + (n > 1 ? wxString::Format("-%d", n) : wxString());
         if (!wxFileExists(keptPath))
             return AtomicSave(keptPath, item, error);
+        // Opening the same file again keeps no second copy.
+        std::string there;
+        wxString readError;
+        if (ReadWholeFile(keptPath, there, readError) && there == item)
+            return true;
     }
     error = _("too many set-aside copies beside the catalogue");
     return false;

@@ -67,7 +67,8 @@ bool HasTrailerData(const PianteArrayPtr& records);
 
 // Keeps a set-aside trailer in a file beside the catalogue, named after it
 // ("piante.dat" gives "piante.dat.trailer", then "piante.dat.trailer-2"...),
-// never over an existing file.
+// never over an existing file; a copy already there with the same bytes
+// is the one kept.
 bool KeepSetAsideTrailer(const wxString& cataloguePath, const std::string& item,
                          wxString& keptPath, wxString& error);
 

@@ -164,6 +164,11 @@ OpenOutcome CatalogueDocument::Open(const wxString& chosen, LockChoice choice)
     out.status = OpenOutcome::Opened;
     out.cutShort = read.cutShort;
     out.badDates = std::move(read.badDates);
+    out.trailer = read.trailer.state;
+    out.trailerWhy = read.trailer.why;
+    // Data meant for other records must not be lost with the next save.
+    if (read.trailer.state == TrailerState::SetAside)
+        KeepSetAsideTrailer(path, read.trailer.setAside, out.trailerKeptPath, out.trailerKeepError);
     return out;
 }
 

@@ -53,6 +53,13 @@ struct OpenOutcome
     LockFileInfo holder; // LockHeld
     bool cutShort = false;
     std::vector<BadDateText> badDates;
+    // The extended data after the records when it is not applied: set aside
+    // (copied beside the file as trailerKeptPath, or trailerKeepError says
+    // why not), or of a later version (kept for the next save).
+    TrailerState trailer = TrailerState::None;
+    wxString trailerWhy;
+    wxString trailerKeptPath;
+    wxString trailerKeepError;
 };
 
 struct SaveRequest

@@ -143,6 +143,19 @@ int RunRelink(const ToolArgs& args)
 
     ApplyRelink(read.records, plan);
     const std::string target = output.empty() ? input : output;
+    if (read.trailer.state == TrailerState::SetAside)
+    {
+        // Not the records' own data, but not to be lost by the rewrite.
+        wxString kept, error;
+        if (!KeepSetAsideTrailer(wxString::FromUTF8(input), read.trailer.setAside, kept, error))
+        {
+            std::cerr << "tarsenio-dat: " << input << ": " << Utf8(error) << "\n"
+                      << "tarsenio-dat: " << Utf8(_("nothing written")) << "\n";
+            return kToolBad;
+        }
+        std::cerr << "tarsenio-dat: "
+                  << Utf8(wxString::Format(_("extended data that fits no plant kept in %s"), kept)) << "\n";
+    }
     const CatalogueWrite written = WriteCatalogueFile(wxString::FromUTF8(target), read.records);
     if (!written.ok)
     {

@@ -491,7 +491,8 @@ bool EntryDlg::Validate()
     for (int i = 0; i < 3; ++i)
         if (m_photoChosen[i])
             fields.push_back({FieldName(frames[i]->GetLabelText()), *paths[i]});
-    return AcceptUnstorableChars(this, fields);
+    NoteCharsOlderReadersLose(this, fields);
+    return true;
 }
 
 bool EntryDlg::TransferDataFromWindow()

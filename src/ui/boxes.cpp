@@ -207,6 +207,33 @@ void TellCutShort(const wxString& path, size_t plants)
             _("Catalogo incompleto"), wxOK | wxICON_WARNING, path);
 }
 
+void TellExtendedData(const wxString& path, TrailerState state, const wxString& why,
+                      const wxString& keptPath, const wxString& keepError)
+{
+    if (state == TrailerState::UnknownVersion)
+    {
+        ShowBox(_U8("Il file contiene dati scritti da una versione più recente del programma: "
+                    "questa non li mostra, ma li conserva quando il catalogo viene salvato."),
+                _("Dati aggiuntivi"), wxOK | wxICON_INFORMATION, path);
+        return;
+    }
+    if (state != TrailerState::SetAside)
+        return;
+    const wxString what = wxString::Format(
+        _U8("I dati aggiuntivi in fondo al file (codici, luoghi, diario...) non corrispondono "
+            "più alle sue piante (%s) e non sono stati usati."),
+        why);
+    if (keepError.empty())
+        ShowBox(what + "\n\n" + wxString::Format(_("Sono conservati a parte in %s."), keptPath),
+                _("Dati aggiuntivi"), wxOK | wxICON_WARNING, path);
+    else
+        ShowBox(what + "\n\n" +
+                    wxString::Format(_U8("Non è stato possibile conservarli a parte (%s): salvando il "
+                                         "catalogo andranno persi."),
+                                     keepError),
+                _("Dati aggiuntivi"), wxOK | wxICON_WARNING, path);
+}
+
 wxString DeletePlantsQuestion(size_t count)
 {
     return wxString::Format(wxPLURAL("Cancellare %d pianta?", "Cancellare %d piante?", count),

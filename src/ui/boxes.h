@@ -83,5 +83,9 @@ int AskDeletePlants(size_t count, wxWindow* parent);
 
 // The file ended inside a record: only `plants` were read.
 void TellCutShort(const wxString& path, size_t plants);
+// The extended data after the records was not applied: set aside (kept
+// beside the file, or not) or written by a later version (kept).
+void TellExtendedData(const wxString& path, TrailerState state, const wxString& why,
+                      const wxString& keptPath, const wxString& keepError);
 
 #endif

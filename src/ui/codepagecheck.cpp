@@ -6,6 +6,8 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+#include <set>
+
 namespace {
 
 // More than this many characters of one field are cut short with "…".
@@ -41,18 +43,26 @@ wxString UnstorableCharsList(const std::vector<FieldText>& fields)
     return list;
 }
 
-bool AcceptUnstorableChars(wxWindow* parent, const std::vector<FieldText>& fields)
+void NoteCharsOlderReadersLose(wxWindow* parent, const std::vector<FieldText>& fields)
 {
-    const wxString list = UnstorableCharsList(fields);
+    // Told once a session for each text: a plant opened again to change
+    // something else must not bring the same note back.
+    static std::set<wxString> noted;
+    std::vector<FieldText> fresh;
+    for (const FieldText& field : fields)
+        if (!noted.count(field.text))
+            fresh.push_back(field);
+    const wxString list = UnstorableCharsList(fresh);
     if (list.empty())
-        return true;
+        return;
+    for (const FieldText& field : fresh)
+        noted.insert(field.text);
     wxMessageDialog box(parent,
-                        _U8("Il catalogo non può contenere questi caratteri, che saranno "
-                            "salvati come \"?\":") +
+                        _U8("Il catalogo conserva questi caratteri per intero, ma le versioni "
+                            "precedenti del programma mostreranno \"?\" al loro posto:") +
                             "\n\n" + list,
-                        _("Caratteri non ammessi"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
-    box.SetYesNoLabels(_("Continua"), _("Correggi"));
-    return box.ShowModal() == wxID_YES;
+                        _("Nota sui caratteri"), wxOK | wxICON_INFORMATION);
+    box.ShowModal();
 }
 
 wxString FieldName(const wxString& label)

@@ -15,15 +15,15 @@ struct FieldText
     wxString text;
 };
 
-// One line for each field holding characters that a catalogue (Windows-1252)
-// cannot hold: the field's name and those characters, "Nome: Ł ź". Empty
-// when every character fits.
+// One line for each field holding characters that the plain part of a
+// catalogue (Windows-1252) cannot hold: the field's name and those
+// characters, "Nome: Ł ź". Empty when every character fits.
 wxString UnstorableCharsList(const std::vector<FieldText>& fields);
 
-// When a field holds such characters, a box names them: "Continua" stores
-// them as "?" and returns true, "Correggi" returns false to go back to the
-// fields. True without a box when there is nothing to say.
-bool AcceptUnstorableChars(wxWindow* parent, const std::vector<FieldText>& fields);
+// When a field holds such characters, a note names them: the catalogue
+// keeps them whole, but older versions of the program show "?" there.
+// Nothing is shown for a text noted already in this session.
+void NoteCharsOlderReadersLose(wxWindow* parent, const std::vector<FieldText>& fields);
 
 // A label as a field's name: "Nome:" gives "Nome".
 wxString FieldName(const wxString& label);

@@ -392,6 +392,11 @@ TEST(Trailer, ATrailerThatNoLongerMatchesItsRecordsIsSetAside)
     std::string back;
     ASSERT_TRUE(ReadWholeFile(kept, back, error));
     EXPECT_EQ(back, trailer);
+    // The same trailer again (the file opened twice) makes no third copy.
+    wxString again;
+    ASSERT_TRUE(KeepSetAsideTrailer(catalogue, trailer, again, error)) << error;
+    EXPECT_EQ(again, kept);
+    EXPECT_FALSE(wxFileExists(catalogue + ".trailer-3"));
 }
 
 // A trailer of a later version, or sections this version does not know,

@@ -621,3 +621,97 @@ TEST(DocumentSave, AJobsOutputOntoTheCatalogueKeepsAVersionAndTheWorkUnsaved)
     ASSERT_EQ(f.doc.Save().status, SaveOutcome::Saved);
     EXPECT_EQ(NamesInFile(f.file), std::vector<wxString>{"a"});
 }
+
+// Extended data that no longer fits the records in front of it (another
+// program rewrote them) is never applied, and never lost: it is copied
+// beside the catalogue once, and the next save writes the records alone.
+TEST(DocumentOpen, ExtendedDataForOtherRecordsIsKeptBesideNotApplied)
+{
+    Fixture f;
+    PianteArrayPtr ours;
+    ours.Add(Plant("a"));
+    ours.Add(Plant("b"));
+    PiantaExtra extra;
+    extra.codice = "BE-3044";
+    ours[0]->SetExtra(extra);
+    std::string withData, plain, rewritten;
+    std::vector<size_t> changed;
+    ASSERT_TRUE(EncodeCatalogue(ours, withData, changed));
+    PianteArrayPtr bare, theirs;
+    bare.Add(Plant("a"));
+    bare.Add(Plant("b"));
+    theirs.Add(Plant("a"));
+    theirs.Add(Plant("b cambiata"));
+    ASSERT_TRUE(EncodeCatalogue(bare, plain, changed));
+    ASSERT_TRUE(EncodeCatalogue(theirs, rewritten, changed));
+    const std::string trailer = withData.substr(plain.size());
+    ASSERT_FALSE(trailer.empty());
+    wxString error;
+    ASSERT_TRUE(AtomicSave(f.file, rewritten + trailer, error)) << error;
+
+    for (int time = 0; time < 2; ++time) // a second opening keeps no second copy
+    {
+        const OpenOutcome opened = f.doc.Open(f.file);
+        ASSERT_EQ(opened.status, OpenOutcome::Opened);
+        EXPECT_FALSE(opened.cutShort);
+        EXPECT_EQ(opened.trailer, TrailerState::SetAside);
+        EXPECT_FALSE(opened.trailerWhy.empty());
+        EXPECT_EQ(opened.trailerKeptPath, f.file + ".trailer");
+        EXPECT_TRUE(opened.trailerKeepError.empty());
+        EXPECT_EQ(Names(f.doc.Plants()), (std::vector<wxString>{"a", "b cambiata"}));
+        EXPECT_EQ(f.doc.Plants()[0]->Extra(), nullptr);
+    }
+    EXPECT_FALSE(wxFileExists(f.file + ".trailer-2"));
+    std::string kept;
+    ASSERT_TRUE(ReadWholeFile(f.file + ".trailer", kept, error)) << error;
+    EXPECT_EQ(kept, trailer);
+
+    f.Add("c");
+    ASSERT_EQ(f.doc.Save(SaveRequest()).status, SaveOutcome::Saved);
+    std::string saved;
+    ASSERT_TRUE(ReadWholeFile(f.file, saved, error)) << error;
+    CatalogueRead again;
+    DecodeCatalogue(saved.data(), saved.size(), again);
+    EXPECT_EQ(again.trailer.state, TrailerState::None);
+    EXPECT_EQ(Names(again.records), (std::vector<wxString>{"a", "b cambiata", "c"}));
+    EXPECT_TRUE(wxFileExists(f.file + ".trailer"));
+}
+
+// The recovery copy and a kept version carry the plants' new data.
+TEST(DocumentRecovery, CopiesAndVersionsCarryTheNewData)
+{
+    Fixture f;
+    WriteCatalogue(f.file, {"a"});
+    ASSERT_EQ(f.doc.Open(f.file).status, OpenOutcome::Opened);
+    PiantaExtra extra;
+    extra.luogo = wxString::FromUTF8("Serra nord, bancale 2");
+    extra.diario.push_back({wxDateTime(1, wxDateTime::Mar, 2024), TipoEvento::Rinvaso, "torba"});
+    auto changedPlant = std::make_unique<PiantaRecord>();
+    changedPlant->CopyFrom(*f.doc.Plants()[0]);
+    changedPlant->SetExtra(extra);
+    changedPlant->SetNome(wxString::FromUTF8("Sarracenia 'Ōkami'"));
+    f.doc.Submit(std::make_unique<ReplacePlants>(f.doc.Plants()[0], std::move(changedPlant), "Modifica"));
+    f.doc.WriteRecoveryCopy();
+    ASSERT_TRUE(f.HasRecoveryCopy());
+    CatalogueRead copy;
+    ReadCatalogueFile(f.doc.Recovery()->DataPath(), copy);
+    ASSERT_EQ(copy.records.GetCount(), 1u);
+    ASSERT_NE(copy.records[0]->Extra(), nullptr);
+    EXPECT_EQ(*copy.records[0]->Extra(), extra);
+    EXPECT_EQ(copy.records[0]->GetNome(), wxString::FromUTF8("Sarracenia 'Ōkami'"));
+
+    ASSERT_EQ(f.doc.Save(SaveRequest()).status, SaveOutcome::Saved);
+    // One version a day is kept: today's (the plain file) goes, so that the
+    // next save keeps the file with the new data.
+    for (const KeptVersion& v : ListVersions(f.file, f.data))
+        ASSERT_TRUE(wxRemoveFile(v.path));
+    f.Add("b");
+    ASSERT_EQ(f.doc.Save(SaveRequest()).status, SaveOutcome::Saved);
+    const std::vector<KeptVersion> versions = ListVersions(f.file, f.data);
+    ASSERT_FALSE(versions.empty());
+    CatalogueRead version;
+    ReadCatalogueFile(versions.front().path, version);
+    ASSERT_EQ(version.records.GetCount(), 1u);
+    ASSERT_NE(version.records[0]->Extra(), nullptr);
+    EXPECT_EQ(*version.records[0]->Extra(), extra);
+}

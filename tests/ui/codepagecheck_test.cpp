@@ -1,4 +1,4 @@
-// Characters a catalogue cannot hold, caught at the detail dialog's OK.
+// Characters older versions show as "?", noted at the detail dialog's OK.
 #include "EntryDlg.h"
 #include "codepagecheck.h"
 
@@ -16,28 +16,24 @@ namespace {
 
 wxString U8(const char* s) { return wxString::FromUTF8(s); }
 
-// The box about characters a catalogue cannot hold: what it lists, and the
-// answer ("Continua" is wxID_YES, "Correggi" wxID_NO).
-class ExpectUnstorable : public wxExpectModalBase<wxMessageDialog, ExpectUnstorable>
+// The note about characters older versions show as "?": what it lists.
+class ExpectNote : public wxExpectModalBase<wxMessageDialog, ExpectNote>
 {
 public:
-    ExpectUnstorable(const wxString& list, int answer) : m_list(list), m_answer(answer) {}
+    explicit ExpectNote(const wxString& list) : m_list(list) {}
 
 protected:
     int OnInvoked(wxMessageDialog* dlg) const override
     {
-        EXPECT_EQ(dlg->GetCaption(), "Caratteri non ammessi");
+        EXPECT_EQ(dlg->GetCaption(), "Nota sui caratteri");
         EXPECT_TRUE(dlg->GetMessage().EndsWith("\n\n" + m_list)) << dlg->GetMessage();
         EXPECT_TRUE(dlg->GetMessage().Contains("\"?\""));
-        EXPECT_EQ(dlg->GetYesLabel(), "Continua");
-        EXPECT_EQ(dlg->GetNoLabel(), "Correggi");
-        EXPECT_TRUE(dlg->GetMessageDialogStyle() & wxNO_DEFAULT);
-        return m_answer;
+        EXPECT_FALSE(dlg->GetMessageDialogStyle() & wxYES_NO) << "a note, not a question";
+        return wxID_OK;
     }
 
 private:
     wxString m_list;
-    int m_answer;
 };
 
 void PressOk(EntryDlg& dlg)
@@ -72,30 +68,34 @@ TEST(CodePageCheck, ListsEachFieldWithTheCharactersItWouldLose)
     EXPECT_EQ(FieldName("Foto 1"), "Foto 1");
 }
 
-TEST(CodePageCheck, OkAsksAndCorreggiKeepsTheDialogOpen)
+// The texts are kept whole: OK notes what older versions will show as "?"
+// and closes, and the same texts are not noted twice in a session.
+TEST(CodePageCheck, OkNotesOnceWhatOlderVersionsShowAsQuestionMarks)
 {
-    EntryDlg dlg(nullptr);
-    bool asked = false, stillOpen = false;
-    wxString afterCorreggi = "unset";
-    dlg.CallAfter([&] {
-        dlg.WxEditNome->SetValue(U8("Łódź"));
-        dlg.WxEditSpecie->SetValue(U8("白山"));
-        const wxString list = U8("Nome: Ł ź\nSpecie: 白 山\n");
-        wxTEST_DIALOG(PressOk(dlg), ExpectUnstorable(list, wxID_NO));
-        stillOpen = dlg.IsModal() && dlg.IsShown();
-        afterCorreggi = dlg.GetM_nomePianta();
-        wxTEST_DIALOG(PressOk(dlg), ExpectUnstorable(list, wxID_YES));
-        asked = true;
-        if (dlg.IsModal())
-            dlg.EndModal(wxID_ABORT); // fail rather than hang
-    });
-    EXPECT_EQ(dlg.ShowModal(), wxID_OK);
-    EXPECT_TRUE(asked);
-    EXPECT_TRUE(stillOpen) << "Correggi goes back to the dialog";
-    EXPECT_EQ(afterCorreggi, "") << "nothing taken from the fields";
-    // Continua: the texts as typed; the catalogue writes "?" for them.
-    EXPECT_EQ(dlg.GetM_nomePianta(), U8("Łódź"));
-    EXPECT_EQ(dlg.GetmSpecie(), U8("白山"));
+    for (int time = 0; time < 2; ++time)
+    {
+        EntryDlg dlg(nullptr);
+        bool pressed = false;
+        dlg.CallAfter([&] {
+            dlg.WxEditNome->SetValue(U8("Łódź"));
+            dlg.WxEditSpecie->SetValue(U8("白山"));
+            if (time == 0)
+            {
+                wxTEST_DIALOG(PressOk(dlg), ExpectNote(U8("Nome: Ł ź\nSpecie: 白 山\n")));
+            }
+            else
+            {
+                EXPECT_NO_DIALOG(PressOk(dlg));
+            }
+            pressed = true;
+            if (dlg.IsModal())
+                dlg.EndModal(wxID_ABORT); // fail rather than hang
+        });
+        EXPECT_EQ(dlg.ShowModal(), wxID_OK);
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(dlg.GetM_nomePianta(), U8("Łódź"));
+        EXPECT_EQ(dlg.GetmSpecie(), U8("白山"));
+    }
 }
 
 TEST(CodePageCheck, APhotoChosenNowCountsAndPlainTextsPassWithoutABox)
@@ -113,5 +113,5 @@ TEST(CodePageCheck, APhotoChosenNowCountsAndPlainTextsPassWithoutABox)
     wxTEST_DIALOG(dlg.WxBtnAggFoto2->GetEventHandler()->ProcessEvent(click),
                   wxExpectModal<wxFileDialog>(photo));
     ASSERT_EQ(dlg.GetmPathFoto2(), photo);
-    wxTEST_DIALOG(EXPECT_FALSE(dlg.Validate()), ExpectUnstorable(U8("Foto 2: 白 山\n"), wxID_NO));
+    wxTEST_DIALOG(EXPECT_TRUE(dlg.Validate()), ExpectNote(U8("Foto 2: 白 山\n")));
 }

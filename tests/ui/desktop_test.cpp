@@ -206,6 +206,39 @@ TEST(Desktop, ACatalogueCutShortIsReportedWhenOpened)
     EXPECT_NO_DIALOG(frm->OpenCatalogue(file));
 }
 
+// Extended data that fits other records is told at opening, with where it
+// was kept; it is not told again for a file saved since.
+TEST(Desktop, ExtendedDataThatFitsNoPlantIsToldWhenOpened)
+{
+    TempDir dir;
+    const wxString file = dir.File("piante.dat");
+    PianteArrayPtr ours, theirs;
+    ours.Add(Plant("uno"));
+    PiantaExtra extra;
+    extra.codice = "BE-3044";
+    ours[0]->SetExtra(extra);
+    theirs.Add(Plant("uno"));
+    std::string withData, plain;
+    std::vector<size_t> changed;
+    ASSERT_TRUE(EncodeCatalogue(ours, withData, changed));
+    ASSERT_TRUE(EncodeCatalogue(theirs, plain, changed));
+    // Another program renamed the plant and kept what it did not know.
+    theirs[0]->SetNome("uno rinominata");
+    std::string rewritten;
+    ASSERT_TRUE(EncodeCatalogue(theirs, rewritten, changed));
+    wxString error;
+    ASSERT_TRUE(AtomicSave(file, rewritten + withData.substr(plain.size()), error)) << error;
+
+    auto frm = MakeMainWindow();
+    LunerbaFrmProbe probe(*frm);
+    bool opened = false;
+    wxTEST_DIALOG(opened = frm->OpenCatalogue(file),
+                  ExpectBox("Dati aggiuntivi", "Sono conservati a parte in " + file + ".trailer", {file}));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Names(probe.Collezione()), "uno rinominata");
+    EXPECT_TRUE(wxFileExists(file + ".trailer"));
+}
+
 // Each failure keeps its first line and adds the file and the reason.
 TEST(Desktop, ErrorsSayWhichFileAndWhy)
 {

@@ -52,6 +52,8 @@ bool LunerbaFrm::LoadCollezione(wxString path)
     AfterHistoryMove();
     if (opened.cutShort)
         TellCutShort(opened.path, Collezione.GetCount());
+    TellExtendedData(opened.path, opened.trailer, opened.trailerWhy, opened.trailerKeptPath,
+                     opened.trailerKeepError);
     if (!opened.badDates.empty())
         TellUnreadDates(Collezione, opened.badDates);
     return true;
