@@ -5,6 +5,8 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+#include <set>
+
 int ShowBox(const wxString& message, const wxString& caption, long style, const wxString& details,
             wxWindow* parent)
 {
@@ -53,13 +55,19 @@ wxString PlantName(const PianteArrayPtr& plants, size_t i)
 
 void TellChangedPlants(const PianteArrayPtr& plants, const std::vector<size_t>& changed)
 {
+    // Nothing is lost: a note, given once a session for each plant, not at
+    // every save.
+    static std::set<wxString> told;
     std::vector<wxString> lines;
     for (size_t i : changed)
-        lines.push_back(PlantName(plants, i));
-    ShowBox(_("Alcuni caratteri non si possono scrivere in un file di catalogo e sono stati "
-              "salvati come \"?\" nelle schede di queste piante:") +
+        if (told.insert(plants[i]->GetNome() + '\n' + plants[i]->GetGenere()).second)
+            lines.push_back(PlantName(plants, i));
+    if (lines.empty())
+        return;
+    ShowBox(_U8("Il catalogo conserva per intero i nomi e i testi di queste piante, ma le versioni "
+                "precedenti del programma mostreranno \"?\" al posto di alcuni caratteri:") +
                 PlantLines(lines),
-            _("Salvataggio"), wxOK | wxICON_WARNING);
+            _("Salvataggio"), wxOK | wxICON_INFORMATION);
 }
 
 void TellUnreadDates(const PianteArrayPtr& plants, const std::vector<BadDateText>& dates)

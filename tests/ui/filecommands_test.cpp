@@ -348,8 +348,12 @@ TEST(FileCommands, ReplacedCharactersAreReportedOnce)
     probe.Edit();
     wxTEST_DIALOG(SendCommand(frm.get(), kSave),
                   ExpectMessageWith("Salvataggio", wxString::FromUTF8("\n- Drosera ✓\n- Nepenthes ★")));
-    EXPECT_EQ(NamesInFile(file), "Drosera ?,pulita,Nepenthes ?");
+    // Kept whole for this program; older ones read the "?" of the plain part.
+    EXPECT_EQ(NamesInFile(file), wxString::FromUTF8("Drosera ✓,pulita,Nepenthes ★"));
     EXPECT_FALSE(probe.modified());
+    // Told once: the next save says nothing of the same plants.
+    probe.Edit();
+    EXPECT_NO_DIALOG(SendCommand(frm.get(), kSave));
 }
 
 // An unset date, which only a damaged file brings, shows as an empty cell.
