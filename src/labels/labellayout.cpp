@@ -38,6 +38,11 @@ const FieldInfo kFields[] = {
     {LabelField::Provenienza, "provenienza"},
     {LabelField::Substrato, "substrato"},
     {LabelField::Osserv, "osserv"},
+    {LabelField::Codice, "codice"},
+    {LabelField::Luogo, "luogo"},
+    {LabelField::Propagazione, "propagazione"},
+    {LabelField::Sesso, "sesso"},
+    {LabelField::Incrocio, "incrocio"},
 };
 
 // A date the file could not read shows as the file wrote it.
@@ -47,8 +52,38 @@ wxString DateText(const wxDateTime& date, const PiantaRecord& plant,
     return date.IsValid() ? ScreenDateText(date) : plant.UnreadDateText(which);
 }
 
-wxString FieldText(const PiantaRecord& p, LabelField field)
+wxString NameOf(const char* text)
 {
+    return text && *text ? wxGetTranslation(wxString::FromUTF8(text)) : wxString();
+}
+
+wxString ParentName(const Genitore& parent, const PianteArrayPtr* catalogue)
+{
+    if (parent.plant == 0 || !catalogue)
+        return parent.text;
+    for (size_t i = 0; i < catalogue->GetCount(); ++i)
+    {
+        const PiantaRecord& p = *(*catalogue)[i];
+        if (p.Identity() == parent.plant)
+            return p.Nome().empty() ? p.Genere() + " " + p.Specie() : p.Nome();
+    }
+    return parent.text;
+}
+
+// "seed × pollen"; an unknown side is "?", nothing when both are.
+wxString CrossText(const PiantaExtra& e, const PianteArrayPtr* catalogue)
+{
+    if (e.seedParent.IsEmpty() && e.pollenParent.IsEmpty())
+        return wxString();
+    wxString seed = wxString(ParentName(e.seedParent, catalogue)).Trim().Trim(false);
+    wxString pollen = wxString(ParentName(e.pollenParent, catalogue)).Trim().Trim(false);
+    return (seed.empty() ? "?" : seed) + wxString::FromUTF8(" \xC3\x97 ") +
+           (pollen.empty() ? "?" : pollen);
+}
+
+wxString FieldText(const PiantaRecord& p, LabelField field, const PianteArrayPtr* catalogue)
+{
+    const PiantaExtra* e = p.Extra();
     switch (field)
     {
     case LabelField::Nome: return p.Nome();
@@ -66,6 +101,14 @@ wxString FieldText(const PiantaRecord& p, LabelField field)
     case LabelField::Provenienza: return p.Provenienza();
     case LabelField::Substrato: return p.Substrato();
     case LabelField::Osserv: return p.Osserv();
+    case LabelField::Codice: return e ? e->codice : wxString();
+    case LabelField::Luogo: return e ? e->luogo : wxString();
+    case LabelField::Propagazione:
+        return e && e->propagazione != Propagazione::Sconosciuta
+                   ? NameOf(PropagazioneText(e->propagazione))
+                   : wxString();
+    case LabelField::Sesso: return e ? NameOf(SessoText(e->sesso)) : wxString();
+    case LabelField::Incrocio: return e ? CrossText(*e, catalogue) : wxString();
     }
     return wxString();
 }
@@ -370,12 +413,13 @@ double LabelTextWidth(const std::string& bytes, bool italic, double size)
     return units * size / 1000.0 * kMmPerPt;
 }
 
-std::vector<LabelRun> LabelLineRuns(const PiantaRecord& plant, const LabelLineFields& fields)
+std::vector<LabelRun> LabelLineRuns(const PiantaRecord& plant, const LabelLineFields& fields,
+                                    const PianteArrayPtr* catalogue)
 {
     std::vector<LabelRun> runs;
     for (LabelField field : fields)
     {
-        std::string bytes = LineBytes(FieldText(plant, field));
+        std::string bytes = LineBytes(FieldText(plant, field, catalogue));
         if (bytes.empty())
             continue;
         const bool italic = IsScientificField(field);
@@ -443,7 +487,7 @@ PlacedLabel LayOutLabel(const PianteArrayPtr& catalogue, const std::vector<size_
     std::vector<std::vector<LabelRun>> lines;
     for (const LabelLineFields& fields : options.lines)
     {
-        std::vector<LabelRun> runs = LabelLineRuns(plant, fields);
+        std::vector<LabelRun> runs = LabelLineRuns(plant, fields, &catalogue);
         if (!runs.empty())
             lines.push_back(std::move(runs));
     }

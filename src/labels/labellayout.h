@@ -27,6 +27,13 @@ enum class LabelField
     Provenienza,
     Substrato,
     Osserv,
+    // What a grower records beyond the sixteen fields: those that tell one
+    // pot from another on the bench.
+    Codice,
+    Luogo,
+    Propagazione,
+    Sesso,
+    Incrocio, // seed parent × pollen parent
 };
 
 // A line of a label: its fields, joined by a space.
@@ -116,8 +123,10 @@ struct PlacedLabel
 };
 
 // The pieces of one line of a plant's label, before fitting: the texts of
-// its fields, line breaks and other control characters made spaces.
-std::vector<LabelRun> LabelLineRuns(const PiantaRecord& plant, const LabelLineFields& fields);
+// its fields, line breaks and other control characters made spaces. A parent
+// of the catalogue prints by its name when catalogue is given.
+std::vector<LabelRun> LabelLineRuns(const PiantaRecord& plant, const LabelLineFields& fields,
+                                    const PianteArrayPtr* catalogue = nullptr);
 
 // Sets a line at size points in room mm wide: kept if it fits; otherwise
 // shrunk to fit, down to kLabelMinPt; below that, kept at kLabelMinPt and cut

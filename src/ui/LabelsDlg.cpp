@@ -108,7 +108,8 @@ const std::vector<LabelLineFields>& LabelsDlg::LineChoices()
     static const std::vector<LabelLineFields> lines = {
         {F::Nome},       {F::Genere, F::Specie}, {F::Sottospecie}, {F::Varieta},
         {F::Dimensioni}, {F::Condizione},        {F::Acquisto},    {F::Rinvaso},
-        {F::Provenienza}, {F::Substrato},
+        {F::Provenienza}, {F::Substrato},  {F::Codice},         {F::Luogo},
+        {F::Propagazione}, {F::Sesso},     {F::Incrocio},
     };
     return lines;
 }
@@ -131,6 +132,11 @@ wxString LineLabel(const LabelLineFields& line)
     case F::Rinvaso: return _("Data di rinvaso");
     case F::Provenienza: return _("Provenienza");
     case F::Substrato: return _("Substrato");
+    case F::Codice: return _("Codice");
+    case F::Luogo: return _("Luogo");
+    case F::Propagazione: return _("Propagazione");
+    case F::Sesso: return _("Sesso");
+    case F::Incrocio: return _U8("Incrocio (seme × polline)");
     default: return LabelFieldName(line.front());
     }
 }

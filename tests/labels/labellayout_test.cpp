@@ -248,3 +248,51 @@ TEST(LabelLayout, PreviewShowsTheFirstSheetFromTheStartPlace)
     EXPECT_EQ(third.place, 0);
     EXPECT_EQ(third.plant, 0u);
 }
+
+// The grower's own data on a label: a parent of the catalogue by its name,
+// one from elsewhere as written, an unknown side as "?"; the defaults of a
+// new plant (unknown propagation, no sex) print nothing.
+TEST(LabelFields, PrintTheRecordedDataOfThePlant)
+{
+    PianteArrayPtr catalogue;
+    PiantaRecord* mother = Plant("Madre", "Nepenthes", "rajah", "");
+    PiantaExtra m;
+    m.id = 42;
+    mother->SetExtra(m);
+    catalogue.Add(mother);
+    PiantaRecord* child = Plant("Figlia", "Nepenthes", "", "");
+    PiantaExtra e;
+    e.codice = "BE-3";
+    e.luogo = "Serra\tnord";
+    e.propagazione = Propagazione::Talea;
+    e.sesso = Sesso::Maschio;
+    e.seedParent.plant = 42;
+    e.pollenParent.text = "N. lowii";
+    child->SetExtra(e);
+    catalogue.Add(child);
+
+    std::vector<LabelLineFields> lines;
+    wxString error;
+    ASSERT_TRUE(ParseLabelFields("codice+luogo,propagazione+sesso,incrocio", lines, error))
+        << error;
+    auto text = [&](const PiantaRecord& p, size_t line, const PianteArrayPtr* from) {
+        wxString all;
+        for (const LabelRun& r : LabelLineRuns(p, lines[line], from))
+            all += r.Text();
+        return all;
+    };
+    EXPECT_EQ(text(*child, 0, &catalogue), "BE-3 Serra nord");
+    EXPECT_EQ(text(*child, 1, &catalogue), "Talea Maschio");
+    EXPECT_EQ(text(*child, 2, &catalogue), wxString::FromUTF8("Madre \xC3\x97 N. lowii"));
+    // Without the catalogue the parent of it is not known.
+    EXPECT_EQ(text(*child, 2, nullptr), wxString::FromUTF8("? \xC3\x97 N. lowii"));
+    for (size_t line = 0; line < lines.size(); ++line)
+        EXPECT_TRUE(LabelLineRuns(*mother, lines[line], &catalogue).empty()) << line;
+
+    // Laid out on a sheet, the parent is found there.
+    LabelOptions options;
+    options.lines = {lines[2]};
+    const PlacedLabel label = LayOutLabel(catalogue, {1}, options, 0);
+    ASSERT_EQ(label.lines.size(), 1u);
+    EXPECT_EQ(label.lines[0].Text(), wxString::FromUTF8("Madre \xC3\x97 N. lowii"));
+}
