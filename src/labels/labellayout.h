@@ -88,11 +88,11 @@ constexpr double kLabelMinPt = 5.0;
 // Room kept free inside each edge of a label, in mm.
 constexpr double kLabelPaddingMm = 1.5;
 
-// A piece of a line in one style. Its text is in Windows-1252, as the PDF
-// fonts take it; Text() gives it back as characters.
+// A piece of a line in one style: its characters, as the label's font
+// prints them (LabelFont()).
 struct LabelRun
 {
-    std::string bytes;
+    std::u32string text;
     bool italic = false;
     double x = 0;     // mm from the page's left edge
     double width = 0; // mm
@@ -133,8 +133,8 @@ std::vector<LabelRun> LabelLineRuns(const PiantaRecord& plant, const LabelLineFi
 // with "…". Runs are placed from x = 0.
 LabelLine FitLabelLine(std::vector<LabelRun> runs, double size, double room);
 
-// The width in mm of Windows-1252 text at size points.
-double LabelTextWidth(const std::string& bytes, bool italic, double size);
+// The width in mm of text at size points in the labels' font.
+double LabelTextWidth(const std::u32string& text, bool italic, double size);
 
 // How many labels a job makes, and on how many pages.
 size_t LabelCount(size_t plants, const LabelOptions& options);

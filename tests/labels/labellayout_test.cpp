@@ -1,4 +1,6 @@
+#include "labelfonts.h"
 #include "labellayout.h"
+#include "usefont.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +8,15 @@
 
 namespace {
 
-std::vector<LabelRun> Runs(const char* text, bool italic = false)
+std::u32string U(const std::string& utf8)
+{
+    return CodePoints(wxString::FromUTF8(utf8));
+}
+
+std::vector<LabelRun> Runs(const std::string& text, bool italic = false)
 {
     LabelRun run;
-    run.bytes = text;
+    run.text = U(text);
     run.italic = italic;
     return {run};
 }
@@ -113,7 +120,7 @@ TEST(LabelOptions, RefusesBadValuesNamingTheOption)
 TEST(LabelFitting, ShrinksTheTypeThenCutsWithAnEllipsisAtTheFloor)
 {
     const double room = 40; // mm
-    const double natural = LabelTextWidth("Drosera capensis", false, 10);
+    const double natural = LabelTextWidth(U"Drosera capensis", false, 10);
 
     const LabelLine fits = FitLabelLine(Runs("Drosera capensis"), 10, room);
     EXPECT_EQ(fits.size, 10);
@@ -124,7 +131,7 @@ TEST(LabelFitting, ShrinksTheTypeThenCutsWithAnEllipsisAtTheFloor)
     const std::string twice = "Drosera capensis Drosera capensis";
     const LabelLine shrunk = FitLabelLine(Runs(twice.c_str()), 10, room);
     EXPECT_FALSE(shrunk.cut);
-    EXPECT_EQ(shrunk.runs[0].bytes, twice);
+    EXPECT_EQ(shrunk.runs[0].text, U(twice));
     EXPECT_LT(shrunk.size, 10);
     EXPECT_GE(shrunk.size, kLabelMinPt);
     EXPECT_LE(shrunk.width, room);
@@ -138,13 +145,13 @@ TEST(LabelFitting, ShrinksTheTypeThenCutsWithAnEllipsisAtTheFloor)
     EXPECT_LE(cut.width, room);
     ASSERT_EQ(cut.runs.size(), 1u);
     EXPECT_TRUE(cut.runs[0].italic);
-    const std::string& kept = cut.runs[0].bytes;
-    ASSERT_EQ(kept.back(), '\x85');
-    const std::string prefix = kept.substr(0, kept.size() - 1);
-    EXPECT_EQ(text.compare(0, prefix.size(), prefix), 0);
-    EXPECT_NE(prefix.back(), ' ');
+    const std::u32string& kept = cut.runs[0].text;
+    ASSERT_EQ(kept.back(), U'\u2026');
+    const std::u32string prefix = kept.substr(0, kept.size() - 1);
+    EXPECT_EQ(U(text).compare(0, prefix.size(), prefix), 0);
+    EXPECT_NE(prefix.back(), U' ');
     // The longest start that fits: one more letter would not.
-    const std::string longer = text.substr(0, prefix.size() + 1) + "\x85";
+    const std::u32string longer = U(text).substr(0, prefix.size() + 1) + U"\u2026";
     EXPECT_GT(LabelTextWidth(longer, true, kLabelMinPt), room);
 }
 
@@ -157,19 +164,19 @@ TEST(LabelFitting, JoinsFieldsWithTheirStylesAndCleansBlanks)
     const std::vector<LabelRun> runs = LabelLineRuns(
         *p, {LabelField::Genere, LabelField::Sottospecie, LabelField::Specie, LabelField::Varieta});
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[0].bytes, "Drosera capensis ");
+    EXPECT_EQ(runs[0].text, U"Drosera capensis ");
     EXPECT_TRUE(runs[0].italic);
-    EXPECT_EQ(runs[1].bytes, "alba");
+    EXPECT_EQ(runs[1].text, U"alba");
     EXPECT_FALSE(runs[1].italic);
 
     const std::vector<LabelRun> notes = LabelLineRuns(*p, {LabelField::Osserv});
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0].bytes, "prima riga seconda riga");
+    EXPECT_EQ(notes[0].text, U"prima riga seconda riga");
 
     p->SetNome(wxString::FromUTF8("“€” àç"));
     const std::vector<LabelRun> name = LabelLineRuns(*p, {LabelField::Nome});
     ASSERT_EQ(name.size(), 1u);
-    EXPECT_EQ(name[0].bytes, "\x93\x80\x94 \xE0\xE7");
+    EXPECT_EQ(name[0].text, U"\u201C\u20AC\u201D \u00E0\u00E7");
     EXPECT_EQ(name[0].Text(), wxString::FromUTF8("“€” àç"));
 }
 
@@ -181,9 +188,13 @@ TEST(LabelLayout, KeepsEveryLineInsideThePaddingAndDropsWhatCannotFit)
     catalogue.Add(Plant("corto", "", "", ""));
     catalogue[0]->SetDataAcq(wxDateTime(5, wxDateTime::Mar, 2009));
 
+    // In either face: the embedded font, and Helvetica when there is none.
+    for (const wxString& font : {FindLabelFontFile(), wxString()})
     for (const char* sheet : {"5x13-38.1x21.2", "custom:1,1,10,6,0,0,0,0", "custom:1,1,60,9,0,0,0,0"})
     {
-        SCOPED_TRACE(sheet);
+        SCOPED_TRACE(std::string(sheet) + " " + font.ToStdString());
+        const UseFont use(font);
+        const LabelFontExtent extent = LabelFont().Extent();
         LabelOptions o;
         wxString error;
         ASSERT_TRUE(ParseLabelSheet(sheet, o.sheet, error)) << error;
@@ -203,15 +214,20 @@ TEST(LabelLayout, KeepsEveryLineInsideThePaddingAndDropsWhatCannotFit)
             EXPECT_GE(line.x, r.x + kLabelPaddingMm);
             EXPECT_LE(line.x + line.width, r.x + r.width - kLabelPaddingMm + 1e-9);
             EXPECT_NEAR(line.x + line.width / 2, r.x + r.width / 2, 1e-9);
-            // Helvetica's ascender and descender stay inside the padding, and
-            // its whole glyph box (an accented capital) inside the label.
+            // The font's ascender and descender stay inside the padding
+            // (DejaVu's reach over its accented capitals); Helvetica's whole
+            // glyph box (an accented capital) inside the label.
             const double em = line.size * 25.4 / 72;
-            EXPECT_GE(line.baseline - 0.718 * em, r.y + kLabelPaddingMm - 1e-9);
-            EXPECT_LE(line.baseline + 0.207 * em, r.y + r.height - kLabelPaddingMm + 1e-9);
-            EXPECT_GE(line.baseline - 0.931 * em, r.y);
-            EXPECT_LE(line.baseline + 0.225 * em, r.y + r.height);
+            EXPECT_GE(line.baseline - extent.ascent / 1000 * em, r.y + kLabelPaddingMm - 1e-9);
+            EXPECT_LE(line.baseline + extent.descent / 1000 * em,
+                      r.y + r.height - kLabelPaddingMm + 1e-9);
+            if (!LabelFont().Embedded())
+            {
+                EXPECT_GE(line.baseline - 0.931 * em, r.y);
+                EXPECT_LE(line.baseline + 0.225 * em, r.y + r.height);
+            }
         }
-        EXPECT_EQ(label.lines[0].runs[0].bytes.substr(0, 2), "Un");
+        EXPECT_EQ(label.lines[0].runs[0].text.substr(0, 2), U"Un");
     }
 
     // A plant with only its name gets one line, not three blank ones.
@@ -262,7 +278,7 @@ TEST(LabelFields, PrintTheRecordedDataOfThePlant)
     catalogue.Add(mother);
     PiantaRecord* child = Plant("Figlia", "Nepenthes", "", "");
     PiantaExtra e;
-    e.codice = "BE-3";
+    e.codice = wxString::FromUTF8("BE-3\xC4\x86");
     e.luogo = "Serra\tnord";
     e.propagazione = Propagazione::Talea;
     e.sesso = Sesso::Maschio;
@@ -281,7 +297,7 @@ TEST(LabelFields, PrintTheRecordedDataOfThePlant)
             all += r.Text();
         return all;
     };
-    EXPECT_EQ(text(*child, 0, &catalogue), "BE-3 Serra nord");
+    EXPECT_EQ(text(*child, 0, &catalogue), wxString::FromUTF8("BE-3\xC4\x86 Serra nord"));
     EXPECT_EQ(text(*child, 1, &catalogue), "Talea Maschio");
     EXPECT_EQ(text(*child, 2, &catalogue), wxString::FromUTF8("Madre \xC3\x97 N. lowii"));
     // Without the catalogue the parent of it is not known.
