@@ -57,6 +57,9 @@ int RunLabels(const ToolArgs& args)
         std::cerr << "tarsenio-dat: " << output << ": " << Utf8(result.error) << "\n";
         return kToolBad;
     }
+    if (!result.warning.empty())
+        std::cerr << "tarsenio-dat: " << Utf8(wxString::Format(_("warning: %s"), result.warning))
+                  << "\n";
     // Two counts, each with its own plural.
     const wxString labels =
         wxString::Format(wxPLURAL("%d label", "%d labels", result.labels), static_cast<int>(result.labels));
