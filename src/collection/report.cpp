@@ -38,12 +38,12 @@ td.date{white-space:nowrap}
 td.photo{width:176px}
 td.photo img{display:block;border-radius:3px}
 .missing{margin-top:16px;color:#4a5a4c}
-td.extra{min-width:14em;max-width:28em;font-size:14px}
-dl.extra{margin:0;display:grid;grid-template-columns:auto 1fr;gap:0 8px}
+td.extra{min-width:18em;font-size:14px}
+dl.extra{margin:0;display:grid;grid-template-columns:max-content minmax(8em,1fr);gap:0 8px}
 dl.extra dt{color:#4a5a4c}
-dl.extra dd{margin:0;overflow-wrap:anywhere}
+dl.extra dd{margin:0;overflow-wrap:break-word}
 ol.diary{margin:4px 0 0;padding:0;list-style:none}
-ol.diary li{overflow-wrap:anywhere}
+ol.diary li{overflow-wrap:break-word}
 ol.diary time{white-space:nowrap;margin-right:6px}
 ol.diary .type{font-weight:600}
 @media print{
