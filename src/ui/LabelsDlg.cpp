@@ -136,7 +136,7 @@ wxString LineLabel(const LabelLineFields& line)
     case F::Luogo: return _("Luogo");
     case F::Propagazione: return _("Propagazione");
     case F::Sesso: return _("Sesso");
-    case F::Incrocio: return _U8("Incrocio (seme × polline)");
+    case F::Incrocio: return _("Incrocio");
     default: return LabelFieldName(line.front());
     }
 }
