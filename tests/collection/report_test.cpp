@@ -285,6 +285,11 @@ TEST(Report, PageShowsThePlantsRecordedData)
     e.diario.push_back({wxDateTime(5, wxDateTime::Jun, 2023), TipoEvento::Fioritura, "a<b"});
     e.diario.push_back({wxDateTime(), TipoEvento::Nota, "senza data"});
     child->SetExtra(e);
+    // A parent since removed from the catalogue says so.
+    PiantaRecord* orphan = add("Orfana");
+    PiantaExtra o;
+    o.seedParent.plant = 999;
+    orphan->SetExtra(o);
     add("Senza dati");
 
     ReportPage page;
@@ -309,6 +314,7 @@ TEST(Report, PageShowsThePlantsRecordedData)
         "<dd>Madre &lt;1&gt;</dd>",
         "<dd>Drosera &#39;\xC4\x86wiek&#39; &lt;x&gt;</dd>",
         "Sarracenia \xE2\x80\x98\xC5\x8C" "kami\xE2\x80\x99",
+        "<dt>Genitore da seme</dt><dd>(pianta non pi\xC3\xB9 nel catalogo)</dd>",
     };
     for (const std::string& text : expected)
         EXPECT_NE(html.find(text), std::string::npos) << text;
@@ -318,9 +324,8 @@ TEST(Report, PageShowsThePlantsRecordedData)
     ASSERT_NE(newest, std::string::npos);
     EXPECT_LT(newest, older);
     EXPECT_LT(older, undated);
-    // The mother has only her identity and the third plant nothing: one
-    // list of details in the whole page.
-    EXPECT_EQ(Count(html, "<dl class=\"extra\">"), 1u);
+    // The mother has only her identity and the last plant nothing.
+    EXPECT_EQ(Count(html, "<dl class=\"extra\">"), 2u);
     EXPECT_EQ(Count(html, "<td class=\"extra\"></td>"), 2u);
 
     // Without the child, nothing of the new columns is left.
