@@ -136,12 +136,18 @@ double LabelFontFace::Width(char32_t c, bool italic) const
     return m_byteWidths[italic ? 1 : 0][m_cp1252.at(c)];
 }
 
-std::string LabelFontFace::Encode(const std::u32string& text) const
+std::u32string LabelFontFace::Printed(const std::u32string& text) const
 {
     std::u32string printed;
     printed.reserve(text.size());
     for (char32_t c : text)
         printed += Printed(c);
+    return printed;
+}
+
+std::string LabelFontFace::Encode(const std::u32string& text) const
+{
+    const std::u32string printed = Printed(text);
     if (Embedded())
         return CodePointsUtf8(printed);
     std::string bytes;

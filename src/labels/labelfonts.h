@@ -51,6 +51,7 @@ public:
     // The character drawn in its place: itself, or "?" in Helvetica, or the
     // replacement character beyond the font's reach.
     char32_t Printed(char32_t c) const;
+    std::u32string Printed(const std::u32string& text) const;
     // Text as the PDF font takes it: UTF-8 for the embedded font, otherwise
     // Windows-1252 bytes.
     std::string Encode(const std::u32string& text) const;

@@ -216,6 +216,11 @@ wxString LabelRun::Text() const
     return wxString::FromUTF8(CodePointsUtf8(text));
 }
 
+wxString LabelRun::Printed() const
+{
+    return wxString::FromUTF8(CodePointsUtf8(LabelFont().Printed(text)));
+}
+
 wxString LabelLine::Text() const
 {
     wxString text;

@@ -98,6 +98,8 @@ struct LabelRun
     double width = 0; // mm
 
     wxString Text() const;
+    // The text as the PDF shows it: "?" for what the font lacks.
+    wxString Printed() const;
 };
 
 struct LabelLine

@@ -1,5 +1,6 @@
 #include "LabelsDlg.h"
 
+#include "labelfonts.h"
 #include "translate.h"
 
 #include <wx/button.h>
@@ -26,6 +27,13 @@ public:
         // As wide as a sheet the height of the choices beside it.
         SetMinSize(FromDIP(wxSize(360, 297)));
         Bind(wxEVT_PAINT, &LabelPreview::OnPaint, this);
+#if defined(__WXMSW__) && wxUSE_PRIVATE_FONTS
+        // The labels' font lies beside the program, unknown to Windows: the
+        // preview draws in it as the PDF does.
+        static const bool added =
+            LabelFont().Embedded() && wxFont::AddPrivateFont(LabelFont().Path());
+        wxUnusedVar(added);
+#endif
     }
     void ShowSheet(LabelSheetPreview sheet)
     {
@@ -64,9 +72,12 @@ private:
                 {
                     // Points to mm to pixels; at least a pixel tall.
                     const int height = std::max(1, static_cast<int>(line.size * 25.4 / 72 * scale));
-                    wxFont font(wxFontInfo(wxSize(0, height)).Family(wxFONTFAMILY_SWISS).Italic(run.italic));
-                    dc.SetFont(font);
-                    dc.DrawText(run.Text(), px(run.x), px(line.baseline) - dc.GetCharHeight() + dc.GetCharHeight() / 5);
+                    wxFontInfo info(wxSize(0, height));
+                    info.Family(wxFONTFAMILY_SWISS).Italic(run.italic);
+                    if (LabelFont().Embedded())
+                        info.FaceName("DejaVu Sans");
+                    dc.SetFont(wxFont(info));
+                    dc.DrawText(run.Printed(), px(run.x), px(line.baseline) - dc.GetCharHeight() + dc.GetCharHeight() / 5);
                 }
         if (!m_problem.empty())
         {

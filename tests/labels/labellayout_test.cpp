@@ -312,3 +312,14 @@ TEST(LabelFields, PrintTheRecordedDataOfThePlant)
     ASSERT_EQ(label.lines.size(), 1u);
     EXPECT_EQ(label.lines[0].Text(), wxString::FromUTF8("Madre \xC3\x97 N. lowii"));
 }
+
+// What the preview shows is what the PDF prints: whole in the embedded font,
+// "?" for what Helvetica lacks.
+TEST(LabelFitting, PrintedTextIsWhatTheFontHolds)
+{
+    const std::vector<LabelRun> runs = Runs("Drosera '\xC4\x86wiek' \xE2\x82\xAC");
+    EXPECT_EQ(runs[0].Printed(), wxString::FromUTF8("Drosera '\xC4\x86wiek' \xE2\x82\xAC"));
+    const UseFont helvetica("");
+    EXPECT_EQ(runs[0].Printed(), wxString::FromUTF8("Drosera '?wiek' \xE2\x82\xAC"));
+    EXPECT_EQ(runs[0].Text(), wxString::FromUTF8("Drosera '\xC4\x86wiek' \xE2\x82\xAC"));
+}
