@@ -1,5 +1,6 @@
 // Label sheets for 10,000 plants, the default fields: laid out and written
 // as a PDF in memory, and saved to a file. The goal is under a second.
+// Also the size in bytes of a PDF of 100 labels.
 //
 //   bench_labels
 #include "benchplants.h"
@@ -60,6 +61,25 @@ void BM_WriteLabels(benchmark::State& state)
     wxRemoveFile(path.BeforeLast('.'));
 }
 BENCHMARK(BM_WriteLabels)->Unit(benchmark::kMillisecond);
+
+// The size of a sheet's worth of labels (100 plants, the default fields):
+// the cost of the font the labels carry.
+void BM_HundredLabels(benchmark::State& state)
+{
+    PianteArrayPtr plants;
+    Fill(plants, 100);
+    const std::vector<size_t> rows = AllRows(plants.GetCount());
+    const LabelOptions options = Sheet(0);
+    std::string pdf;
+    for (auto _ : state)
+    {
+        const LabelResult result = RenderLabelsPdf(plants, rows, options, pdf);
+        if (!result.ok)
+            state.SkipWithError(result.error.utf8_str());
+    }
+    state.counters["bytes"] = static_cast<double>(pdf.size());
+}
+BENCHMARK(BM_HundredLabels)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,7 +11,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The toolkit's own texts (About box, its error boxes, standard buttons) and
 # the system's reasons in error boxes, in the user's language.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "wx3.2-i18n, libc-l10n")
+# DejaVu Sans: the labels' font, embedded in their PDFs.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "wx3.2-i18n, libc-l10n, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TARSENIO_AUTHOR} <${TARSENIO_CONTACT}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "catalogue of a collection of carnivorous plants")
 # The long description; CPack puts the summary line above it.

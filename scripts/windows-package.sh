@@ -16,6 +16,9 @@ for exe in tarsenio tarsenio-dat; do
   x86_64-w64-mingw32-strip -o "$stage/$exe.exe" "$build/$exe.exe"
 done
 cp "$build/pi.jpg" "$stage/"
+# The labels' font, with its licence.
+cp "$build/DejaVuSans.ttf" "$stage/"
+sed 's/$/\r/' "$build/DejaVuSans-LICENSE.txt" >"$stage/DejaVuSans-LICENSE.txt"
 cp -r "$build/locale/." "$stage/locale/"
 # Windows' own editor shows a text with CRLF line ends.
 sed 's/$/\r/' /usr/share/common-licenses/GPL-3 >"$stage/COPYING.txt"

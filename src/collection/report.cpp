@@ -5,6 +5,7 @@
 #include "translate.h"
 
 #include <wx/intl.h>
+#include <wx/numformatter.h>
 #include <wx/translation.h>
 
 #include <algorithm>
@@ -37,6 +38,14 @@ td.date{white-space:nowrap}
 td.photo{width:176px}
 td.photo img{display:block;border-radius:3px}
 .missing{margin-top:16px;color:#4a5a4c}
+td.extra{min-width:18em;font-size:14px}
+dl.extra{margin:0;display:grid;grid-template-columns:max-content minmax(8em,1fr);gap:0 8px}
+dl.extra dt{color:#4a5a4c}
+dl.extra dd{margin:0;overflow-wrap:break-word}
+ol.diary{margin:4px 0 0;padding:0;list-style:none}
+ol.diary li{overflow-wrap:break-word}
+ol.diary time{white-space:nowrap;margin-right:6px}
+ol.diary .type{font-weight:600}
 @media print{
 @page{size:A4;margin:12mm}
 body{margin:0;font-size:9pt;background:#fff;color:#000}
@@ -159,21 +168,156 @@ void AppendCell(std::string& out, const wxString& text)
 }
 
 // Shown as the list shows it, sorted by the date itself.
-void AppendDateCell(std::string& out, const wxDateTime& date, const wxString& format)
+void AppendTime(std::string& out, const wxDateTime& date, const wxString& format)
 {
     std::string iso;
     AppendIsoDate(date, iso);
+    if (iso.empty())
+        return;
+    out += "<time datetime=\"" + iso + "\">";
+    Append(out, date.Format(format, wxDateTime::Local));
+    out += "</time>";
+}
+
+void AppendDateCell(std::string& out, const wxDateTime& date, const wxString& format)
+{
     out += "<td class=\"date\">";
-    if (!iso.empty())
-    {
-        out += "<time datetime=\"" + iso + "\">";
-        Append(out, date.Format(format, wxDateTime::Local));
-        out += "</time>";
-    }
+    AppendTime(out, date, format);
     out += "</td>";
 }
 
+wxString Translated(const char* text)
+{
+    return text ? wxGetTranslation(wxString::FromUTF8(text)) : wxString();
+}
+
+// The recorded data beyond the code; the defaults of a new plant count as
+// nothing recorded.
+bool HasDetails(const PiantaExtra& e)
+{
+    return !e.luogo.empty() || e.stato != StatoPianta::InCollezione || e.dataStato.IsValid() ||
+           e.quantita != 1 || e.prezzoCentesimi || e.propagazione != Propagazione::Sconosciuta ||
+           e.sesso != Sesso::Nessuno || !e.seedParent.IsEmpty() || !e.pollenParent.IsEmpty() ||
+           !e.diario.empty();
+}
+
+void AppendTerm(std::string& out, const wxString& term, const wxString& value)
+{
+    out += "<dt>";
+    Append(out, term);
+    out += "</dt><dd>";
+    Append(out, value);
+    out += "</dd>";
+}
+
+// A parent of the catalogue by its name (its genus and species if it has no
+// name); one no longer in the catalogue says so.
+wxString ParentText(const Genitore& parent, const std::map<PlantId, const PiantaRecord*>& byId)
+{
+    if (parent.plant == 0)
+        return parent.text;
+    const auto found = byId.find(parent.plant);
+    if (found == byId.end())
+        return _U8("(pianta non più nel catalogo)");
+    const PiantaRecord& p = *found->second;
+    if (!p.Nome().empty())
+        return p.Nome();
+    return wxString(p.Genere() + " " + p.Specie()).Trim().Trim(false);
+}
+
+void AppendDetails(std::string& out, const PiantaExtra& e,
+                   const std::map<PlantId, const PiantaRecord*>& byId, const wxString& dateFormat)
+{
+    out += "<dl class=\"extra\">";
+    if (!e.luogo.empty())
+        AppendTerm(out, _("Luogo"), e.luogo);
+    if (e.stato != StatoPianta::InCollezione || e.dataStato.IsValid())
+    {
+        const char* name = StatoText(e.stato);
+        out += "<dt>";
+        Append(out, _("Stato"));
+        out += "</dt><dd>";
+        Append(out, name ? Translated(name) : wxString::Format("%d", static_cast<int>(e.stato)));
+        if (e.dataStato.IsValid())
+        {
+            out += ' ';
+            AppendTime(out, e.dataStato, dateFormat);
+        }
+        out += "</dd>";
+    }
+    if (e.quantita != 1)
+        AppendTerm(out, _U8("Quantità"), wxString::Format("%d", static_cast<int>(e.quantita)));
+    if (e.prezzoCentesimi)
+        AppendTerm(out, _("Prezzo"), LocalePrice(*e.prezzoCentesimi));
+    if (e.propagazione != Propagazione::Sconosciuta)
+    {
+        const char* name = PropagazioneText(e.propagazione);
+        AppendTerm(out, _("Propagazione"),
+                   name ? Translated(name)
+                        : wxString::Format("%d", static_cast<int>(e.propagazione)));
+    }
+    if (e.sesso != Sesso::Nessuno)
+    {
+        const char* name = SessoText(e.sesso);
+        AppendTerm(out, _("Sesso"),
+                   name ? Translated(name) : wxString::Format("%d", static_cast<int>(e.sesso)));
+    }
+    if (!e.seedParent.IsEmpty())
+        AppendTerm(out, _("Genitore da seme"), ParentText(e.seedParent, byId));
+    if (!e.pollenParent.IsEmpty())
+        AppendTerm(out, _("Genitore da polline"), ParentText(e.pollenParent, byId));
+    out += "</dl>";
+    if (e.diario.empty())
+        return;
+    out += "<ol class=\"diary\" aria-label=\"";
+    Append(out, _("Diario"));
+    out += "\">";
+    for (const EventoDiario* ev : DiaryNewestFirst(e.diario))
+    {
+        out += "<li>";
+        AppendTime(out, ev->date, dateFormat);
+        out += "<span class=\"type\">";
+        const char* type = TipoEventoText(ev->type);
+        Append(out, type ? Translated(type) : wxString::Format("%d", static_cast<int>(ev->type)));
+        out += "</span>";
+        if (!ev->note.empty())
+        {
+            out += ": ";
+            Append(out, ev->note);
+        }
+        out += "</li>";
+    }
+    out += "</ol>";
+}
+
 } // namespace
+
+wxString LocalePrice(int64_t cents)
+{
+    const bool negative = cents < 0;
+    const uint64_t magnitude =
+        negative ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+    wxString text = wxNumberFormatter::ToString(static_cast<wxLongLong_t>(magnitude / 100),
+                                                wxNumberFormatter::Style_WithThousandsSep);
+    text << wxNumberFormatter::GetDecimalSeparator()
+         << wxString::Format("%02d", static_cast<int>(magnitude % 100));
+    return negative ? "-" + text : text;
+}
+
+std::vector<const EventoDiario*> DiaryNewestFirst(const std::vector<EventoDiario>& diary)
+{
+    std::vector<const EventoDiario*> sorted;
+    for (const EventoDiario& e : diary)
+        sorted.push_back(&e);
+    // Undated events last; equal dates keep the order they were written in.
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const EventoDiario* a, const EventoDiario* b) {
+                         if (!a->date.IsValid() || !b->date.IsValid())
+                             return a->date.IsValid() && !b->date.IsValid();
+                         return a->date.GetDateOnly() > b->date.GetDateOnly();
+                     });
+    return sorted;
+}
 
 void AppendHtmlEscaped(std::string& out, const wxString& text)
 {
@@ -262,13 +406,33 @@ std::string BuildReportPage(const ReportPage& page)
     AppendChart(out, _("Piante per condizione"), "condition",
                 CountBy(plants, &PiantaRecord::Condizione), _("(nessuna)"));
     out += "</section>\n<table id=\"plants\">\n<thead><tr>";
-    const wxString headings[] = {_("Nome"),      _("Genere"),         _("Specie"),
-                                 _("Sottospecie"), _U8("Varietà"),      _("Condizione"),
-                                 _("Data acquisto"), _("Ultimo aggiornamento")};
+    // The columns of the recorded data only when some plant has it: a
+    // catalogue without any keeps its page as it was.
+    bool anyCode = false, anyDetails = false;
+    std::map<PlantId, const PiantaRecord*> byId;
+    for (size_t i = 0; i < n; ++i)
+        if (const PiantaExtra* e = plants[i]->Extra())
+        {
+            anyCode = anyCode || !e->codice.empty();
+            anyDetails = anyDetails || HasDetails(*e);
+            if (e->id != 0)
+                byId.emplace(e->id, plants[i]);
+        }
+    std::vector<wxString> headings = {_("Nome"),        _("Genere"),         _("Specie"),
+                                      _("Sottospecie"), _U8("Varietà"),      _("Condizione"),
+                                      _("Data acquisto"), _("Ultimo aggiornamento")};
+    if (anyCode)
+        headings.insert(headings.begin() + 1, _("Codice"));
     for (const wxString& h : headings)
     {
         out += "<th scope=\"col\">";
         Append(out, h);
+        out += "</th>";
+    }
+    if (anyDetails)
+    {
+        out += "<th scope=\"col\" data-nosort>";
+        Append(out, _("Dettagli"));
         out += "</th>";
     }
     out += "<th scope=\"col\" data-nosort>";
@@ -278,8 +442,11 @@ std::string BuildReportPage(const ReportPage& page)
     for (size_t i = 0; i < n; ++i)
     {
         const PiantaRecord& p = *plants[i];
+        const PiantaExtra* extra = p.Extra();
         out += "<tr>";
         AppendCell(out, p.Nome());
+        if (anyCode)
+            AppendCell(out, extra ? extra->codice : wxString());
         AppendCell(out, p.Genere());
         AppendCell(out, p.Specie());
         AppendCell(out, p.Sottospecie());
@@ -287,6 +454,13 @@ std::string BuildReportPage(const ReportPage& page)
         AppendCell(out, p.Condizione());
         AppendDateCell(out, p.DataAcq(), dateFormat);
         AppendDateCell(out, p.DataAgg(), dateFormat);
+        if (anyDetails)
+        {
+            out += "<td class=\"extra\">";
+            if (extra && HasDetails(*extra))
+                AppendDetails(out, *extra, byId, dateFormat);
+            out += "</td>";
+        }
         out += "<td class=\"photo\">";
         if (i < page.thumbnails.size() && !page.thumbnails[i].jpeg.empty())
         {

@@ -6,6 +6,7 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ struct ReportPage
     std::vector<Thumbnail> thumbnails;
     size_t missingPhotos = 0;
 };
+
+// A price in the interface's locale: "1.234,50" or "1,234.50".
+wxString LocalePrice(int64_t cents);
+
+// The diary as the page lists it: newest first, undated events last.
+std::vector<const EventoDiario*> DiaryNewestFirst(const std::vector<EventoDiario>& diary);
 
 std::string BuildReportPage(const ReportPage& page);
 

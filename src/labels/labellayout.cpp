@@ -3,7 +3,6 @@
 #include "splittext.h"
 #include "translate.h"
 
-#include "cp1252.h"
 #include "datetext.h"
 
 #include <wx/translation.h>
@@ -16,7 +15,7 @@ namespace {
 const double kMmPerPt = 25.4 / 72.0;
 // Line pitch in type sizes.
 const double kPitch = 1.2;
-const char kEllipsis = '\x85';
+const char32_t kEllipsis = 0x2026;
 const int kMaxCopies = 1000;
 
 struct FieldInfo
@@ -38,6 +37,11 @@ const FieldInfo kFields[] = {
     {LabelField::Provenienza, "provenienza"},
     {LabelField::Substrato, "substrato"},
     {LabelField::Osserv, "osserv"},
+    {LabelField::Codice, "codice"},
+    {LabelField::Luogo, "luogo"},
+    {LabelField::Propagazione, "propagazione"},
+    {LabelField::Sesso, "sesso"},
+    {LabelField::Incrocio, "incrocio"},
 };
 
 // A date the file could not read shows as the file wrote it.
@@ -47,8 +51,38 @@ wxString DateText(const wxDateTime& date, const PiantaRecord& plant,
     return date.IsValid() ? ScreenDateText(date) : plant.UnreadDateText(which);
 }
 
-wxString FieldText(const PiantaRecord& p, LabelField field)
+wxString NameOf(const char* text)
 {
+    return text && *text ? wxGetTranslation(wxString::FromUTF8(text)) : wxString();
+}
+
+wxString ParentName(const Genitore& parent, const PianteArrayPtr* catalogue)
+{
+    if (parent.plant == 0 || !catalogue)
+        return parent.text;
+    for (size_t i = 0; i < catalogue->GetCount(); ++i)
+    {
+        const PiantaRecord& p = *(*catalogue)[i];
+        if (p.Identity() == parent.plant)
+            return p.Nome().empty() ? p.Genere() + " " + p.Specie() : p.Nome();
+    }
+    return parent.text;
+}
+
+// "seed × pollen"; an unknown side is "?", nothing when both are.
+wxString CrossText(const PiantaExtra& e, const PianteArrayPtr* catalogue)
+{
+    if (e.seedParent.IsEmpty() && e.pollenParent.IsEmpty())
+        return wxString();
+    wxString seed = wxString(ParentName(e.seedParent, catalogue)).Trim().Trim(false);
+    wxString pollen = wxString(ParentName(e.pollenParent, catalogue)).Trim().Trim(false);
+    return (seed.empty() ? "?" : seed) + wxString::FromUTF8(" \xC3\x97 ") +
+           (pollen.empty() ? "?" : pollen);
+}
+
+wxString FieldText(const PiantaRecord& p, LabelField field, const PianteArrayPtr* catalogue)
+{
+    const PiantaExtra* e = p.Extra();
     switch (field)
     {
     case LabelField::Nome: return p.Nome();
@@ -66,29 +100,33 @@ wxString FieldText(const PiantaRecord& p, LabelField field)
     case LabelField::Provenienza: return p.Provenienza();
     case LabelField::Substrato: return p.Substrato();
     case LabelField::Osserv: return p.Osserv();
+    case LabelField::Codice: return e ? e->codice : wxString();
+    case LabelField::Luogo: return e ? e->luogo : wxString();
+    case LabelField::Propagazione:
+        return e && e->propagazione != Propagazione::Sconosciuta
+                   ? NameOf(PropagazioneText(e->propagazione))
+                   : wxString();
+    case LabelField::Sesso: return e ? NameOf(SessoText(e->sesso)) : wxString();
+    case LabelField::Incrocio: return e ? CrossText(*e, catalogue) : wxString();
     }
     return wxString();
 }
 
-// A byte that prints nothing visible: the control characters and the five
-// bytes the code page leaves undefined.
-bool IsBlank(unsigned char b)
+// A character that prints nothing visible: the control characters, and the
+// line and paragraph separators.
+bool IsBlank(char32_t c)
 {
-    return b <= 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 ||
-           b == 0x9D;
+    return c <= 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
 }
 
-// The text as one line of Windows-1252: blanks of any kind become single
-// spaces, none at either end.
-std::string LineBytes(const wxString& text)
+// The text as one line: blanks of any kind become single spaces, none at
+// either end.
+std::u32string LineText(const wxString& text)
 {
-    std::string raw;
-    Cp1252AppendEncoded(text, raw);
-    std::string out;
-    out.reserve(raw.size());
-    for (char c : raw)
+    std::u32string out;
+    for (char32_t c : CodePoints(text))
     {
-        if (!IsBlank(static_cast<unsigned char>(c)))
+        if (!IsBlank(c))
             out += c;
         else if (!out.empty() && out.back() != ' ')
             out += ' ';
@@ -102,7 +140,7 @@ void TrimTrailingSpaces(std::vector<LabelRun>& runs)
 {
     while (!runs.empty())
     {
-        std::string& b = runs.back().bytes;
+        std::u32string& b = runs.back().text;
         while (!b.empty() && b.back() == ' ')
             b.pop_back();
         if (!b.empty())
@@ -117,7 +155,7 @@ double RunsWidth(std::vector<LabelRun>& runs, double size)
     for (LabelRun& r : runs)
     {
         r.x = x;
-        r.width = LabelTextWidth(r.bytes, r.italic, size);
+        r.width = LabelTextWidth(r.text, r.italic, size);
         x += r.width;
     }
     return x;
@@ -126,26 +164,26 @@ double RunsWidth(std::vector<LabelRun>& runs, double size)
 // The longest start of runs that fits room at size with "…" after it.
 void CutWithEllipsis(std::vector<LabelRun>& runs, double size, double room)
 {
-    const double ellipsis = LabelTextWidth(std::string(1, kEllipsis), false, size);
+    const LabelFontFace& font = LabelFont();
+    const double ellipsis = LabelTextWidth(std::u32string(1, kEllipsis), false, size);
     double used = 0;
     for (size_t i = 0; i < runs.size(); ++i)
     {
-        const auto& widths = LabelFontWidths(runs[i].italic);
-        const std::string& b = runs[i].bytes;
-        for (size_t k = 0; k < b.size(); ++k)
+        const std::u32string& t = runs[i].text;
+        for (size_t k = 0; k < t.size(); ++k)
         {
-            const double w = widths[static_cast<unsigned char>(b[k])] * size / 1000.0 * kMmPerPt;
+            const double w = font.Width(t[k], runs[i].italic) * size / 1000.0 * kMmPerPt;
             if (used + w + ellipsis > room)
             {
-                runs[i].bytes.resize(k);
+                runs[i].text.resize(k);
                 runs.resize(i + 1);
                 TrimTrailingSpaces(runs);
                 if (runs.empty())
                     runs.push_back(LabelRun());
-                runs.back().bytes += kEllipsis;
+                runs.back().text += kEllipsis;
                 // The ellipsis in another style may be a hair wider.
-                while (RunsWidth(runs, size) > room && runs.back().bytes.size() > 1)
-                    runs.back().bytes.erase(runs.back().bytes.size() - 2, 1);
+                while (RunsWidth(runs, size) > room && runs.back().text.size() > 1)
+                    runs.back().text.erase(runs.back().text.size() - 2, 1);
                 return;
             }
             used += w;
@@ -166,7 +204,7 @@ bool ParseCount(const wxString& text, long low, long high, long& value)
 // which is there for that.
 double BaselineDrop(double pitch, double size)
 {
-    const LabelFontExtent extent = LabelFontVerticalExtent();
+    const LabelFontExtent extent = LabelFont().Extent();
     const double em = size * kMmPerPt / 1000.0;
     return (pitch - (extent.ascent + extent.descent) * em) / 2 + extent.ascent * em;
 }
@@ -175,7 +213,12 @@ double BaselineDrop(double pitch, double size)
 
 wxString LabelRun::Text() const
 {
-    return Cp1252Decode(bytes.data(), bytes.size());
+    return wxString::FromUTF8(CodePointsUtf8(text));
+}
+
+wxString LabelRun::Printed() const
+{
+    return wxString::FromUTF8(CodePointsUtf8(LabelFont().Printed(text)));
 }
 
 wxString LabelLine::Text() const
@@ -361,32 +404,33 @@ std::vector<size_t> AllRows(size_t count)
     return rows;
 }
 
-double LabelTextWidth(const std::string& bytes, bool italic, double size)
+double LabelTextWidth(const std::u32string& text, bool italic, double size)
 {
-    const auto& widths = LabelFontWidths(italic);
+    const LabelFontFace& font = LabelFont();
     double units = 0;
-    for (char c : bytes)
-        units += widths[static_cast<unsigned char>(c)];
+    for (char32_t c : text)
+        units += font.Width(c, italic);
     return units * size / 1000.0 * kMmPerPt;
 }
 
-std::vector<LabelRun> LabelLineRuns(const PiantaRecord& plant, const LabelLineFields& fields)
+std::vector<LabelRun> LabelLineRuns(const PiantaRecord& plant, const LabelLineFields& fields,
+                                    const PianteArrayPtr* catalogue)
 {
     std::vector<LabelRun> runs;
     for (LabelField field : fields)
     {
-        std::string bytes = LineBytes(FieldText(plant, field));
-        if (bytes.empty())
+        std::u32string text = LineText(FieldText(plant, field, catalogue));
+        if (text.empty())
             continue;
         const bool italic = IsScientificField(field);
         if (!runs.empty())
-            runs.back().bytes += ' ';
+            runs.back().text += ' ';
         if (!runs.empty() && runs.back().italic == italic)
-            runs.back().bytes += bytes;
+            runs.back().text += text;
         else
         {
             runs.emplace_back();
-            runs.back().bytes.swap(bytes);
+            runs.back().text.swap(text);
             runs.back().italic = italic;
         }
     }
@@ -443,7 +487,7 @@ PlacedLabel LayOutLabel(const PianteArrayPtr& catalogue, const std::vector<size_
     std::vector<std::vector<LabelRun>> lines;
     for (const LabelLineFields& fields : options.lines)
     {
-        std::vector<LabelRun> runs = LabelLineRuns(plant, fields);
+        std::vector<LabelRun> runs = LabelLineRuns(plant, fields, &catalogue);
         if (!runs.empty())
             lines.push_back(std::move(runs));
     }

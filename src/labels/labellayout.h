@@ -27,6 +27,13 @@ enum class LabelField
     Provenienza,
     Substrato,
     Osserv,
+    // What a grower records beyond the sixteen fields: those that tell one
+    // pot from another on the bench.
+    Codice,
+    Luogo,
+    Propagazione,
+    Sesso,
+    Incrocio, // seed parent × pollen parent
 };
 
 // A line of a label: its fields, joined by a space.
@@ -81,16 +88,18 @@ constexpr double kLabelMinPt = 5.0;
 // Room kept free inside each edge of a label, in mm.
 constexpr double kLabelPaddingMm = 1.5;
 
-// A piece of a line in one style. Its text is in Windows-1252, as the PDF
-// fonts take it; Text() gives it back as characters.
+// A piece of a line in one style: its characters, as the label's font
+// prints them (LabelFont()).
 struct LabelRun
 {
-    std::string bytes;
+    std::u32string text;
     bool italic = false;
     double x = 0;     // mm from the page's left edge
     double width = 0; // mm
 
     wxString Text() const;
+    // The text as the PDF shows it: "?" for what the font lacks.
+    wxString Printed() const;
 };
 
 struct LabelLine
@@ -116,16 +125,18 @@ struct PlacedLabel
 };
 
 // The pieces of one line of a plant's label, before fitting: the texts of
-// its fields, line breaks and other control characters made spaces.
-std::vector<LabelRun> LabelLineRuns(const PiantaRecord& plant, const LabelLineFields& fields);
+// its fields, line breaks and other control characters made spaces. A parent
+// of the catalogue prints by its name when catalogue is given.
+std::vector<LabelRun> LabelLineRuns(const PiantaRecord& plant, const LabelLineFields& fields,
+                                    const PianteArrayPtr* catalogue = nullptr);
 
 // Sets a line at size points in room mm wide: kept if it fits; otherwise
 // shrunk to fit, down to kLabelMinPt; below that, kept at kLabelMinPt and cut
 // with "…". Runs are placed from x = 0.
 LabelLine FitLabelLine(std::vector<LabelRun> runs, double size, double room);
 
-// The width in mm of Windows-1252 text at size points.
-double LabelTextWidth(const std::string& bytes, bool italic, double size);
+// The width in mm of text at size points in the labels' font.
+double LabelTextWidth(const std::u32string& text, bool italic, double size);
 
 // How many labels a job makes, and on how many pages.
 size_t LabelCount(size_t plants, const LabelOptions& options);

@@ -55,17 +55,53 @@ private:
     HPDF_Doc m_doc;
 };
 
-void DrawLabel(HPDF_Page page, const PlacedLabel& label, HPDF_Font fonts[2])
+// The slant of the embedded font's oblique: tan 12°, as obliques are drawn.
+const double kObliqueSlant = 0.2126;
+
+// The fonts of a document, upright and oblique, and whether any text lost a
+// character to them.
+struct LabelFonts
+{
+    const LabelFontFace* face = nullptr;
+    HPDF_Font font[2] = {nullptr, nullptr};
+    bool lostCharacters = false;
+};
+
+LabelFonts LoadFonts(HPDF_Doc pdf)
+{
+    LabelFonts fonts;
+    fonts.face = &LabelFont();
+    if (fonts.face->Embedded())
+    {
+        HPDF_UseUTFEncodings(pdf);
+        const char* name = HPDF_LoadTTFontFromFile(pdf, fonts.face->NativePath().c_str(), HPDF_TRUE);
+        if (name)
+            fonts.font[0] = fonts.font[1] = HPDF_GetFont(pdf, name, "UTF-8");
+    }
+    else
+    {
+        fonts.font[0] = HPDF_GetFont(pdf, "Helvetica", "WinAnsiEncoding");
+        fonts.font[1] = HPDF_GetFont(pdf, "Helvetica-Oblique", "WinAnsiEncoding");
+    }
+    return fonts;
+}
+
+void DrawLabel(HPDF_Page page, const PlacedLabel& label, LabelFonts& fonts)
 {
     const double pageHeight = kSheetHeightMm * kPtPerMm;
     for (const LabelLine& line : label.lines)
         for (const LabelRun& run : line.runs)
         {
-            HPDF_Page_SetFontAndSize(page, fonts[run.italic ? 1 : 0],
+            HPDF_Page_SetFontAndSize(page, fonts.font[run.italic ? 1 : 0],
                                      static_cast<HPDF_REAL>(line.size));
-            HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(run.x * kPtPerMm),
-                              static_cast<HPDF_REAL>(pageHeight - line.baseline * kPtPerMm),
-                              run.bytes.c_str());
+            const double slant = run.italic && fonts.face->Embedded() ? kObliqueSlant : 0.0;
+            HPDF_Page_SetTextMatrix(page, 1, 0, static_cast<HPDF_REAL>(slant), 1,
+                                    static_cast<HPDF_REAL>(run.x * kPtPerMm),
+                                    static_cast<HPDF_REAL>(pageHeight - line.baseline * kPtPerMm));
+            HPDF_Page_ShowText(page, fonts.face->Encode(run.text).c_str());
+            for (char32_t c : run.text)
+                if (!fonts.face->Holds(c))
+                    fonts.lostCharacters = true;
         }
 }
 
@@ -102,8 +138,7 @@ LabelResult Build(PdfDoc& doc, const PianteArrayPtr& catalogue, const std::vecto
     HPDF_Doc pdf = doc.Get();
     HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
     HPDF_SetInfoAttr(pdf, HPDF_INFO_CREATOR, "Tarsenio");
-    HPDF_Font fonts[2] = {HPDF_GetFont(pdf, LabelFontName(false), kLabelEncoding),
-                          HPDF_GetFont(pdf, LabelFontName(true), kLabelEncoding)};
+    LabelFonts fonts = LoadFonts(pdf);
     const size_t total = LabelCount(rows.size(), options);
     HPDF_Page page = nullptr;
     int pageNumber = -1;
@@ -148,6 +183,14 @@ LabelResult Build(PdfDoc& doc, const PianteArrayPtr& catalogue, const std::vecto
         return result;
     }
     result.ok = true;
+    if (fonts.lostCharacters)
+        result.warning = fonts.face->Embedded()
+                             ? wxString(_U8("alcuni caratteri non sono nel carattere delle "
+                                            "etichette e sono stampati come \"\xEF\xBF\xBD\""))
+                             : wxString::Format(_U8("il carattere %s non è stato trovato: le "
+                                                    "lettere che Windows-1252 non ha sono "
+                                                    "stampate come \"?\""),
+                                                kLabelFontFile);
     result.labels = total;
     result.pages = pageNumber + 1;
     return result;

@@ -19,6 +19,7 @@ struct LabelResult
     bool ok = false;
     bool cancelled = false; // the progress callback asked to stop
     wxString error;         // why not, when neither ok nor cancelled
+    wxString warning;       // when ok: what did not print as it should
     size_t labels = 0;
     int pages = 0;
 };

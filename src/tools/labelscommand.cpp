@@ -16,7 +16,8 @@ const char* const kLabelsHelp =
         "one of the sheets below, or a sheet of your own in mm. --fields gives the\n"
         "lines of each label, \"+\" joining fields on one line: nome, genere, specie,\n"
         "sottospecie, varieta, dimensioni, condizione, acquisto, rinvaso,\n"
-        "aggiornamento, provenienza, substrato, osserv (scientific names in italics).\n"
+        "aggiornamento, provenienza, substrato, osserv (scientific names in italics),\n"
+        "codice, luogo, propagazione, sesso, incrocio (seed parent x pollen parent).\n"
         "--rows picks plants by their place in the catalogue, from 1 (default: all).\n"
         "--copies prints each label N times; --start N begins at the Nth label of the\n"
         "first sheet (1 = top left, across then down), to use up a sheet.\n"
@@ -56,6 +57,9 @@ int RunLabels(const ToolArgs& args)
         std::cerr << "tarsenio-dat: " << output << ": " << Utf8(result.error) << "\n";
         return kToolBad;
     }
+    if (!result.warning.empty())
+        std::cerr << "tarsenio-dat: " << Utf8(wxString::Format(_("warning: %s"), result.warning))
+                  << "\n";
     // Two counts, each with its own plural.
     const wxString labels =
         wxString::Format(wxPLURAL("%d label", "%d labels", result.labels), static_cast<int>(result.labels));

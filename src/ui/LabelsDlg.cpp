@@ -1,5 +1,6 @@
 #include "LabelsDlg.h"
 
+#include "labelfonts.h"
 #include "translate.h"
 
 #include <wx/button.h>
@@ -26,6 +27,13 @@ public:
         // As wide as a sheet the height of the choices beside it.
         SetMinSize(FromDIP(wxSize(360, 297)));
         Bind(wxEVT_PAINT, &LabelPreview::OnPaint, this);
+#if defined(__WXMSW__) && wxUSE_PRIVATE_FONTS
+        // The labels' font lies beside the program, unknown to Windows: the
+        // preview draws in it as the PDF does.
+        static const bool added =
+            LabelFont().Embedded() && wxFont::AddPrivateFont(LabelFont().Path());
+        wxUnusedVar(added);
+#endif
     }
     void ShowSheet(LabelSheetPreview sheet)
     {
@@ -64,9 +72,12 @@ private:
                 {
                     // Points to mm to pixels; at least a pixel tall.
                     const int height = std::max(1, static_cast<int>(line.size * 25.4 / 72 * scale));
-                    wxFont font(wxFontInfo(wxSize(0, height)).Family(wxFONTFAMILY_SWISS).Italic(run.italic));
-                    dc.SetFont(font);
-                    dc.DrawText(run.Text(), px(run.x), px(line.baseline) - dc.GetCharHeight() + dc.GetCharHeight() / 5);
+                    wxFontInfo info(wxSize(0, height));
+                    info.Family(wxFONTFAMILY_SWISS).Italic(run.italic);
+                    if (LabelFont().Embedded())
+                        info.FaceName("DejaVu Sans");
+                    dc.SetFont(wxFont(info));
+                    dc.DrawText(run.Printed(), px(run.x), px(line.baseline) - dc.GetCharHeight() + dc.GetCharHeight() / 5);
                 }
         if (!m_problem.empty())
         {
@@ -108,7 +119,8 @@ const std::vector<LabelLineFields>& LabelsDlg::LineChoices()
     static const std::vector<LabelLineFields> lines = {
         {F::Nome},       {F::Genere, F::Specie}, {F::Sottospecie}, {F::Varieta},
         {F::Dimensioni}, {F::Condizione},        {F::Acquisto},    {F::Rinvaso},
-        {F::Provenienza}, {F::Substrato},
+        {F::Provenienza}, {F::Substrato},  {F::Codice},         {F::Luogo},
+        {F::Propagazione}, {F::Sesso},     {F::Incrocio},
     };
     return lines;
 }
@@ -131,6 +143,11 @@ wxString LineLabel(const LabelLineFields& line)
     case F::Rinvaso: return _("Data di rinvaso");
     case F::Provenienza: return _("Provenienza");
     case F::Substrato: return _("Substrato");
+    case F::Codice: return _("Codice");
+    case F::Luogo: return _("Luogo");
+    case F::Propagazione: return _("Propagazione");
+    case F::Sesso: return _("Sesso");
+    case F::Incrocio: return _("Incrocio");
     default: return LabelFieldName(line.front());
     }
 }

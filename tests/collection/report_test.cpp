@@ -8,6 +8,7 @@
 
 #include <wx/image.h>
 #include <wx/mstream.h>
+#include <wx/numformatter.h>
 
 #include <filesystem>
 #include <fstream>
@@ -249,4 +250,112 @@ TEST(Report, BarsOfPlantsWithNoValueAgreeWithTheirGrouping)
         }
         EXPECT_EQ(labels, c.bars);
     }
+}
+
+// The recorded data of a plant shows in its row, escaped and whole; the
+// parents of the catalogue by their names; the diary newest first. A plant
+// with only an identity shows nothing more, and a catalogue without any such
+// data keeps the page it had.
+TEST(Report, PageShowsThePlantsRecordedData)
+{
+    PianteArrayPtr plants;
+    auto add = [&plants](const char* name) {
+        auto* p = new PiantaRecord;
+        p->SetNome(wxString::FromUTF8(name));
+        plants.Add(p);
+        return p;
+    };
+    PiantaRecord* mother = add("Madre <1>");
+    PiantaExtra m;
+    m.id = 77;
+    mother->SetExtra(m);
+    PiantaRecord* child = add("Sarracenia \xE2\x80\x98\xC5\x8C" "kami\xE2\x80\x99");
+    PiantaExtra e;
+    e.codice = wxString::FromUTF8("BE-3\xC4\x86");
+    e.luogo = "Serra & nord";
+    e.stato = StatoPianta::Venduta;
+    e.dataStato = wxDateTime(2, wxDateTime::Mar, 2024);
+    e.quantita = 3;
+    e.prezzoCentesimi = 123450;
+    e.propagazione = Propagazione::DaSeme;
+    e.sesso = Sesso::Femmina;
+    e.seedParent.plant = 77;
+    e.pollenParent.text = wxString::FromUTF8("Drosera '\xC4\x86wiek' <x>");
+    e.diario.push_back({wxDateTime(1, wxDateTime::Jan, 2020), TipoEvento::Rinvaso, "vecchio"});
+    e.diario.push_back({wxDateTime(5, wxDateTime::Jun, 2023), TipoEvento::Fioritura, "a<b"});
+    e.diario.push_back({wxDateTime(), TipoEvento::Nota, "senza data"});
+    child->SetExtra(e);
+    // A parent since removed from the catalogue says so.
+    PiantaRecord* orphan = add("Orfana");
+    PiantaExtra o;
+    o.seedParent.plant = 999;
+    orphan->SetExtra(o);
+    add("Senza dati");
+
+    ReportPage page;
+    page.plants = &plants;
+    page.thumbnails.resize(plants.GetCount());
+    const std::string html = BuildReportPage(page);
+    const wxString sep = wxNumberFormatter::GetDecimalSeparator();
+    const std::string price =
+        std::string(wxNumberFormatter::ToString(static_cast<wxLongLong_t>(1234),
+                                                wxNumberFormatter::Style_WithThousandsSep)
+                        .utf8_str()) +
+        std::string(sep.utf8_str()) + "50";
+    const std::string expected[] = {
+        "<th scope=\"col\">Codice</th>",
+        "<td>BE-3\xC4\x86</td>",
+        "<dt>Luogo</dt><dd>Serra &amp; nord</dd>",
+        "<dt>Stato</dt><dd>Venduta <time datetime=\"2024-03-02\">02/03/24</time></dd>",
+        "<dt>Quantit\xC3\xA0</dt><dd>3</dd>",
+        "<dt>Prezzo</dt><dd>" + price + "</dd>",
+        "<dt>Propagazione</dt><dd>Da seme</dd>",
+        "<dt>Sesso</dt><dd>Femmina</dd>",
+        "<dd>Madre &lt;1&gt;</dd>",
+        "<dd>Drosera &#39;\xC4\x86wiek&#39; &lt;x&gt;</dd>",
+        "Sarracenia \xE2\x80\x98\xC5\x8C" "kami\xE2\x80\x99",
+        "<dt>Genitore da seme</dt><dd>(pianta non pi\xC3\xB9 nel catalogo)</dd>",
+    };
+    for (const std::string& text : expected)
+        EXPECT_NE(html.find(text), std::string::npos) << text;
+    const size_t newest = html.find("Fioritura</span>: a&lt;b");
+    const size_t older = html.find("Rinvaso</span>: vecchio");
+    const size_t undated = html.find("Nota</span>: senza data");
+    ASSERT_NE(newest, std::string::npos);
+    EXPECT_LT(newest, older);
+    EXPECT_LT(older, undated);
+    // The mother has only her identity and the last plant nothing.
+    EXPECT_EQ(Count(html, "<dl class=\"extra\">"), 2u);
+    EXPECT_EQ(Count(html, "<td class=\"extra\"></td>"), 2u);
+
+    // Without the child, nothing of the new columns is left.
+    PianteArrayPtr plain;
+    auto* copy = new PiantaRecord;
+    copy->CopyFrom(*mother);
+    plain.Add(copy);
+    ReportPage plainPage;
+    plainPage.plants = &plain;
+    plainPage.thumbnails.resize(1);
+    const std::string before = BuildReportPage(plainPage);
+    EXPECT_EQ(before.find("Codice"), std::string::npos);
+    EXPECT_EQ(before.find("class=\"extra\""), std::string::npos);
+}
+
+TEST(Report, PriceFollowsTheLocaleAndDiaryRunsNewestFirst)
+{
+    const wxString sep = wxNumberFormatter::GetDecimalSeparator();
+    EXPECT_EQ(LocalePrice(5), "0" + sep + "05");
+    EXPECT_EQ(LocalePrice(-250), "-2" + sep + "50");
+    EXPECT_EQ(LocalePrice(100), "1" + sep + "00");
+
+    std::vector<EventoDiario> diary = {
+        {wxDateTime(), TipoEvento::Nota, "a"},
+        {wxDateTime(1, wxDateTime::Jan, 2021), TipoEvento::Nota, "b"},
+        {wxDateTime(1, wxDateTime::Jan, 2022), TipoEvento::Nota, "c"},
+        {wxDateTime(1, wxDateTime::Jan, 2021), TipoEvento::Nota, "d"},
+    };
+    wxString order;
+    for (const EventoDiario* e : DiaryNewestFirst(diary))
+        order += e->note;
+    EXPECT_EQ(order, "cbda");
 }

@@ -1,4 +1,6 @@
+#include "labelfonts.h"
 #include "labellayout.h"
+#include "usefont.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +8,15 @@
 
 namespace {
 
-std::vector<LabelRun> Runs(const char* text, bool italic = false)
+std::u32string U(const std::string& utf8)
+{
+    return CodePoints(wxString::FromUTF8(utf8));
+}
+
+std::vector<LabelRun> Runs(const std::string& text, bool italic = false)
 {
     LabelRun run;
-    run.bytes = text;
+    run.text = U(text);
     run.italic = italic;
     return {run};
 }
@@ -113,7 +120,7 @@ TEST(LabelOptions, RefusesBadValuesNamingTheOption)
 TEST(LabelFitting, ShrinksTheTypeThenCutsWithAnEllipsisAtTheFloor)
 {
     const double room = 40; // mm
-    const double natural = LabelTextWidth("Drosera capensis", false, 10);
+    const double natural = LabelTextWidth(U"Drosera capensis", false, 10);
 
     const LabelLine fits = FitLabelLine(Runs("Drosera capensis"), 10, room);
     EXPECT_EQ(fits.size, 10);
@@ -124,7 +131,7 @@ TEST(LabelFitting, ShrinksTheTypeThenCutsWithAnEllipsisAtTheFloor)
     const std::string twice = "Drosera capensis Drosera capensis";
     const LabelLine shrunk = FitLabelLine(Runs(twice.c_str()), 10, room);
     EXPECT_FALSE(shrunk.cut);
-    EXPECT_EQ(shrunk.runs[0].bytes, twice);
+    EXPECT_EQ(shrunk.runs[0].text, U(twice));
     EXPECT_LT(shrunk.size, 10);
     EXPECT_GE(shrunk.size, kLabelMinPt);
     EXPECT_LE(shrunk.width, room);
@@ -138,13 +145,13 @@ TEST(LabelFitting, ShrinksTheTypeThenCutsWithAnEllipsisAtTheFloor)
     EXPECT_LE(cut.width, room);
     ASSERT_EQ(cut.runs.size(), 1u);
     EXPECT_TRUE(cut.runs[0].italic);
-    const std::string& kept = cut.runs[0].bytes;
-    ASSERT_EQ(kept.back(), '\x85');
-    const std::string prefix = kept.substr(0, kept.size() - 1);
-    EXPECT_EQ(text.compare(0, prefix.size(), prefix), 0);
-    EXPECT_NE(prefix.back(), ' ');
+    const std::u32string& kept = cut.runs[0].text;
+    ASSERT_EQ(kept.back(), U'\u2026');
+    const std::u32string prefix = kept.substr(0, kept.size() - 1);
+    EXPECT_EQ(U(text).compare(0, prefix.size(), prefix), 0);
+    EXPECT_NE(prefix.back(), U' ');
     // The longest start that fits: one more letter would not.
-    const std::string longer = text.substr(0, prefix.size() + 1) + "\x85";
+    const std::u32string longer = U(text).substr(0, prefix.size() + 1) + U"\u2026";
     EXPECT_GT(LabelTextWidth(longer, true, kLabelMinPt), room);
 }
 
@@ -157,19 +164,19 @@ TEST(LabelFitting, JoinsFieldsWithTheirStylesAndCleansBlanks)
     const std::vector<LabelRun> runs = LabelLineRuns(
         *p, {LabelField::Genere, LabelField::Sottospecie, LabelField::Specie, LabelField::Varieta});
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[0].bytes, "Drosera capensis ");
+    EXPECT_EQ(runs[0].text, U"Drosera capensis ");
     EXPECT_TRUE(runs[0].italic);
-    EXPECT_EQ(runs[1].bytes, "alba");
+    EXPECT_EQ(runs[1].text, U"alba");
     EXPECT_FALSE(runs[1].italic);
 
     const std::vector<LabelRun> notes = LabelLineRuns(*p, {LabelField::Osserv});
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0].bytes, "prima riga seconda riga");
+    EXPECT_EQ(notes[0].text, U"prima riga seconda riga");
 
     p->SetNome(wxString::FromUTF8("“€” àç"));
     const std::vector<LabelRun> name = LabelLineRuns(*p, {LabelField::Nome});
     ASSERT_EQ(name.size(), 1u);
-    EXPECT_EQ(name[0].bytes, "\x93\x80\x94 \xE0\xE7");
+    EXPECT_EQ(name[0].text, U"\u201C\u20AC\u201D \u00E0\u00E7");
     EXPECT_EQ(name[0].Text(), wxString::FromUTF8("“€” àç"));
 }
 
@@ -181,9 +188,13 @@ TEST(LabelLayout, KeepsEveryLineInsideThePaddingAndDropsWhatCannotFit)
     catalogue.Add(Plant("corto", "", "", ""));
     catalogue[0]->SetDataAcq(wxDateTime(5, wxDateTime::Mar, 2009));
 
+    // In either face: the embedded font, and Helvetica when there is none.
+    for (const wxString& font : {FindLabelFontFile(), wxString()})
     for (const char* sheet : {"5x13-38.1x21.2", "custom:1,1,10,6,0,0,0,0", "custom:1,1,60,9,0,0,0,0"})
     {
-        SCOPED_TRACE(sheet);
+        SCOPED_TRACE(std::string(sheet) + " " + font.ToStdString());
+        const UseFont use(font);
+        const LabelFontExtent extent = LabelFont().Extent();
         LabelOptions o;
         wxString error;
         ASSERT_TRUE(ParseLabelSheet(sheet, o.sheet, error)) << error;
@@ -203,15 +214,20 @@ TEST(LabelLayout, KeepsEveryLineInsideThePaddingAndDropsWhatCannotFit)
             EXPECT_GE(line.x, r.x + kLabelPaddingMm);
             EXPECT_LE(line.x + line.width, r.x + r.width - kLabelPaddingMm + 1e-9);
             EXPECT_NEAR(line.x + line.width / 2, r.x + r.width / 2, 1e-9);
-            // Helvetica's ascender and descender stay inside the padding, and
-            // its whole glyph box (an accented capital) inside the label.
+            // The font's ascender and descender stay inside the padding
+            // (DejaVu's reach over its accented capitals); Helvetica's whole
+            // glyph box (an accented capital) inside the label.
             const double em = line.size * 25.4 / 72;
-            EXPECT_GE(line.baseline - 0.718 * em, r.y + kLabelPaddingMm - 1e-9);
-            EXPECT_LE(line.baseline + 0.207 * em, r.y + r.height - kLabelPaddingMm + 1e-9);
-            EXPECT_GE(line.baseline - 0.931 * em, r.y);
-            EXPECT_LE(line.baseline + 0.225 * em, r.y + r.height);
+            EXPECT_GE(line.baseline - extent.ascent / 1000 * em, r.y + kLabelPaddingMm - 1e-9);
+            EXPECT_LE(line.baseline + extent.descent / 1000 * em,
+                      r.y + r.height - kLabelPaddingMm + 1e-9);
+            if (!LabelFont().Embedded())
+            {
+                EXPECT_GE(line.baseline - 0.931 * em, r.y);
+                EXPECT_LE(line.baseline + 0.225 * em, r.y + r.height);
+            }
         }
-        EXPECT_EQ(label.lines[0].runs[0].bytes.substr(0, 2), "Un");
+        EXPECT_EQ(label.lines[0].runs[0].text.substr(0, 2), U"Un");
     }
 
     // A plant with only its name gets one line, not three blank ones.
@@ -247,4 +263,63 @@ TEST(LabelLayout, PreviewShowsTheFirstSheetFromTheStartPlace)
     EXPECT_EQ(third.page, 1);
     EXPECT_EQ(third.place, 0);
     EXPECT_EQ(third.plant, 0u);
+}
+
+// The grower's own data on a label: a parent of the catalogue by its name,
+// one from elsewhere as written, an unknown side as "?"; the defaults of a
+// new plant (unknown propagation, no sex) print nothing.
+TEST(LabelFields, PrintTheRecordedDataOfThePlant)
+{
+    PianteArrayPtr catalogue;
+    PiantaRecord* mother = Plant("Madre", "Nepenthes", "rajah", "");
+    PiantaExtra m;
+    m.id = 42;
+    mother->SetExtra(m);
+    catalogue.Add(mother);
+    PiantaRecord* child = Plant("Figlia", "Nepenthes", "", "");
+    PiantaExtra e;
+    e.codice = wxString::FromUTF8("BE-3\xC4\x86");
+    e.luogo = "Serra\tnord";
+    e.propagazione = Propagazione::Talea;
+    e.sesso = Sesso::Maschio;
+    e.seedParent.plant = 42;
+    e.pollenParent.text = "N. lowii";
+    child->SetExtra(e);
+    catalogue.Add(child);
+
+    std::vector<LabelLineFields> lines;
+    wxString error;
+    ASSERT_TRUE(ParseLabelFields("codice+luogo,propagazione+sesso,incrocio", lines, error))
+        << error;
+    auto text = [&](const PiantaRecord& p, size_t line, const PianteArrayPtr* from) {
+        wxString all;
+        for (const LabelRun& r : LabelLineRuns(p, lines[line], from))
+            all += r.Text();
+        return all;
+    };
+    EXPECT_EQ(text(*child, 0, &catalogue), wxString::FromUTF8("BE-3\xC4\x86 Serra nord"));
+    EXPECT_EQ(text(*child, 1, &catalogue), "Talea Maschio");
+    EXPECT_EQ(text(*child, 2, &catalogue), wxString::FromUTF8("Madre \xC3\x97 N. lowii"));
+    // Without the catalogue the parent of it is not known.
+    EXPECT_EQ(text(*child, 2, nullptr), wxString::FromUTF8("? \xC3\x97 N. lowii"));
+    for (size_t line = 0; line < lines.size(); ++line)
+        EXPECT_TRUE(LabelLineRuns(*mother, lines[line], &catalogue).empty()) << line;
+
+    // Laid out on a sheet, the parent is found there.
+    LabelOptions options;
+    options.lines = {lines[2]};
+    const PlacedLabel label = LayOutLabel(catalogue, {1}, options, 0);
+    ASSERT_EQ(label.lines.size(), 1u);
+    EXPECT_EQ(label.lines[0].Text(), wxString::FromUTF8("Madre \xC3\x97 N. lowii"));
+}
+
+// What the preview shows is what the PDF prints: whole in the embedded font,
+// "?" for what Helvetica lacks.
+TEST(LabelFitting, PrintedTextIsWhatTheFontHolds)
+{
+    const std::vector<LabelRun> runs = Runs("Drosera '\xC4\x86wiek' \xE2\x82\xAC");
+    EXPECT_EQ(runs[0].Printed(), wxString::FromUTF8("Drosera '\xC4\x86wiek' \xE2\x82\xAC"));
+    const UseFont helvetica("");
+    EXPECT_EQ(runs[0].Printed(), wxString::FromUTF8("Drosera '?wiek' \xE2\x82\xAC"));
+    EXPECT_EQ(runs[0].Text(), wxString::FromUTF8("Drosera '\xC4\x86wiek' \xE2\x82\xAC"));
 }

@@ -1,5 +1,6 @@
 #include "labelpdf.h"
 #include "pdfwords.h"
+#include "usefont.h"
 #include "tempdir.h"
 
 #include "fileio.h"
@@ -257,4 +258,60 @@ TEST(LabelPdf, ProgressReachesTheTotalAndTheSavedFileIsTheRenderedOne)
     ASSERT_TRUE(RenderLabelsPdf(catalogue, AllRows(3), options, rendered).ok);
     EXPECT_EQ(saved.compare(0, 5, "%PDF-"), 0);
     EXPECT_EQ(saved, rendered);
+}
+
+// Names beyond Windows-1252 print whole in the embedded font; without it
+// the labels still print, in Helvetica with "?", and say why. Either way the
+// layout measures with the font the PDF uses.
+TEST(LabelPdf, NamesBeyondWindows1252PrintWholeOrTheResultSaysWhy)
+{
+    PianteArrayPtr catalogue;
+    const std::string names[] = {"Sarracenia 'Ōkami'", "Drosera 'Ćwiek'"};
+    for (const std::string& name : names)
+    {
+        auto* r = new PiantaRecord;
+        r->SetNome(wxString::FromUTF8(name));
+        catalogue.Add(r);
+    }
+    LabelOptions options;
+    options.lines = {{LabelField::Nome}};
+    TempDir dir;
+    const wxString path = dir.File("labels.pdf");
+    struct Case
+    {
+        wxString font;
+        std::vector<std::string> read;
+        bool warned;
+    };
+    const Case cases[] = {
+        {FindLabelFontFile(), {names[0], names[1]}, false},
+        {"", {"Sarracenia '?kami'", "Drosera '?wiek'"}, true},
+        {dir.File("missing/DejaVuSans.ttf"), {"Sarracenia '?kami'", "Drosera '?wiek'"}, true},
+    };
+    ASSERT_FALSE(cases[0].font.empty()) << "the labels' font is not installed";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.font.ToStdString());
+        const UseFont use(c.font);
+        const LabelResult result = WriteLabelsPdf(path, catalogue, AllRows(2), options);
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(!result.warning.empty(), c.warned) << result.warning;
+        if (c.warned)
+            EXPECT_NE(result.warning.find(kLabelFontFile), wxString::npos) << result.warning;
+#ifdef _WIN32
+        GTEST_SKIP() << "no pdftotext on Windows to read the PDF back";
+#endif
+        std::vector<PdfPage> pages;
+        std::string error;
+        ASSERT_TRUE(ReadPdfWords(path.ToStdString(), pages, error)) << error;
+        ASSERT_EQ(pages.size(), 1u);
+        std::string text;
+        for (const PdfWord& w : pages[0].words)
+            text += (text.empty() ? "" : " ") + w.text;
+        EXPECT_EQ(text, c.read[0] + " " + c.read[1]);
+    }
+    // Helvetica's labels are laid out with its own widths: placed and
+    // centred as the embedded font's are.
+    const UseFont helvetica("");
+    CheckSheet(LabelOptions());
 }

@@ -185,6 +185,17 @@ if command -v pdftotext >/dev/null; then
 else
   fail "no pdftotext (poppler-utils) to read the labels back"
 fi
+# Names beyond Windows-1252 print whole, and no warning says otherwise; so
+# do the codes and places, and a cross names its parent of the catalogue.
+expect_status 0 "$tool" labels "$data/catalogues/whole-names.dat" -o names.pdf \
+  --fields nome,codice+luogo,incrocio
+grep -q "warning" err.txt && fail "labels of whole names warned: $(cat err.txt)"
+if command -v pdftotext >/dev/null; then
+  for line in "Sarracenia 'Ōkami'" "Drosera 'Ćwiek'" "SL-Ō1 Serra nord" "Sarracenia 'Ōkami' × D. 'Ćma'"; do
+    pdftotext names.pdf - 2>/dev/null | grep -qxF "$line" ||
+      fail "labels lost \"$line\": $(pdftotext names.pdf - 2>/dev/null)"
+  done
+fi
 for bad in "--sheet 9x9-1x1" "--copies 0" "--start 22" "--rows 3" "--fields nome,colore"; do
   # shellcheck disable=SC2086
   expect_status 2 "$tool" labels many.dat -o bad.pdf $bad

@@ -6,6 +6,7 @@
 #include "../tempdir.h"
 
 #include "LabelsDlg.h"
+#include "../labels/usefont.h"
 
 #include <gtest/gtest.h>
 
@@ -163,4 +164,25 @@ TEST(Jobs, LabelsOfTheSelectedPlantsAreWrittenAndOpened)
     EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
     ASSERT_EQ(opened.paths.size(), 1u);
     EXPECT_FALSE(probe.modified()); // labels change nothing
+}
+
+// Without the labels' font the sheet still prints, and a box says which
+// letters became "?" and why, before the PDF opens.
+TEST(Jobs, LabelsPrintedWithoutTheirFontSaySo)
+{
+    TempDir dir;
+    OpenedDocuments opened;
+    auto frm = MakeMainWindow();
+    LunerbaFrmProbe probe(*frm);
+    Fill(probe.Collezione(), {"a", "b", "c"});
+    probe.Collezione()[1]->SetNome(wxString::FromUTF8("Sarracenia '\xC5\x8C" "kami'"));
+    frm->AggiornaLista();
+    for (long row : {1, 2})
+        probe.List()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    const UseFont helvetica("");
+    wxTEST_DIALOG(Send(frm.get(), LunerbaFrm::ID_MNU_ETICHETTE), ExpectLabels(),
+                  ExpectChooser(dir.File("etichette")),
+                  ExpectMessageWith("Etichette", kLabelFontFile));
+    EXPECT_EQ(Read(dir.File("etichette.pdf")).rfind("%PDF", 0), 0u);
+    EXPECT_EQ(opened.paths.size(), 1u);
 }

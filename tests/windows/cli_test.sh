@@ -83,6 +83,13 @@ if command -v pdftotext >/dev/null; then
 else
   fail "no pdftotext (poppler-utils) to read the labels back"
 fi
+# Names beyond Windows-1252, in the font found beside the program.
+expect_status 0 w labels "$(winpath "$data/catalogues/whole-names.dat")" -o "$W\\names.pdf"
+grep -q "warning" err.txt && fail "labels of whole names warned: $(cat err.txt)"
+for name in "Sarracenia 'Ōkami'" "Drosera 'Ćwiek'"; do
+  pdftotext "$folder/windows/names.pdf" - 2>/dev/null | grep -qxF "$name" ||
+    fail "labels lost \"$name\": $(pdftotext "$folder/windows/names.pdf" - 2>/dev/null)"
+done
 
 # Photos written on Windows: found where they are, relinked from an old drive.
 mkdir -p "$folder/Foto nuove"

@@ -18,7 +18,7 @@ reg add 'HKLM\Software\Classes\.dat' /ve /d Other.Data /f >/dev/null
 reg add 'HKLM\Software\Classes\.dat\OpenWithProgids' /v Other.Data /d '' /f >/dev/null
 
 "$WINE" "$setup" /S || fail "the silent install exited $?"
-for f in tarsenio.exe tarsenio-dat.exe pi.jpg COPYING.txt locale/en/LC_MESSAGES/LunerbaFrmApp.mo \
+for f in tarsenio.exe tarsenio-dat.exe pi.jpg COPYING.txt DejaVuSans.ttf DejaVuSans-LICENSE.txt locale/en/LC_MESSAGES/LunerbaFrmApp.mo \
          locale/it/LC_MESSAGES/wxstd-3.2.mo locale/it/LC_MESSAGES/LunerbaFrmApp.mo uninstall.exe; do
   [ -f "$programs/$f" ] || fail "not installed: $f"
 done

@@ -68,6 +68,7 @@ void LunerbaFrm::MnuEtichetteClick(wxCommandEvent& WXUNUSED(event))
         ChooseFileToWrite(_("Salva le etichette"), FileFilter(_("File PDF (*.pdf)"), {"pdf"}), {"pdf"});
     if (path.empty())
         return;
+    wxString warning;
     const bool written = WriteJobOutput(path, [&](wxString& why) {
         // The progress box lets events through: nothing may replace the
         // plants being drawn.
@@ -78,8 +79,12 @@ void LunerbaFrm::MnuEtichetteClick(wxCommandEvent& WXUNUSED(event))
             [&progress](size_t done, size_t total) { return progress.Update(done, total); });
         if (!result.cancelled)
             why = result.error;
+        warning = result.warning;
         return result.ok;
     });
+    if (written && !warning.empty())
+        ShowBox(warning.Left(1).Upper() + warning.Mid(1) + ".", _("Etichette"),
+                wxOK | wxICON_WARNING);
     if (written)
         OpenDocument(path);
 }
