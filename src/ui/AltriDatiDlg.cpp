@@ -398,11 +398,15 @@ long AltriDatiDlg::DiaryRows() const
 void AltriDatiDlg::OrderDiary()
 {
     // The diary keeps its own order (a plant only looked at is not changed);
-    // the page shows it newest first.
+    // the page shows it newest first, and of one day the event entered last.
     m_order.resize(m_diario.size());
     std::iota(m_order.begin(), m_order.end(), size_t(0));
-    std::stable_sort(m_order.begin(), m_order.end(), [this](size_t a, size_t b) {
-        return PrimaNelDiario(m_diario[a], m_diario[b]);
+    std::sort(m_order.begin(), m_order.end(), [this](size_t a, size_t b) {
+        if (PrimaNelDiario(m_diario[a], m_diario[b]))
+            return true;
+        if (PrimaNelDiario(m_diario[b], m_diario[a]))
+            return false;
+        return a > b;
     });
 }
 

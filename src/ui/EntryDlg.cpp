@@ -303,13 +303,6 @@ void EntryDlg::CreateGUIControls()
                                       FromDIP(wxPoint(7, 223)), FromDIP(wxSize(780, 298)));
     WxStaticBoxFoto->SetFont(font);
 
-    // The grower's records have a page of their own, reached from the free
-    // corner of the bottom row: nothing of the first page moves for them.
-    WxBtnAltriDati =
-        new wxButton(this, ID_WXBTNALTRIDATI, _("&Altri dati..."), FromDIP(wxPoint(7, 525)),
-                     FromDIP(wxSize(120, 25)), 0, wxDefaultValidator, _("WxBtnAltriDati"));
-    WxBtnAltriDati->SetFont(font);
-
     WxButtonOK = new wxButton(this, wxID_OK, _("OK"), FromDIP(wxPoint(711, 525)), buttonSize, 0,
                               wxDefaultValidator, _("WxButtonOK"));
     WxButtonOK->SetFont(font);
@@ -322,6 +315,14 @@ void EntryDlg::CreateGUIControls()
     WxSTDataAgg = new wxStaticText(this, ID_WXSTDATAAGG, _("gg/mm/aaaa"),
                                    FromDIP(wxPoint(615, 529)), wxDefaultSize, 0, _("WxSTDataAgg"));
     WxSTDataAgg->SetFont(font);
+
+    // The grower's records have a page of their own, reached from the free
+    // corner of the bottom row: nothing of the first page moves for them, and
+    // the keyboard meets it after OK, where the first page's order ends.
+    WxBtnAltriDati =
+        new wxButton(this, ID_WXBTNALTRIDATI, _("&Altri dati..."), FromDIP(wxPoint(7, 525)),
+                     FromDIP(wxSize(120, 25)), 0, wxDefaultValidator, _("WxBtnAltriDati"));
+    WxBtnAltriDati->SetFont(font);
 
     // A date a plant does not have stays empty, and the user may empty one.
     // A new plant was bought today, as a rule, and not yet repotted.

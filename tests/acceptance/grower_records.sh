@@ -104,8 +104,10 @@ wait_for_file_change "$cat" "$old"
 file_menu 4
 wait_exit
 
-# The new data is in the file.
-"$DAT" check "$cat" >"$WORK/check.txt" || fail "check: $(cat "$WORK/check.txt")"
+# The new data is in the file: the child's, and the parent's identity.
+LANG=C.UTF-8 "$DAT" check "$cat" >"$WORK/check.txt" || fail "check: $(cat "$WORK/check.txt")"
+grep -qx "plants with extended data: 2" "$WORK/check.txt" || fail "check: $(cat "$WORK/check.txt")"
+grep -qx "diary events: 2" "$WORK/check.txt" || fail "check: $(cat "$WORK/check.txt")"
 
 # Opened again, the page shows it.
 open_page

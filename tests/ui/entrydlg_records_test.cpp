@@ -248,14 +248,15 @@ TEST(EntryDlgRecords, ALaterRepottingInTheDiaryMovesTheRepottingDate)
             wxTEST_DIALOG(page.AddEvent(),
                           wxExpectModal<EventoDlg>(kMay, TipoEvento::Rinvaso, "dopo"));
             EXPECT_TRUE(d.WxDPCDataRinvaso->GetValue().IsSameDate(kMay));
-            EXPECT_EQ(Rows(page), "fiori|dopo|prima");
-            EXPECT_EQ(page.diary->GetItemText(1, 1), "Rinvaso");
+            // Of one day, the event entered last comes first.
+            EXPECT_EQ(Rows(page), "dopo|fiori|prima");
+            EXPECT_EQ(page.diary->GetItemText(0, 1), "Rinvaso");
             // Editing "prima" into a later repotting moves the date again.
             const wxDateTime june(1, wxDateTime::Jun, 2024);
             wxTEST_DIALOG(page.EditEvent(2),
                           wxExpectModal<EventoDlg>(june, TipoEvento::Rinvaso, "prima"));
             EXPECT_TRUE(d.WxDPCDataRinvaso->GetValue().IsSameDate(june));
-            EXPECT_EQ(Rows(page), "prima|fiori|dopo");
+            EXPECT_EQ(Rows(page), "prima|dopo|fiori");
         });
     }));
     EXPECT_TRUE(dlg.GetM_dataRinvaso().IsSameDate(wxDateTime(1, wxDateTime::Jun, 2024)));

@@ -87,11 +87,11 @@ TEST(EntryDlg, ControlsAsBuilt)
         {1047, CLASSINFO(wxStaticBox), "Foto 2", {276, 245}, {240, 265}, 0, "groupBox"},
         {1048, CLASSINFO(wxStaticBox), "Foto 3", {535, 245}, {240, 265}, 0, "groupBox"},
         {1010, CLASSINFO(wxStaticBox), "Immagini pianta", {7, 223}, {780, 298}, 0, "groupBox"},
-        {1060, CLASSINFO(wxButton), "&Altri dati...", {7, 525}, {120, 25}, 0, "WxBtnAltriDati"},
         {wxID_OK, CLASSINFO(wxButton), "OK", {711, 525}, {75, 25}, 0, "WxButtonOK"},
         {1013, CLASSINFO(wxStaticText), "Ultimo aggiornamento:", {464, 529}, fitted, 0,
          "WxSTUltimoAgg"},
         {1015, CLASSINFO(wxStaticText), "gg/mm/aaaa", {615, 529}, fitted, 0, "WxSTDataAgg"},
+        {1060, CLASSINFO(wxButton), "&Altri dati...", {7, 525}, {120, 25}, 0, "WxBtnAltriDati"},
     };
 
     // Every child is in the table, in creation order, which is the keyboard's
@@ -203,7 +203,7 @@ TEST(EntryDlg, ChoicesPickersAndFocusAfterConstruction)
         dlg.WxEditProvenienza, dlg.WxEditSubstrato,  dlg.WxMemoOss,
         dlg.BtnIngrandisci1,  dlg.wxBtnAggFoto1,     dlg.BtnIngrandisci2,
         dlg.WxBtnAggFoto2,    dlg.BtnIngrandisci3,   dlg.WxBtnAggFoto3,
-        dlg.WxBtnAltriDati,   dlg.WxButtonOK};
+        dlg.WxButtonOK,       dlg.WxBtnAltriDati};
     EXPECT_EQ(keyboardOrder, reading);
 }
 
