@@ -5,17 +5,17 @@
 
 namespace {
 
-// The letter after a single "&", upper case; 0 for none.
-wxChar MnemonicOf(const wxString& label)
+// The letter after a single "&", upper case; empty for none.
+wxString MnemonicOf(const wxString& label)
 {
     for (size_t i = 0; i + 1 < label.length(); ++i)
         if (label[i] == '&')
         {
             if (label[i + 1] != '&')
-                return static_cast<wxChar>(wxToupper(label[i + 1]));
+                return wxString(label[i + 1]).Upper();
             ++i;
         }
-    return 0;
+    return wxString();
 }
 
 } // namespace
@@ -24,10 +24,10 @@ void FollowLabelMnemonics(wxWindow* dialog,
                           const std::vector<std::pair<wxStaticText*, wxWindow*>>& fields)
 {
     dialog->Bind(wxEVT_CHAR_HOOK, [fields](wxKeyEvent& event) {
-        const int key = event.GetUnicodeKey();
+        const wxChar key = event.GetUnicodeKey();
         if (event.GetModifiers() == wxMOD_ALT && key != WXK_NONE)
         {
-            const wxChar letter = static_cast<wxChar>(wxToupper(key));
+            const wxString letter = wxString(key).Upper();
             for (const auto& field : fields)
                 if (MnemonicOf(field.first->GetLabel()) == letter &&
                     field.second->IsEnabled() && field.second->IsShownOnScreen())
