@@ -2,6 +2,7 @@
 
 #include <wx/translation.h>
 
+#include <algorithm>
 #include <mutex>
 #include <random>
 
@@ -134,4 +135,26 @@ wxString PrezzoText(int64_t cents)
     return wxString::Format("%s%llu,%02llu", negative ? "-" : "",
                             static_cast<unsigned long long>(abs / 100),
                             static_cast<unsigned long long>(abs % 100));
+}
+
+wxDateTime RinvasoDopoEvento(const wxDateTime& dataRinvaso, const EventoDiario& evento)
+{
+    if (evento.type != TipoEvento::Rinvaso || !evento.date.IsValid())
+        return dataRinvaso;
+    const wxDateTime day = evento.date.GetDateOnly();
+    if (dataRinvaso.IsValid() && day <= dataRinvaso.GetDateOnly())
+        return dataRinvaso;
+    return day;
+}
+
+bool PrimaNelDiario(const EventoDiario& a, const EventoDiario& b)
+{
+    if (!a.date.IsValid() || !b.date.IsValid())
+        return a.date.IsValid() && !b.date.IsValid();
+    return a.date.GetDateOnly() > b.date.GetDateOnly();
+}
+
+void OrdinaDiario(std::vector<EventoDiario>& diario)
+{
+    std::stable_sort(diario.begin(), diario.end(), PrimaNelDiario);
 }

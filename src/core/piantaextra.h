@@ -159,4 +159,15 @@ bool ParsePrezzo(const wxString& text, int64_t& cents);
 // Cents as "12,50".
 wxString PrezzoText(int64_t cents);
 
+// The repotting date once a diary event is added or edited: a "Rinvaso"
+// later than it moves it to that day, so that readers of the sixteen fields
+// still see the last repotting. Any other event leaves it.
+wxDateTime RinvasoDopoEvento(const wxDateTime& dataRinvaso, const EventoDiario& evento);
+
+// The diary as the grower reads it: newest first, undated events last, and
+// events of one day in the order they had.
+void OrdinaDiario(std::vector<EventoDiario>& diario);
+// Whether a comes before b in that order.
+bool PrimaNelDiario(const EventoDiario& a, const EventoDiario& b);
+
 #endif

@@ -71,3 +71,20 @@ void ReplacePlants::Do(EditTarget& doc, bool again)
     }
     doc.PlantsChanged(concerned, again);
 }
+
+EditSteps::EditSteps(std::vector<std::unique_ptr<DocumentEdit>> steps, const wxString& name)
+    : DocumentEdit(name), m_steps(std::move(steps))
+{
+}
+
+void EditSteps::Do(EditTarget& doc, bool again)
+{
+    for (auto& step : m_steps)
+        step->Do(doc, again);
+}
+
+void EditSteps::Undo(EditTarget& doc)
+{
+    for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step)
+        (*step)->Undo(doc);
+}

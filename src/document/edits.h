@@ -48,4 +48,16 @@ private:
     std::vector<Change> m_changes;
 };
 
+// Several edits made as one change: done in order, undone backwards.
+class EditSteps : public DocumentEdit
+{
+public:
+    EditSteps(std::vector<std::unique_ptr<DocumentEdit>> steps, const wxString& name);
+    void Do(EditTarget& doc, bool again) override;
+    void Undo(EditTarget& doc) override;
+
+private:
+    std::vector<std::unique_ptr<DocumentEdit>> m_steps;
+};
+
 #endif

@@ -25,6 +25,7 @@ wxBEGIN_EVENT_TABLE(EntryDlg, wxDialog)
     EVT_BUTTON(ID_WXBTNAGGFOTO3, EntryDlg::WxBtnAggFoto3Click)
     EVT_BUTTON(ID_WXBTNAGGFOTO2, EntryDlg::WxBtnAggFoto2Click)
     EVT_BUTTON(ID_WXBTNAGGFOTO1, EntryDlg::wxBtnAggFoto1Click)
+    EVT_BUTTON(ID_WXBTNALTRIDATI, EntryDlg::WxBtnAltriDatiClick)
     EVT_DATE_CHANGED(ID_WXDPCDATARINVASO, EntryDlg::WxDPCDataRinvasoDateChanged)
     EVT_DATE_CHANGED(ID_WXDATEPICKERACQUISTO, EntryDlg::WxDatePickerAcquistoDateChanged)
 wxEND_EVENT_TABLE()
@@ -315,6 +316,14 @@ void EntryDlg::CreateGUIControls()
                                    FromDIP(wxPoint(615, 529)), wxDefaultSize, 0, _("WxSTDataAgg"));
     WxSTDataAgg->SetFont(font);
 
+    // The grower's records have a page of their own, reached from the free
+    // corner of the bottom row: nothing of the first page moves for them, and
+    // the keyboard meets it after OK, where the first page's order ends.
+    WxBtnAltriDati =
+        new wxButton(this, ID_WXBTNALTRIDATI, _("&Altri dati..."), FromDIP(wxPoint(7, 525)),
+                     FromDIP(wxSize(120, 25)), 0, wxDefaultValidator, _("WxBtnAltriDati"));
+    WxBtnAltriDati->SetFont(font);
+
     // A date a plant does not have stays empty, and the user may empty one.
     // A new plant was bought today, as a rule, and not yet repotted.
     WxDatePickerAcquisto->SetValue(wxDateTime::Today());
@@ -396,7 +405,7 @@ wxArrayString EntryDlg::ShownValues() const
 
 bool EntryDlg::HasChanges() const
 {
-    return ShownValues() != m_shownAtStart;
+    return ShownValues() != m_shownAtStart || m_extra != m_extraAtStart;
 }
 
 namespace {
@@ -465,6 +474,7 @@ bool EntryDlg::TransferDataToWindow()
     TransferPhoto(wxStaticCast(FindWindow(ID_WXSTCBMPFOTO3), wxStaticBitmap), mPathFoto3,
                   placeholder);
     m_shownAtStart = ShownValues();
+    m_extraAtStart = m_extra;
     return true;
 }
 
@@ -511,6 +521,25 @@ bool EntryDlg::TransferDataFromWindow()
     m_nomePianta = c.nome->GetValue();
     m_substrato = WithLineFeeds(c.substrato->GetValue());
     return true;
+}
+
+void EntryDlg::WxBtnAltriDatiClick(wxCommandEvent& WXUNUSED(event))
+{
+    AltriDatiDlg page(this, m_extra, m_context,
+                      [this](const EventoDiario& evento) { DiaryEventMade(evento); });
+    page.ShowModal();
+}
+
+void EntryDlg::DiaryEventMade(const EventoDiario& evento)
+{
+    const wxDateTime shown = ReadDate(WxDPCDataRinvaso);
+    const wxDateTime moved = RinvasoDopoEvento(shown, evento);
+    if (moved.IsValid() && (!shown.IsValid() || !moved.IsSameDate(shown)))
+    {
+        ShowDate(WxDPCDataRinvaso, moved);
+        m_dataRinvaso = ReadDate(WxDPCDataRinvaso);
+        m_rinvasoChanged = true;
+    }
 }
 
 void EntryDlg::WxDatePickerAcquistoDateChanged(wxDateEvent& WXUNUSED(event))

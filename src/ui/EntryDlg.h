@@ -11,6 +11,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "AltriDatiDlg.h"
+
 #define ENTRYDLG_STYLE                                                                        \
     (wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX |          \
      wxCLOSE_BOX | wxDIALOG_NO_PARENT | wxTAB_TRAVERSAL | wxSTATIC_BORDER)
@@ -77,6 +79,8 @@ public:
     wxTextCtrl* WxMemoOss = nullptr;
     wxStaticBox* WxSBOsservazioni = nullptr;
     wxStaticBox* WxSBDatiPianta = nullptr;
+    // Opens the page of the grower's records (AltriDatiDlg).
+    wxButton* WxBtnAltriDati = nullptr;
 
     wxString mDimensioni;
     wxDateTime m_dataRinvaso;
@@ -123,6 +127,7 @@ public:
         ID_BTNINGRANDISCI1 = 1056,
         ID_BTNINGRANDISCI2 = 1057,
         ID_BTNINGRANDISCI3 = 1058,
+        ID_WXBTNALTRIDATI = 1060,
     };
 
     EntryDlg(wxWindow* parent, wxWindowID id = 1, const wxString& title = wxEmptyString,
@@ -172,6 +177,18 @@ public:
     wxString GetmPathFoto3() const;
     void SetmPathFoto3(wxString value);
 
+    // The grower's records beyond the sixteen fields, and what the page that
+    // edits them shows of the catalogue. Parents picked on the page may have
+    // been given identities (see PlantChoice).
+    PiantaExtra GetExtra() const { return m_extra; }
+    void SetExtra(const PiantaExtra& value) { m_extra = value; }
+    const PlantContext& GetContext() const { return m_context; }
+    void SetContext(const PlantContext& value) { m_context = value; }
+    void WxBtnAltriDatiClick(wxCommandEvent& event);
+    // A diary event added or edited on the page: a later repotting moves the
+    // repotting date, and the picker shows it at once.
+    void DiaryEventMade(const EventoDiario& evento);
+
     void WxDatePickerAcquistoDateChanged(wxDateEvent& event);
     void WxDPCDataRinvasoDateChanged(wxDateEvent& event);
 
@@ -200,6 +217,9 @@ private:
     // A purchase date never given (a new plant) starts on today.
     bool m_acquistoGiven = false;
     wxArrayString m_shownAtStart;
+    PiantaExtra m_extra;
+    PiantaExtra m_extraAtStart;
+    PlantContext m_context;
 
     wxArrayString ShownValues() const;
 

@@ -1,7 +1,10 @@
 #include "plantvalues.h"
 
 #include "EntryDlg.h"
+#include "boxes.h"
 #include "piantarecord.h"
+
+#include <set>
 
 // Record to dialog, field by field in the catalogue's order.
 void PlantToDialog(const PiantaRecord& p, EntryDlg& dlg)
@@ -22,6 +25,7 @@ void PlantToDialog(const PiantaRecord& p, EntryDlg& dlg)
     dlg.SetmPathFoto1(p.GetPathFoto1());
     dlg.SetmPathFoto2(p.GetPathFoto2());
     dlg.SetmPathFoto3(p.GetPathFoto3());
+    dlg.SetExtra(p.GetExtra());
 }
 
 // Dialog to record; the update instant is the caller's, never the dialog's.
@@ -55,6 +59,66 @@ void DialogToPlant(const EntryDlg& dlg, PiantaRecord& p, const wxDateTime& updat
         p.SetPathFoto2(dlg.GetmPathFoto2());
     if (!keepUnshown || dlg.PhotoChosen(3))
         p.SetPathFoto3(dlg.GetmPathFoto3());
+    p.SetExtra(dlg.GetExtra());
     p.SetDataAgg(updated);
 }
 
+
+namespace {
+
+// How a plant is named in a list of plants: its name, then what tells two
+// of one name apart.
+wxString PlantLabel(const PianteArrayPtr& plants, size_t i)
+{
+    const PiantaRecord& p = *plants[i];
+    wxString label = PlantName(plants, i);
+    const wxString botanical = wxString(p.GetGenere() + " " + p.GetSpecie()).Strip(wxString::both);
+    if (!botanical.empty())
+        label += " (" + botanical + ")";
+    if (p.Extra() && !p.Extra()->codice.empty())
+        label += " [" + p.Extra()->codice + "]";
+    return label;
+}
+
+} // namespace
+
+PlantContext ContextFor(const PianteArrayPtr& plants, const PiantaRecord* self)
+{
+    PlantContext context;
+    const PlantId selfId = self ? self->Identity() : 0;
+    std::set<wxString> places;
+    for (size_t i = 0; i < plants.GetCount(); ++i)
+    {
+        const PiantaRecord* p = plants[i];
+        if (const PiantaExtra* extra = p->Extra())
+        {
+            if (!extra->luogo.empty())
+                places.insert(extra->luogo);
+            if (selfId != 0 &&
+                (extra->seedParent.plant == selfId || extra->pollenParent.plant == selfId))
+                context.offspring.Add(PlantLabel(plants, i));
+        }
+        if (p != self)
+            context.parents.push_back({i, p->Identity(), PlantLabel(plants, i)});
+    }
+    for (const wxString& place : places)
+        context.places.Add(place);
+    return context;
+}
+
+std::vector<std::pair<PiantaRecord*, PlantId>> IdentitiesToGive(const PianteArrayPtr& plants,
+                                                                const PlantContext& context,
+                                                                const PiantaExtra& chosen)
+{
+    std::vector<std::pair<PiantaRecord*, PlantId>> given;
+    for (const PlantChoice& choice : context.parents)
+    {
+        if (choice.id == 0 || choice.row >= plants.GetCount())
+            continue;
+        PiantaRecord* plant = plants[choice.row];
+        if (plant->Identity() == 0 &&
+            (chosen.seedParent.plant == choice.id || chosen.pollenParent.plant == choice.id))
+            given.emplace_back(plant, choice.id);
+    }
+    return given;
+}

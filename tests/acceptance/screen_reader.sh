@@ -78,4 +78,19 @@ dialog_named() {
     "push button=Foto 3: Ingrandisci" >"$WORK/dialog.txt" 2>&1
 }
 poll "$WAIT_LIMIT" dialog_named || fail "the detail dialog as read: $(cat "$WORK/dialog.txt")"
+
+# Its second page, reached by the button's letter, names its fields too.
+keys alt+a
+wait_window "Altri dati della pianta" >/dev/null
+page_named() {
+  "${READER[@]}" window "Altri dati della pianta" \
+    "text=Codice" "combo box=Luogo" "text=Luogo" "combo box=Stato" "text=Stato" \
+    "text=Data dello stato" "spin button=Quantità" "text=Prezzo" \
+    "combo box=Propagazione" "text=Propagazione" "combo box=Sesso" "text=Sesso" \
+    "combo box=Pianta madre (seme)" "text=Pianta madre (seme)" "text=Madre fuori catalogo" \
+    "combo box=Pianta padre (polline)" "text=Pianta padre (polline)" \
+    "text=Padre fuori catalogo" "table=Discendenti" "list=Eventi, dal più recente" \
+    "push button=Aggiungi..." "push button=Chiudi" >"$WORK/page.txt" 2>&1
+}
+poll "$WAIT_LIMIT" page_named || fail "the second page as read: $(cat "$WORK/page.txt")"
 pass

@@ -91,6 +91,7 @@ TEST(EntryDlg, ControlsAsBuilt)
         {1013, CLASSINFO(wxStaticText), "Ultimo aggiornamento:", {464, 529}, fitted, 0,
          "WxSTUltimoAgg"},
         {1015, CLASSINFO(wxStaticText), "gg/mm/aaaa", {615, 529}, fitted, 0, "WxSTDataAgg"},
+        {1060, CLASSINFO(wxButton), "&Altri dati...", {7, 525}, {120, 25}, 0, "WxBtnAltriDati"},
     };
 
     // Every child is in the table, in creation order, which is the keyboard's
@@ -202,7 +203,7 @@ TEST(EntryDlg, ChoicesPickersAndFocusAfterConstruction)
         dlg.WxEditProvenienza, dlg.WxEditSubstrato,  dlg.WxMemoOss,
         dlg.BtnIngrandisci1,  dlg.wxBtnAggFoto1,     dlg.BtnIngrandisci2,
         dlg.WxBtnAggFoto2,    dlg.BtnIngrandisci3,   dlg.WxBtnAggFoto3,
-        dlg.WxButtonOK};
+        dlg.WxButtonOK,       dlg.WxBtnAltriDati};
     EXPECT_EQ(keyboardOrder, reading);
 }
 

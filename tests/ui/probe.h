@@ -48,6 +48,12 @@ struct LunerbaFrmProbe
     }
     // Any change, through the window's own way of making one.
     void Apply(DocumentEdit* edit) { frm.Edit(edit); }
+    // As a plain click on the list: this row alone is selected.
+    void SelectOnly(long row)
+    {
+        frm.WxListaPiante->SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+        frm.WxListaPiante->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    }
     void ListKey(int key)
     {
         wxListEvent evt(wxEVT_LIST_KEY_DOWN, LunerbaFrm::ID_WXLISTAPIANTE);

@@ -16,11 +16,7 @@ struct Window
     LunerbaFrmProbe probe{*frm};
 
     // As a plain click: this row alone.
-    void Select(long row)
-    {
-        probe.List()->SetItemState(-1, 0, wxLIST_STATE_SELECTED);
-        probe.List()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    }
+    void Select(long row) { probe.SelectOnly(row); }
     void Delete(long row)
     {
         Select(row);

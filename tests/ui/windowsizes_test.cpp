@@ -6,6 +6,8 @@
 #include "probe.h"
 #include "../tempdir.h"
 
+#include "AltriDatiDlg.h"
+#include "EventoDlg.h"
 #include "LabelsDlg.h"
 #include "backups.h"
 
@@ -68,6 +70,24 @@ TEST(WindowSizes, EveryDialogFitsTheSmallestScreen)
         Fill(plants, {"a", "b", "c"});
         LabelsDlg labels(frm.get(), plants, {0, 1});
         ExpectFits(&labels);
+    }
+    {
+        // The detail dialog's second page, with a catalogue of long names.
+        PiantaExtra extra;
+        PlantContext context;
+        for (int i = 0; i < 200; ++i)
+        {
+            const wxString label = wxString::Format("Pianta %d ", i) + wxString('x', 120);
+            context.parents.push_back({size_t(i), 0, label});
+            context.places.Add(label);
+            context.offspring.Add(label);
+        }
+        extra.diario.resize(300);
+        AltriDatiDlg page(frm.get(), extra, context, {});
+        page.InitDialog();
+        ExpectFits(&page);
+        EventoDlg evento(&page, EventoDiario(), true);
+        ExpectFits(&evento);
     }
     wxTEST_DIALOG(SendCommand(frm.get(), LunerbaFrm::ID_MNU_CAMBIALALINGUA_1020),
                   ExpectFitting<wxSingleChoiceDialog>());

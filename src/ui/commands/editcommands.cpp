@@ -13,6 +13,29 @@
 
 #include <memory>
 
+namespace {
+
+// The plants picked as parents while they had no identity get the one the
+// dialog chose, in the same change as the edit.
+std::vector<ReplacePlants::Change> GiveIdentities(const PianteArrayPtr& plants,
+                                                  const PlantContext& context,
+                                                  const PiantaExtra& chosen)
+{
+    std::vector<ReplacePlants::Change> changes;
+    for (const auto& given : IdentitiesToGive(plants, context, chosen))
+    {
+        auto values = std::make_unique<PiantaRecord>(PiantaRecord::Blank());
+        values->CopyFrom(*given.first);
+        PiantaExtra extra = values->GetExtra();
+        extra.id = given.second;
+        values->SetExtra(extra);
+        changes.emplace_back(given.first, std::move(values));
+    }
+    return changes;
+}
+
+} // namespace
+
 void LunerbaFrm::WxBNuovaClick(wxCommandEvent& WXUNUSED(event))
 {
     const wxDateTime created = wxDateTime::Now();
@@ -20,6 +43,7 @@ void LunerbaFrm::WxBNuovaClick(wxCommandEvent& WXUNUSED(event))
     // Holds what the user typed while the genus is still missing, so that the
     // dialog can come back with it instead of starting over empty.
     std::unique_ptr<PiantaRecord> ptrPianta;
+    PlantContext context = ContextFor(Collezione, nullptr);
     for (;;)
     {
         EntryDlg dlg(nullptr, 1, wxEmptyString, wxDefaultPosition, wxDefaultSize, ENTRYDLG_STYLE);
@@ -27,8 +51,10 @@ void LunerbaFrm::WxBNuovaClick(wxCommandEvent& WXUNUSED(event))
             PlantToDialog(*ptrPianta, dlg);
         else
             dlg.SetmDataAgg(created);
+        dlg.SetContext(context);
         if (dlg.ShowModal() != wxID_OK)
             return;
+        context = dlg.GetContext();
 
         if (!ptrPianta)
             ptrPianta.reset(new PiantaRecord);
@@ -40,7 +66,20 @@ void LunerbaFrm::WxBNuovaClick(wxCommandEvent& WXUNUSED(event))
     }
 
     WxListaPiante->RemoveSortIndicator(); // the new plant comes last, whatever its name
-    Edit(new MovePlants(MovePlants::Add, {ptrPianta.release()}, _("Nuova")));
+    std::vector<ReplacePlants::Change> identities =
+        GiveIdentities(Collezione, context, ptrPianta->GetExtra());
+    auto add = std::make_unique<MovePlants>(MovePlants::Add,
+                                            std::vector<PiantaRecord*>{ptrPianta.release()},
+                                            _("Nuova"));
+    if (identities.empty())
+    {
+        Edit(add.release());
+        return;
+    }
+    std::vector<std::unique_ptr<DocumentEdit>> steps;
+    steps.push_back(std::make_unique<ReplacePlants>(std::move(identities), _("Nuova")));
+    steps.push_back(std::move(add));
+    Edit(new EditSteps(std::move(steps), _("Nuova")));
 }
 
 void LunerbaFrm::WxBModClick(wxCommandEvent& WXUNUSED(event))
@@ -52,21 +91,25 @@ void LunerbaFrm::WxBModClick(wxCommandEvent& WXUNUSED(event))
 
     PiantaRecord* ptrPianta = Collezione.Item(static_cast<size_t>(nItem));
     auto values = std::make_unique<PiantaRecord>(PiantaRecord::Blank());
+    std::vector<ReplacePlants::Change> changes;
     {
         // While the dialog is open nothing may replace the plant it edits.
         CatalogueDocument::Hold hold(*document);
         EntryDlg dlg(nullptr, 1, wxEmptyString, wxDefaultPosition, wxDefaultSize, ENTRYDLG_STYLE);
         PlantToDialog(*ptrPianta, dlg);
+        dlg.SetContext(ContextFor(Collezione, ptrPianta));
         if (dlg.ShowModal() != wxID_OK)
             return;
         // The edit starts from the plant as it is, so that what the dialog
         // could not show stays.
         values->CopyFrom(*ptrPianta);
         DialogToPlant(dlg, *values, wxDateTime::Now(), true);
+        changes = GiveIdentities(Collezione, dlg.GetContext(), values->GetExtra());
     }
     WxListaPiante->RemoveSortIndicator();
     const long row = nItem;
-    Edit(new ReplacePlants(ptrPianta, std::move(values), _("Modifica")));
+    changes.emplace_back(ptrPianta, std::move(values));
+    Edit(new ReplacePlants(std::move(changes), _("Modifica")));
     // The plant stays where it was, and the user's eye on it.
     FocusRow(row, true);
 }
