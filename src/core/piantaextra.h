@@ -87,6 +87,11 @@ public:
     Utf8Text() = default;
     Utf8Text(const char* utf8) : m_bytes(utf8) {}
     Utf8Text(const wxString& text) { *this = text; }
+    Utf8Text& operator=(const char* utf8)
+    {
+        m_bytes = utf8;
+        return *this;
+    }
     Utf8Text& operator=(const wxString& text)
     {
         const wxScopedCharBuffer bytes = text.utf8_str();
