@@ -391,7 +391,7 @@ void ReadEnd(const char* rest, size_t size, const Hash& hashBefore, size_t count
         return;
     }
     ReadTrailer(rest, size, hashBefore(), count, keepRecords ? &result.records : nullptr,
-                result.trailer);
+                result.trailer, keepRecords ? nullptr : result.trailerPlants);
 }
 
 } // namespace
@@ -733,10 +733,20 @@ struct CatalogueEncoder::Impl
     bool ok = true;
     size_t added = 0; // records
     std::optional<TooLongText> tooLong;
+    // Whether a trailer follows is known only at the end, when the bytes
+    // are gone: every byte is hashed as it goes.
+    uint64_t hash = kTrailerHashStart;
+    TrailerBuilder trailer;
+
+    bool Put(const char* data, size_t size)
+    {
+        hash = TrailerHash(hash, data, size);
+        return ok = ok && put(data, size);
+    }
 
     bool Flush()
     {
-        ok = ok && put(bytes.data(), bytes.size());
+        Put(bytes.data(), bytes.size());
         bytes.clear();
         return ok;
     }
@@ -750,7 +760,8 @@ CatalogueEncoder::CatalogueEncoder(const ByteSink& put, uint64_t longestText)
 
 CatalogueEncoder::~CatalogueEncoder() = default;
 
-bool CatalogueEncoder::Add(const FileRecord& record)
+bool CatalogueEncoder::Add(const FileRecord& record, const PiantaExtra* extra,
+                           const std::string* const* wholeUtf8)
 {
     if (!m->ok)
         return false;
@@ -781,14 +792,22 @@ bool CatalogueEncoder::Add(const FileRecord& record)
         if (text.size() < kWritePiece)
             bytes.append(text);
         else if (m->Flush())
-            m->ok = m->put(text.data(), text.size()); // a huge text goes out as it is
+            m->Put(text.data(), text.size()); // a huge text goes out as it is
     }
+    if ((extra && !extra->IsEmpty()) || wholeUtf8)
+        m->trailer.Add(m->added - 1, extra, wholeUtf8);
     return bytes.size() < kWritePiece ? m->ok : m->Flush();
 }
 
 bool CatalogueEncoder::Finish()
 {
-    return m->Flush();
+    if (!m->Flush() || m->trailer.Empty())
+        return m->ok;
+    std::string item;
+    if (!m->trailer.Make(m->added, nullptr, m->hash, item))
+        return m->ok = false;
+    // Not hashed: the hash is of the bytes before it.
+    return m->ok = m->put(item.data(), item.size());
 }
 
 const TooLongText* CatalogueEncoder::TooLong() const

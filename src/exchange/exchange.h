@@ -16,6 +16,10 @@ namespace exchange {
 
 // The sixteen keys, in the order of the columns and of the JSON objects.
 const std::vector<std::string>& Keys();
+// The keys of the grower's records, after the sixteen: a CSV table has their
+// columns when a plant has such data, a JSON object the keys whose values
+// are not the default. docs/exchange-tables.md gives their forms.
+const std::vector<std::string>& ExtraKeys();
 
 // CSV export puts a quote before each text that a spreadsheet would take for
 // a formula (one that starts, after any quotes, with = + - @ tab or carriage

@@ -111,9 +111,9 @@ grep -q "not a catalogue file" err.txt || fail "export of a non-catalogue: $(cat
 [ ! -e never.csv ] || fail "export of a non-catalogue created its output"
 [ -z "$(ls -A | grep 'tarsenio-save')" ] || fail "temporary files left: $(ls -A | grep 'tarsenio-save')"
 
-printf 'Nome,Prezzo\nA,12\n' > extra.csv
+printf 'Nome,Vaso\nA,12\n' > extra.csv
 expect_status 0 "$tool" import extra.csv -o extra.dat
-grep -q 'Prezzo' err.txt || fail "no warning for an unknown column"
+grep -q 'Vaso' err.txt || fail "no warning for an unknown column"
 
 # A table of something else is refused and leaves the catalogue alone.
 cp many.dat keep.dat
@@ -206,7 +206,7 @@ expect_status 2 "$tool" export one.dat --format xml
 # count with its plural form. The texts need no system locale.
 printf 'Nome,Genere\r\n"Uno,Drosera\r\n' > open.csv
 printf 'Nome,Colore\r\nUno,rosso\r\n' > one.csv
-printf 'Nome,Colore,Prezzo\r\nUno,rosso,3\r\n' > two.csv
+printf 'Nome,Colore,Vaso\r\nUno,rosso,3\r\n' > two.csv
 speaks() { # language, what it says (a line of the output or the errors), then the command
   local lang=$1 want=$2; shift 2
   LANG=$lang "$@" >out.txt 2>err.txt
@@ -219,7 +219,7 @@ for lang in it_IT.UTF-8 en_US.UTF-8; do
     help="uso: tarsenio-dat check CATALOGO.dat"
     bad="tarsenio-dat: open.csv: riga 2: un campo tra virgolette non è chiuso"
     one='tarsenio-dat: attenzione: ignorata la colonna sconosciuta "Colore"'
-    two='tarsenio-dat: attenzione: ignorate le colonne sconosciute "Colore", "Prezzo"'
+    two='tarsenio-dat: attenzione: ignorate le colonne sconosciute "Colore", "Vaso"'
     labels="1 etichetta su 1 pagina"
     checked="piante: 1"
   else
@@ -227,7 +227,7 @@ for lang in it_IT.UTF-8 en_US.UTF-8; do
     help="usage: tarsenio-dat check CATALOGUE.dat"
     bad="tarsenio-dat: open.csv: line 2: a quoted field is not closed"
     one='tarsenio-dat: warning: ignoring the unknown column "Colore"'
-    two='tarsenio-dat: warning: ignoring the unknown columns "Colore", "Prezzo"'
+    two='tarsenio-dat: warning: ignoring the unknown columns "Colore", "Vaso"'
     labels="1 label on 1 page"
     checked="plants: 1"
   fi
