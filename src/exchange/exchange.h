@@ -44,8 +44,9 @@ struct ImportResult
     bool ok = false;
     std::string error;                 // names the line or record and the field
     std::vector<std::string> warnings; // one line naming the unknown columns
-    // From ImportToCatalogue: the texts written with "?" for characters a
-    // catalogue cannot hold, as (record from 0, key).
+    // From ImportToCatalogue: the texts with characters the file's code page
+    // lacks, as (record from 0, key). The file keeps them whole in its
+    // extended data; programs that do not read it show them with "?".
     std::vector<std::pair<size_t, std::string>> unstorable;
     bool cancelled = false; // the progress asked to stop: not ok, no message
 };
@@ -68,8 +69,9 @@ ImportResult FromJson(const std::string& text, PianteArrayPtr& plants,
 ImportResult ImportToCatalogue(const std::string& text, bool json, bool raw, const ByteSink& put,
                                uint64_t longestText = kLongestCatalogueText);
 
-// The keys of the plant's texts that hold characters a catalogue file cannot
-// (written there as "?").
+// The keys of the plant's texts that hold characters the code page of a
+// catalogue file lacks: kept whole in its extended data, shown with "?" by
+// programs that do not read it.
 std::vector<std::string> UnstorableFields(const PiantaRecord& plant);
 
 // Dates as "YYYY-MM-DD"; an unset date is "".

@@ -175,6 +175,28 @@ printf '[{"Nome": "A", "Osserv": "x\\u0000y"}]' > nul.json
 expect_status 0 "$tool" import nul.json -o nul.dat
 grep -q "record 1, field Osserv" err.txt || fail "the field of a replaced character: $(cat err.txt)"
 
+# The grower's records: a spreadsheet's table (a byte-order mark, semicolons,
+# some of the new columns in another order) goes into a file whose export
+# shows them, the diary's events included, and comes back the same file.
+printf '\357\273\277Stato;Nome;Luogo;Codice;Diario\r\nmorta;A;Serra;X-1;"2024-03-01 rinvaso: vaso 12\nFioritura"\r\n;B;;;\r\n' > sheet.csv
+expect_status 0 "$tool" import sheet.csv -o sheet.dat
+expect_status 0 "$tool" export sheet.dat --format json -o sheet.json
+for want in '"Codice": "X-1"' '"Luogo": "Serra"' '"Stato": "Morta"' \
+  '"Diario": [{"Data": "2024-03-01", "Tipo": "Rinvaso", "Nota": "vaso 12"}, {"Data": null, "Tipo": "Fioritura", "Nota": ""}]'; do
+  grep -qF "$want" sheet.json || fail "export of the grower's records lacks $want: $(cat sheet.json)"
+done
+grep -q '"Nome": "B".*"PathFoto3": "pi.jpg"}' sheet.json || fail "a plant without records got keys: $(cat sheet.json)"
+expect_status 0 "$tool" import sheet.json -o sheet2.dat
+cmp -s sheet.dat sheet2.dat || fail "the grower's records changed through JSON"
+"$tool" export sheet.dat -o sheet2.csv
+head -1 sheet2.csv | grep -q ',PathFoto3,Codice,Luogo,Stato,DataStato,Quantita,Prezzo,Propagazione,Sesso,Id,GenitoreSeme,GenitorePolline,Diario' \
+  || fail "CSV columns of the grower's records: $(head -1 sheet2.csv)"
+expect_status 0 "$tool" import sheet2.csv -o sheet3.dat
+cmp -s sheet.dat sheet3.dat || fail "the grower's records changed through CSV"
+printf 'Nome,Stato\r\nA,Viva\r\n' > badstate.csv
+expect_status 1 "$tool" import badstate.csv -o never.dat
+grep -q 'line 2, field Stato: "Viva"' err.txt || fail "an unknown state: $(cat err.txt)"
+
 # Labels: the plants of the rows given, from the fifth place, read back by
 # a PDF reader we did not write; bad options refused without a file.
 expect_status 0 "$tool" labels many.dat -o labels.pdf --rows 1 --copies 2 --start 5 \
