@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <iterator>
+#include <map>
 #include <set>
 #include <type_traits>
 
@@ -1778,6 +1779,44 @@ ImportResult ImportToCatalogue(const std::string& text, bool json, bool raw, con
         r.ok = false; // the output failed: no message of its own
     r.unstorable = r.ok ? std::move(result.unstorable) : decltype(result.unstorable)();
     return r;
+}
+
+void RenewTakenIdentities(PianteArrayPtr& plants, const PianteArrayPtr& catalogue)
+{
+    std::set<PlantId> taken;
+    for (size_t i = 0; i < catalogue.GetCount(); ++i)
+        if (catalogue[i]->Identity())
+            taken.insert(catalogue[i]->Identity());
+    std::map<PlantId, PlantId> renewed;
+    for (size_t i = 0; i < plants.GetCount(); ++i)
+    {
+        const PlantId id = plants[i]->Identity();
+        if (id && taken.count(id))
+        {
+            plants[i]->DropIdentity();
+            renewed[id] = plants[i]->EnsureIdentity();
+        }
+    }
+    if (renewed.empty())
+        return;
+    for (size_t i = 0; i < plants.GetCount(); ++i)
+    {
+        if (!plants[i]->Extra())
+            continue;
+        PiantaExtra e = *plants[i]->Extra();
+        bool moved = false;
+        for (Genitore* g : {&e.seedParent, &e.pollenParent})
+        {
+            const auto to = renewed.find(g->plant);
+            if (g->plant && to != renewed.end())
+            {
+                g->plant = to->second;
+                moved = true;
+            }
+        }
+        if (moved)
+            plants[i]->SetExtra(e);
+    }
 }
 
 ImportResult FromCsv(const std::string& text, PianteArrayPtr& plants, bool raw,

@@ -61,6 +61,12 @@ ImportResult FromCsv(const std::string& text, PianteArrayPtr& plants, bool raw =
 ImportResult FromJson(const std::string& text, PianteArrayPtr& plants,
                       const WorkProgress& progress = {});
 
+// Plants of a table that join a catalogue: one whose identity the
+// catalogue's plants already have (the same table imported twice) gets a
+// fresh one, and the table's parents that named it follow it. Parents that
+// name only a plant of the catalogue still name it.
+void RenewTakenIdentities(PianteArrayPtr& plants, const PianteArrayPtr& catalogue);
+
 // A table straight into the bytes of a catalogue file, handed to put a
 // piece at a time, without making plants: the same checks and the same
 // bytes as importing plants and writing them, and a text too long for the

@@ -967,3 +967,38 @@ TEST(Exchange, ExportOfAnExtendedCatalogueFile)
         EXPECT_NE(got.find("Venduta"), std::string::npos);
     }
 }
+
+// A table imported into the catalogue it came from: the copies get
+// identities of their own, their parents among the copies follow them, and
+// a parent that is only in the catalogue stays its plant.
+TEST(Exchange, ImportedCopiesGetIdentitiesOfTheirOwn)
+{
+    PianteArrayPtr catalogue;
+    AddRecordedPlants(catalogue); // the first's seed parent is the second
+    catalogue.Add(Sample("Altra"));
+    const PlantId other = catalogue[3]->EnsureIdentity();
+    PiantaExtra e = catalogue[2]->GetExtra();
+    e.pollenParent.plant = other;
+    catalogue[2]->SetExtra(e);
+    PianteArrayPtr onlyThree;
+    for (size_t i = 0; i < 3; ++i)
+        onlyThree.Add(catalogue[i]);
+    const std::string table = exchange::ToCsv(onlyThree);
+    onlyThree.Entries().clear(); // the catalogue owns them
+
+    PianteArrayPtr plants;
+    ASSERT_TRUE(exchange::FromCsv(table, plants).ok);
+    exchange::RenewTakenIdentities(plants, catalogue);
+    EXPECT_EQ(plants[0]->Identity(), 0u);
+    EXPECT_NE(plants[1]->Identity(), 0u);
+    EXPECT_NE(plants[1]->Identity(), catalogue[1]->Identity());
+    EXPECT_EQ(plants[0]->Extra()->seedParent.plant, plants[1]->Identity());
+    EXPECT_EQ(plants[0]->Extra()->pollenParent, catalogue[0]->Extra()->pollenParent);
+    EXPECT_EQ(plants[2]->Extra()->pollenParent.plant, other);
+    // Into another catalogue, the identities stay as the table has them.
+    PianteArrayPtr again, empty;
+    ASSERT_TRUE(exchange::FromCsv(table, again).ok);
+    exchange::RenewTakenIdentities(again, empty);
+    EXPECT_EQ(again[1]->Identity(), catalogue[1]->Identity());
+    EXPECT_EQ(again[0]->Extra()->seedParent.plant, catalogue[1]->Identity());
+}
