@@ -174,6 +174,7 @@ fi
 printf '[{"Nome": "A", "Osserv": "x\\u0000y"}]' > nul.json
 expect_status 0 "$tool" import nul.json -o nul.dat
 grep -q "record 1, field Osserv" err.txt || fail "the field of a replaced character: $(cat err.txt)"
+"$tool" export nul.dat --format json | grep -qF '"Osserv": "x\u0000y"' || fail "the text with a zero character did not come back whole"
 
 # The grower's records: a spreadsheet's table (a byte-order mark, semicolons,
 # some of the new columns in another order) goes into a file whose export
