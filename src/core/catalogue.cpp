@@ -736,11 +736,15 @@ struct CatalogueEncoder::Impl
     // Whether a trailer follows is known only at the end, when the bytes
     // are gone: every byte is hashed as it goes.
     uint64_t hash = kTrailerHashStart;
+    bool hashed = true;
+    bool putAny = false;
     TrailerBuilder trailer;
 
     bool Put(const char* data, size_t size)
     {
-        hash = TrailerHash(hash, data, size);
+        if (hashed)
+            hash = TrailerHash(hash, data, size);
+        putAny = true;
         return ok = ok && put(data, size);
     }
 
@@ -799,12 +803,37 @@ bool CatalogueEncoder::Add(const FileRecord& record, const PiantaExtra* extra,
     return bytes.size() < kWritePiece ? m->ok : m->Flush();
 }
 
-bool CatalogueEncoder::Finish()
+void CatalogueEncoder::HashNothing()
+{
+    if (!m->putAny)
+        m->hashed = false;
+}
+
+void CatalogueEncoder::HashAll()
+{
+    if (!m->putAny)
+        m->hashed = true;
+}
+
+bool CatalogueEncoder::NeedsHash() const
+{
+    return !m->hashed && !m->trailer.Empty();
+}
+
+uint64_t CatalogueEncoder::Hash()
+{
+    m->Flush();
+    return m->hash;
+}
+
+bool CatalogueEncoder::Finish(const uint64_t* recordsHash)
 {
     if (!m->Flush() || m->trailer.Empty())
         return m->ok;
+    if (!m->hashed && !recordsHash)
+        return m->ok = false;
     std::string item;
-    if (!m->trailer.Make(m->added, nullptr, m->hash, item))
+    if (!m->trailer.Make(m->added, nullptr, recordsHash ? *recordsHash : m->hash, item))
         return m->ok = false;
     // Not hashed: the hash is of the bytes before it.
     return m->ok = m->put(item.data(), item.size());

@@ -120,8 +120,21 @@ public:
     bool Add(const FileRecord& record, const PiantaExtra* extra = nullptr,
              const std::string* const* wholeUtf8 = nullptr);
     // Hands over what is left, and the trailer when a record needs one;
-    // false when put or a record failed.
-    bool Finish();
+    // false when put or a record failed. recordsHash: the hash of the
+    // bytes, when they went out unhashed (NeedsHash).
+    bool Finish(const uint64_t* recordsHash = nullptr);
+    // Hashing every byte costs a fifth of an import: a writer that knows no
+    // trailer can follow turns it off before the first record, and on
+    // again (HashAll) once it knows better, before anything went out.
+    void HashNothing();
+    void HashAll();
+    // A record needs a trailer, but the bytes went out unhashed: Finish
+    // wants their hash, from another encoder given the same records.
+    bool NeedsHash() const;
+    // The hash of the bytes so far, hashed as they went (what is left is
+    // added and dropped: this is for an encoder whose output counts for
+    // nothing).
+    uint64_t Hash();
     // The text that stopped the encoder, or null.
     const TooLongText* TooLong() const;
 

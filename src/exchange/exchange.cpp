@@ -531,6 +531,8 @@ public:
     virtual bool End(std::string& why) = 0;
     // The plants ended so far.
     virtual size_t Count() const = 0;
+    // A CSV table's columns, before its first plant.
+    virtual void Columns(const std::vector<const Field*>&) {}
 
     // Before End: false, with why, when the plant's identity is another's
     // of the table.
@@ -593,8 +595,10 @@ private:
 class RecordsSink : public PlantSink
 {
 public:
-    RecordsSink(const ByteSink& put, ImportResult& result, uint64_t longestText)
-        : m_encoder(put, longestText), m_result(result)
+    // now: the moment every plant is made (an encoding made again for its
+    // hash must be the same bytes).
+    RecordsSink(const ByteSink& put, ImportResult& result, uint64_t longestText, time_t now)
+        : m_encoder(put, longestText), m_result(result), m_now(now)
     {
         const PiantaRecord plant;
         for (size_t f = 0; f < kFields.size(); ++f)
@@ -612,7 +616,7 @@ public:
         m_extra = PiantaExtra();
         // As PlantsSink's: the last update is the moment the plant is made.
         m_record.dates[0] = m_record.dates[2] = wxDateTime();
-        m_record.dates[1] = wxDateTime(std::time(nullptr));
+        m_record.dates[1] = wxDateTime(m_now);
         m_unstorable = 0;
     }
 
@@ -664,11 +668,18 @@ public:
 
     size_t Count() const override { return m_count; }
 
-    bool Finish() { return m_encoder.Finish(); }
+    void Columns(const std::vector<const Field*>& columns) override
+    {
+        if (std::any_of(columns.begin(), columns.end(), [](const Field* f) { return f && IsExtra(*f); }))
+            m_encoder.HashAll();
+    }
+
+    CatalogueEncoder& Encoder() { return m_encoder; }
 
 private:
     CatalogueEncoder m_encoder;
     ImportResult& m_result;
+    const time_t m_now;
     FileRecord m_record;
     std::string m_texts[16];
     std::string m_defaults[16];
@@ -1297,6 +1308,7 @@ ImportResult ImportCsv(const std::string& textIn, PlantSink& sink, bool raw,
             }
             if (!unknown.empty())
                 result.warnings.push_back(IgnoringLine(KeyKind::Column, unknown));
+            sink.Columns(columns);
             return true;
         }
         if (row.fields.size() != columns.size())
@@ -1773,9 +1785,27 @@ ImportResult ImportToCatalogue(const std::string& text, bool json, bool raw, con
                                uint64_t longestText)
 {
     ImportResult result;
-    RecordsSink sink(put, result, longestText);
+    const time_t now = std::time(nullptr);
+    RecordsSink sink(put, result, longestText, now);
+    // Only a trailer needs the bytes hashed. A CSV table's header tells
+    // whether it has columns that bring one; a JSON text's keys may come
+    // anywhere.
+    if (!json)
+        sink.Encoder().HashNothing();
     ImportResult r = json ? ImportJson(text, sink, {}) : ImportCsv(text, sink, raw, {});
-    if (r.ok && !sink.Finish())
+    if (r.ok && sink.Encoder().NeedsHash())
+    {
+        // Texts outside the code page in a table without the new columns,
+        // which is rare: the records are encoded once more, only hashed.
+        ImportResult again;
+        const ByteSink none = [](const char*, size_t) { return true; };
+        RecordsSink hashing(none, again, longestText, now);
+        ImportCsv(text, hashing, raw, {});
+        const uint64_t hash = hashing.Encoder().Hash();
+        if (!sink.Encoder().Finish(&hash))
+            r.ok = false;
+    }
+    else if (r.ok && !sink.Encoder().Finish())
         r.ok = false; // the output failed: no message of its own
     r.unstorable = r.ok ? std::move(result.unstorable) : decltype(result.unstorable)();
     return r;
