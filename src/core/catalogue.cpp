@@ -391,7 +391,7 @@ void ReadEnd(const char* rest, size_t size, const Hash& hashBefore, size_t count
         return;
     }
     ReadTrailer(rest, size, hashBefore(), count, keepRecords ? &result.records : nullptr,
-                result.trailer);
+                result.trailer, keepRecords ? nullptr : result.trailerPlants);
 }
 
 } // namespace
@@ -735,10 +735,24 @@ struct CatalogueEncoder::Impl
     bool ok = true;
     size_t added = 0; // records
     std::optional<TooLongText> tooLong;
+    // Whether a trailer follows is known only at the end, when the bytes
+    // are gone: every byte is hashed as it goes.
+    uint64_t hash = kTrailerHashStart;
+    bool hashed = true;
+    bool putAny = false;
+    TrailerBuilder trailer;
+
+    bool Put(const char* data, size_t size)
+    {
+        if (hashed)
+            hash = TrailerHash(hash, data, size);
+        putAny = true;
+        return ok = ok && put(data, size);
+    }
 
     bool Flush()
     {
-        ok = ok && put(bytes.data(), bytes.size());
+        Put(bytes.data(), bytes.size());
         bytes.clear();
         return ok;
     }
@@ -752,7 +766,8 @@ CatalogueEncoder::CatalogueEncoder(const ByteSink& put, uint64_t longestText)
 
 CatalogueEncoder::~CatalogueEncoder() = default;
 
-bool CatalogueEncoder::Add(const FileRecord& record)
+bool CatalogueEncoder::Add(const FileRecord& record, const PiantaExtra* extra,
+                           const std::string* const* wholeUtf8)
 {
     if (!m->ok)
         return false;
@@ -783,14 +798,47 @@ bool CatalogueEncoder::Add(const FileRecord& record)
         if (text.size() < kWritePiece)
             bytes.append(text);
         else if (m->Flush())
-            m->ok = m->put(text.data(), text.size()); // a huge text goes out as it is
+            m->Put(text.data(), text.size()); // a huge text goes out as it is
     }
+    if ((extra && !extra->IsEmpty()) || wholeUtf8)
+        m->trailer.Add(m->added - 1, extra, wholeUtf8);
     return bytes.size() < kWritePiece ? m->ok : m->Flush();
 }
 
-bool CatalogueEncoder::Finish()
+void CatalogueEncoder::HashNothing()
 {
-    return m->Flush();
+    if (!m->putAny)
+        m->hashed = false;
+}
+
+void CatalogueEncoder::HashAll()
+{
+    if (!m->putAny)
+        m->hashed = true;
+}
+
+bool CatalogueEncoder::NeedsHash() const
+{
+    return !m->hashed && !m->trailer.Empty();
+}
+
+uint64_t CatalogueEncoder::Hash()
+{
+    m->Flush();
+    return m->hash;
+}
+
+bool CatalogueEncoder::Finish(const uint64_t* recordsHash)
+{
+    if (!m->Flush() || m->trailer.Empty())
+        return m->ok;
+    if (!m->hashed && !recordsHash)
+        return m->ok = false;
+    std::string item;
+    if (!m->trailer.Make(m->added, nullptr, recordsHash ? *recordsHash : m->hash, item))
+        return m->ok = false;
+    // Not hashed: the hash is of the bytes before it.
+    return m->ok = m->put(item.data(), item.size());
 }
 
 const TooLongText* CatalogueEncoder::TooLong() const

@@ -49,6 +49,9 @@ struct CatalogueRead
     // Set before reading to skip the texts (the records keep a new plant's):
     // a check needs only the dates, and a note can be hundreds of MB.
     bool datesOnly = false;
+    // Set before a visit (which keeps no records) to get here the data of
+    // a trailer that applies, plant by plant.
+    std::vector<TrailerPlant>* trailerPlants = nullptr;
 };
 
 // Bytes to records. result must be freshly made.
@@ -111,10 +114,27 @@ public:
     // The record's texts, which must hold no zero byte, and its dates (the
     // dates' texts are not used). False once put has failed, and for a
     // record with a text longer than longestText: nothing of it is written,
-    // TooLong() names it, and the encoder stays failed.
-    bool Add(const FileRecord& record);
-    // Hands over what is left; false when put or a record failed.
-    bool Finish();
+    // TooLong() names it, and the encoder stays failed. extra and wholeUtf8
+    // (as TrailerBuilder::Add) are what the trailer keeps of the record:
+    // its data, and the texts the code page lacks.
+    bool Add(const FileRecord& record, const PiantaExtra* extra = nullptr,
+             const std::string* const* wholeUtf8 = nullptr);
+    // Hands over what is left, and the trailer when a record needs one;
+    // false when put or a record failed. recordsHash: the hash of the
+    // bytes, when they went out unhashed (NeedsHash).
+    bool Finish(const uint64_t* recordsHash = nullptr);
+    // Hashing every byte costs a fifth of an import: a writer that knows no
+    // trailer can follow turns it off before the first record, and on
+    // again (HashAll) once it knows better, before anything went out.
+    void HashNothing();
+    void HashAll();
+    // A record needs a trailer, but the bytes went out unhashed: Finish
+    // wants their hash, from another encoder given the same records.
+    bool NeedsHash() const;
+    // The hash of the bytes so far, hashed as they went (what is left is
+    // added and dropped: this is for an encoder whose output counts for
+    // nothing).
+    uint64_t Hash();
     // The text that stopped the encoder, or null.
     const TooLongText* TooLong() const;
 

@@ -188,9 +188,11 @@ void WriteParent(Out& out, const Genitore& g, Key idKey, Key textKey)
     out.Text(textKey, g.text);
 }
 
-void WritePlant(Out& out, const PiantaRecord& record, bool inexact)
+// One plant's fields: its data, then its texts that the code page lacks,
+// each whole (wholeUtf8: the sixteen places, null where the record's text
+// is exact), then the fields a later program wrote.
+void WritePlant(Out& out, const PiantaExtra* e, const std::string* const* wholeUtf8)
 {
-    const PiantaExtra* e = record.Extra();
     if (e)
     {
         const PiantaExtra none;
@@ -222,19 +224,10 @@ void WritePlant(Out& out, const PiantaRecord& record, bool inexact)
             out.Field(KeyEvento, value);
         }
     }
-    if (inexact)
-    {
-        std::string scratch;
+    if (wholeUtf8)
         for (size_t f = 0; f < 16; ++f)
-        {
-            if (!kTexts[f])
-                continue;
-            const wxString& text = (record.*kTexts[f])();
-            scratch.clear();
-            if (!Cp1252AppendEncoded(text, scratch))
-                out.Field(Key(KeyWholeText + f), Utf8(text));
-        }
-    }
+            if (kTexts[f] && wholeUtf8[f])
+                out.Field(Key(KeyWholeText + f), *wholeUtf8[f]);
     if (e)
         out.Raw(e->unknownFields);
 }
@@ -363,7 +356,7 @@ bool IsTrailer(const char* data, size_t size)
 }
 
 void ReadTrailer(const char* item, size_t size, uint64_t recordsHash, size_t recordCount,
-                 PianteArrayPtr* records, TrailerReport& report)
+                 PianteArrayPtr* records, TrailerReport& report, std::vector<TrailerPlant>* plantsOut)
 {
     report = TrailerReport();
     In in(item + 4, size - 4);
@@ -440,6 +433,15 @@ void ReadTrailer(const char* item, size_t size, uint64_t recordsHash, size_t rec
             PiantaExtra extra;
             whole.clear();
             ReadPlant(fields, extra, whole, report.events);
+            if (plantsOut)
+            {
+                plantsOut->emplace_back();
+                TrailerPlant& p = plantsOut->back();
+                p.index = index;
+                p.extra = std::move(extra);
+                for (auto& w : whole)
+                    p.whole[w.first] = std::move(w.second);
+            }
             if (!records)
                 continue;
             PiantaRecord& record = *(*records)[index];
@@ -463,26 +465,22 @@ bool HasTrailerData(const PianteArrayPtr& records)
     return false;
 }
 
-bool MakeTrailer(const PianteArrayPtr& records, const std::vector<size_t>& inexact,
-                 uint64_t recordsHash, std::string& item)
+void TrailerBuilder::Add(size_t index, const PiantaExtra* extra,
+                         const std::string* const* wholeUtf8)
+{
+    Out out(m_plants);
+    out.U32(static_cast<uint32_t>(index));
+    const size_t at = out.Begin();
+    WritePlant(out, extra, wholeUtf8);
+    out.End(at);
+    ++m_count;
+}
+
+bool TrailerBuilder::Make(size_t recordCount, const KeptTrailer* kept, uint64_t recordsHash,
+                          std::string& item) const
 {
     item.clear();
-    const KeptTrailer* kept = records.Kept();
-    std::string plants;
-    Out out(plants);
-    size_t next = 0; // in inexact
-    for (size_t r = 0; r < records.GetCount(); ++r)
-    {
-        const bool lost = next < inexact.size() && inexact[next] == r;
-        next += lost;
-        if (!lost && !records[r]->Extra())
-            continue;
-        out.U32(static_cast<uint32_t>(r));
-        const size_t at = out.Begin();
-        WritePlant(out, *records[r], lost);
-        out.End(at);
-    }
-    if (plants.empty() && kept && !kept->unknownVersion.empty())
+    if (m_plants.empty() && kept && !kept->unknownVersion.empty())
     {
         // Nothing of ours: the later program's trailer goes back as it was
         // (its records hash tells it whether the plants changed since).
@@ -492,11 +490,11 @@ bool MakeTrailer(const PianteArrayPtr& records, const std::vector<size_t>& inexa
     }
     std::string sections;
     Out s(sections);
-    if (!plants.empty())
+    if (!m_plants.empty())
     {
         s.U32(kPlantsSection);
-        s.U32(static_cast<uint32_t>(plants.size()));
-        sections += plants;
+        s.U32(static_cast<uint32_t>(m_plants.size()));
+        sections += m_plants;
     }
     if (kept)
         for (const std::string& section : kept->sections)
@@ -509,16 +507,49 @@ bool MakeTrailer(const PianteArrayPtr& records, const std::vector<size_t>& inexa
     if (sections.empty())
         return true;
     const uint64_t size = kTrailerHead + sections.size();
-    if (size + 1 > 0xFFFFFFFFu || plants.size() > 0xFFFFFFFFu)
+    if (size + 1 > 0xFFFFFFFFu || m_plants.size() > 0xFFFFFFFFu)
         return false;
     Out head(item);
     head.U32(static_cast<uint32_t>(size + 1));
     item.append(kTrailerMagic, sizeof kTrailerMagic);
     head.U32(kTrailerVersion);
-    head.U32(static_cast<uint32_t>(records.GetCount()));
+    head.U32(static_cast<uint32_t>(recordCount));
     head.U64(recordsHash);
     item += sections;
     return true;
+}
+
+bool MakeTrailer(const PianteArrayPtr& records, const std::vector<size_t>& inexact,
+                 uint64_t recordsHash, std::string& item)
+{
+    TrailerBuilder builder;
+    size_t next = 0; // in inexact
+    std::string whole[16];
+    const std::string* wholeOf[16];
+    std::string scratch;
+    for (size_t r = 0; r < records.GetCount(); ++r)
+    {
+        const bool lost = next < inexact.size() && inexact[next] == r;
+        next += lost;
+        const PiantaRecord& record = *records[r];
+        if (!lost && !record.Extra())
+            continue;
+        for (size_t f = 0; f < 16; ++f)
+        {
+            wholeOf[f] = nullptr;
+            if (!lost || !kTexts[f])
+                continue;
+            const wxString& text = (record.*kTexts[f])();
+            scratch.clear();
+            if (!Cp1252AppendEncoded(text, scratch))
+            {
+                whole[f] = Utf8(text);
+                wholeOf[f] = &whole[f];
+            }
+        }
+        builder.Add(r, record.Extra(), lost ? wholeOf : nullptr);
+    }
+    return builder.Make(records.GetCount(), records.Kept(), recordsHash, item);
 }
 
 bool KeepSetAsideTrailer(const wxString& cataloguePath, const std::string& item,

@@ -44,15 +44,27 @@ struct TrailerReport
     wxString why; // why it was set aside
 };
 
+// One plant's data as a trailer holds it, for a reader that makes no
+// plants: its record's place, its data, and its texts that the code page
+// lacks, whole (empty where the record's own text is whole).
+struct TrailerPlant
+{
+    size_t index = 0;
+    PiantaExtra extra;
+    wxString whole[16];
+};
+
 // Whether the bytes left after the last whole record are a trailer.
 bool IsTrailer(const char* data, size_t size);
 
 // Reads the trailer item (count included) found after `records` whose file
 // bytes before it hash to recordsHash. When records is not null, its
 // plants get their data and its collection what must be kept; otherwise
-// only the report is made.
+// only the report is made, and plantsOut, when given, gets the plants'
+// data of a trailer that applies, in ascending order.
 void ReadTrailer(const char* item, size_t size, uint64_t recordsHash, size_t recordCount,
-                 PianteArrayPtr* records, TrailerReport& report);
+                 PianteArrayPtr* records, TrailerReport& report,
+                 std::vector<TrailerPlant>* plantsOut = nullptr);
 
 // The trailer item for records whose file bytes before it hash to
 // recordsHash; empty when the catalogue has nothing to put in one.
@@ -60,6 +72,26 @@ void ReadTrailer(const char* item, size_t size, uint64_t recordsHash, size_t rec
 // code page. False when the data would not fit one item.
 bool MakeTrailer(const PianteArrayPtr& records, const std::vector<size_t>& inexact,
                  uint64_t recordsHash, std::string& item);
+
+// A trailer made a plant at a time, for a writer that holds no catalogue
+// (a table imported straight into a file): each record that has data of its
+// own or texts the code page lacks is added in ascending order, then the
+// item is made once the records' hash is known.
+class TrailerBuilder
+{
+public:
+    // wholeUtf8: the sixteen places of a record, each the UTF-8 of a text
+    // the code page lacks, or null; null for none.
+    void Add(size_t index, const PiantaExtra* extra, const std::string* const* wholeUtf8);
+    bool Empty() const { return m_count == 0; }
+    // As MakeTrailer, for recordCount records and what a catalogue kept.
+    bool Make(size_t recordCount, const KeptTrailer* kept, uint64_t recordsHash,
+              std::string& item) const;
+
+private:
+    std::string m_plants; // the plants section's entries
+    size_t m_count = 0;
+};
 
 // Whether a save must write a trailer beyond the plants' inexact texts:
 // a plant has data of its own, or the catalogue kept something.

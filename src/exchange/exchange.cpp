@@ -14,13 +14,32 @@
 #include <cstring>
 #include <ctime>
 #include <iterator>
+#include <map>
 #include <set>
 #include <type_traits>
 
 namespace exchange {
 namespace {
 
-enum class Kind { Text, Date };
+// The sixteen fields' texts and dates, then the grower's records, each its
+// own kind.
+enum class Kind
+{
+    Text,
+    Date,
+    Codice,
+    Luogo,
+    Stato,
+    DataStato,
+    Quantita,
+    Prezzo,
+    Propagazione,
+    Sesso,
+    Id,
+    SeedParent,
+    PollenParent,
+    Diario,
+};
 
 struct Field
 {
@@ -34,8 +53,9 @@ struct Field
 
 #define TEXT_FIELD(key, name) {key, Kind::Text, &PiantaRecord::name, &PiantaRecord::Set##name, nullptr, nullptr}
 #define DATE_FIELD(key, name) {key, Kind::Date, nullptr, nullptr, &PiantaRecord::name, &PiantaRecord::Set##name}
+#define EXTRA_FIELD(key, kind) {key, Kind::kind, nullptr, nullptr, nullptr, nullptr}
 
-const std::array<Field, 16> kFields = {{
+const std::array<Field, 28> kFields = {{
     TEXT_FIELD("Nome", Nome),
     TEXT_FIELD("Genere", Genere),
     TEXT_FIELD("Specie", Specie),
@@ -52,10 +72,31 @@ const std::array<Field, 16> kFields = {{
     TEXT_FIELD("PathFoto1", PathFoto1),
     TEXT_FIELD("PathFoto2", PathFoto2),
     TEXT_FIELD("PathFoto3", PathFoto3),
+    EXTRA_FIELD("Codice", Codice),
+    EXTRA_FIELD("Luogo", Luogo),
+    EXTRA_FIELD("Stato", Stato),
+    EXTRA_FIELD("DataStato", DataStato),
+    EXTRA_FIELD("Quantita", Quantita),
+    EXTRA_FIELD("Prezzo", Prezzo),
+    EXTRA_FIELD("Propagazione", Propagazione),
+    EXTRA_FIELD("Sesso", Sesso),
+    EXTRA_FIELD("Id", Id),
+    EXTRA_FIELD("GenitoreSeme", SeedParent),
+    EXTRA_FIELD("GenitorePolline", PollenParent),
+    EXTRA_FIELD("Diario", Diario),
 }};
 
 #undef TEXT_FIELD
 #undef DATE_FIELD
+#undef EXTRA_FIELD
+
+// The sixteen fields of a catalogue file's record come first.
+const size_t kRecordFields = 16;
+// The grower's records: the first field after the sixteen.
+const Field& kFirstExtra = kFields[kRecordFields];
+const Field& kDiario = kFields[kFields.size() - 1];
+
+bool IsExtra(const Field& f) { return &f >= &kFirstExtra; }
 
 // DataAcq; DataAgg and DataRinvaso follow, as in a catalogue file's record.
 const size_t kFirstDate = 7;
@@ -135,6 +176,340 @@ size_t LeadingQuotes(const Char* s, size_t n)
     return c < 0x80 && StartsFormula(static_cast<char>(c)) ? q : std::string::npos;
 }
 
+// A name as a table may spell it: no case, no accents, no spaces around.
+wxString Folded(const wxString& name)
+{
+    // Latin-1's letters with accents, from U+00C0, as their plain letter.
+    static const char kPlain[] = "aaaaaaaceeeeiiiidnooooo/ouuuuyts"
+                                 "aaaaaaaceeeeiiiidnooooo/ouuuuyty";
+    wxString trimmed = name;
+    trimmed.Trim(true).Trim(false);
+    wxString out;
+    for (const wxUniChar c : trimmed)
+    {
+        const auto v = static_cast<uint32_t>(c.GetValue());
+        if (v >= 0xC0 && v <= 0xFF && kPlain[v - 0xC0] != '/')
+            out += kPlain[v - 0xC0];
+        else
+            out += wxString(c).Lower();
+    }
+    return out;
+}
+
+// The names of an enumeration's known codes, for a reason.
+template <class E>
+wxString NameList(const char* (*text)(E))
+{
+    wxString list;
+    for (int c = 0; c < 256 && text(E(c)); ++c)
+        if (*text(E(c)))
+            list += (list.empty() ? "" : ", ") + wxString::FromUTF8(text(E(c)));
+    return list;
+}
+
+// A name of an enumeration, matched without case or accents; a number is
+// the code itself (one of a later program, which tables carry as such).
+template <class E>
+bool ParseName(const std::string& value, const char* (*text)(E), E& out, std::string& why)
+{
+    const wxString folded = Folded(wxString::FromUTF8(value));
+    for (int c = 0; c < 256 && text(E(c)); ++c)
+        if (Folded(wxString::FromUTF8(text(E(c)))) == folded)
+        {
+            out = E(c);
+            return true;
+        }
+    unsigned long code;
+    if (!folded.empty() && folded.find_first_not_of("0123456789") == wxString::npos &&
+        folded.ToULong(&code) && code < 256)
+    {
+        out = E(code);
+        return true;
+    }
+    why = Reason(_("\"%s\" is not one of %s"), FromUtf8(value), NameList(text));
+    return false;
+}
+
+// A code's name, or its number when this program does not know it.
+template <class E>
+std::string NameOf(E code, const char* (*text)(E))
+{
+    const char* name = text(code);
+    return name ? std::string(name) : std::to_string(static_cast<unsigned>(code));
+}
+
+std::string Utf8Of(const wxString& text)
+{
+    const wxScopedCharBuffer bytes = text.utf8_str();
+    return std::string(bytes.data(), bytes.length());
+}
+
+// A plant's identity as a table shows it: "#" and sixteen hex digits.
+std::string IdText(PlantId id)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string s = "#";
+    for (int shift = 60; shift >= 0; shift -= 4)
+        s += hex[(id >> shift) & 0xF];
+    return s;
+}
+
+// Hex digits, "#" before them or not; false for none, too many or zero.
+bool ParseId(const std::string& value, PlantId& id)
+{
+    const size_t from = !value.empty() && value[0] == '#';
+    const size_t n = value.size() - from;
+    if (n == 0 || n > 16)
+        return false;
+    id = 0;
+    for (size_t i = from; i < value.size(); ++i)
+    {
+        const char c = value[i];
+        const int digit = c >= '0' && c <= '9' ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0)
+            return false;
+        id = id << 4 | static_cast<PlantId>(digit);
+    }
+    return id != 0;
+}
+
+// A parent: a plant of the catalogue by its identity, a free text as
+// itself. A free text that starts with "#" gets one more, so that it is
+// never taken for an identity; an identity with a text has it after a space.
+std::string ParentText(const Genitore& g)
+{
+    if (g.plant)
+        return IdText(g.plant) + (g.text.empty() ? "" : " " + Utf8Of(g.text));
+    const std::string text = Utf8Of(g.text);
+    return !text.empty() && text[0] == '#' ? "#" + text : text;
+}
+
+void ParseParent(const std::string& value, Genitore& g)
+{
+    g = Genitore();
+    if (value.size() >= 2 && value[0] == '#' && value[1] == '#')
+    {
+        FromValidUtf8(value.substr(1), g.text);
+        return;
+    }
+    if (value.size() >= 17 && (value.size() == 17 || value[17] == ' ') &&
+        ParseId(value.substr(0, 17), g.plant))
+    {
+        if (value.size() > 17)
+            FromValidUtf8(value.substr(18), g.text);
+        return;
+    }
+    FromValidUtf8(value, g.text);
+}
+
+std::string PrezzoCell(int64_t cents)
+{
+    std::string s = Utf8Of(PrezzoText(cents));
+    std::replace(s.begin(), s.end(), ',', '.');
+    return s;
+}
+
+// The diary in one cell: an event a line, newest first as the plant keeps
+// them, each "YYYY-MM-DD Tipo: nota" (no date when it has none, no colon
+// when it has no note); in a note a backslash, a line break and a carriage
+// return are written \\, \n and \r.
+std::string DiaryCell(const std::vector<EventoDiario>& diario)
+{
+    std::string cell;
+    for (const EventoDiario& ev : diario)
+    {
+        if (&ev != &diario.front())
+            cell += '\n';
+        if (ev.date.IsValid())
+            cell += IsoDate(ev.date) + " ";
+        cell += NameOf(ev.type, TipoEventoText);
+        if (ev.note.empty())
+            continue;
+        cell += ": ";
+        for (const char c : Utf8Of(ev.note))
+            cell += c == '\\' ? std::string("\\\\") : c == '\n' ? std::string("\\n")
+                    : c == '\r' ? std::string("\\r") : std::string(1, c);
+    }
+    return cell;
+}
+
+// The event of a cell's line; why says what is wrong with it.
+bool ParseEvent(std::string line, EventoDiario& ev, std::string& why)
+{
+    ev = EventoDiario();
+    if (line.size() >= 10 && (line.size() == 10 || line[10] == ' ') && line[4] == '-' &&
+        line[7] == '-')
+    {
+        if (!ParseIsoDate(line.substr(0, 10), ev.date))
+        {
+            why = Reason(_("\"%s\" is not a date in the form YYYY-MM-DD"), FromUtf8(line.substr(0, 10)));
+            return false;
+        }
+        line.erase(0, std::min<size_t>(11, line.size()));
+    }
+    const size_t colon = line.find(':');
+    if (!ParseName(line.substr(0, colon), TipoEventoText, ev.type, why))
+        return false;
+    if (colon == std::string::npos)
+        return true;
+    size_t i = colon + 1 + (colon + 1 < line.size() && line[colon + 1] == ' ');
+    std::string note;
+    for (; i < line.size(); ++i)
+    {
+        if (line[i] == '\\' && i + 1 < line.size())
+        {
+            const char next = line[i + 1];
+            if (next == '\\' || next == 'n' || next == 'r')
+            {
+                note += next == 'n' ? '\n' : next == 'r' ? '\r' : '\\';
+                ++i;
+                continue;
+            }
+        }
+        note += line[i];
+    }
+    FromValidUtf8(note, ev.note);
+    return true;
+}
+
+bool ParseDiary(const std::string& cell, std::vector<EventoDiario>& diario, std::string& why)
+{
+    diario.clear();
+    size_t number = 0;
+    for (size_t from = 0; from < cell.size();)
+    {
+        size_t end = cell.find('\n', from);
+        if (end == std::string::npos)
+            end = cell.size();
+        // A spreadsheet may end a cell's lines with CR LF.
+        const size_t last = end > from && cell[end - 1] == '\r' ? end - 1 : end;
+        std::string line = cell.substr(from, last - from);
+        from = end + 1;
+        if (line.find_first_not_of(' ') == std::string::npos)
+            continue;
+        ++number;
+        EventoDiario ev;
+        std::string wrong;
+        if (!ParseEvent(std::move(line), ev, wrong))
+        {
+            why = Reason(_("event %zu: %s"), number, FromUtf8(wrong));
+            return false;
+        }
+        diario.push_back(std::move(ev));
+    }
+    return true;
+}
+
+bool ParseQuantita(const std::string& value, int32_t& q)
+{
+    const wxString t = wxString::FromUTF8(value).Trim(true).Trim(false);
+    long long n;
+    if (t.empty() || t.find_first_not_of("-0123456789") != wxString::npos || !t.ToLongLong(&n) ||
+        n < INT32_MIN || n > INT32_MAX)
+        return false;
+    q = static_cast<int32_t>(n);
+    return true;
+}
+
+bool ParsePrezzoCell(const std::string& value, int64_t& cents)
+{
+    wxString t = wxString::FromUTF8(value).Trim(true).Trim(false);
+    const bool negative = t.StartsWith("-", &t);
+    if (!ParsePrezzo(t, cents))
+        return false;
+    cents = negative ? -cents : cents;
+    return true;
+}
+
+// A field of the grower's records from its text; an empty text is the
+// field's default.
+bool ParseExtra(const Field& f, const std::string& value, PiantaExtra& e, std::string& why)
+{
+    const PiantaExtra none;
+    const bool empty = value.empty();
+    switch (f.kind)
+    {
+    case Kind::Codice: FromValidUtf8(value, e.codice); return true;
+    case Kind::Luogo: FromValidUtf8(value, e.luogo); return true;
+    case Kind::Stato:
+        if (empty)
+            return e.stato = none.stato, true;
+        return ParseName(value, StatoText, e.stato, why);
+    case Kind::Propagazione:
+        if (empty)
+            return e.propagazione = none.propagazione, true;
+        return ParseName(value, PropagazioneText, e.propagazione, why);
+    case Kind::Sesso:
+        if (empty)
+            return e.sesso = none.sesso, true;
+        return ParseName(value, SessoText, e.sesso, why);
+    case Kind::DataStato:
+        e.dataStato = wxDateTime();
+        if (empty || ParseIsoDate(value, e.dataStato))
+            return true;
+        why = Reason(_("\"%s\" is not a date in the form YYYY-MM-DD"), FromUtf8(value));
+        return false;
+    case Kind::Quantita:
+        if (empty)
+            return e.quantita = none.quantita, true;
+        if (ParseQuantita(value, e.quantita))
+            return true;
+        why = Reason(_("\"%s\" is not a whole number"), FromUtf8(value));
+        return false;
+    case Kind::Prezzo:
+    {
+        e.prezzoCentesimi.reset();
+        int64_t cents;
+        if (empty)
+            return true;
+        if (ParsePrezzoCell(value, cents))
+            return e.prezzoCentesimi = cents, true;
+        why = Reason(_("\"%s\" is not a price with at most two decimals, such as 12.50"), FromUtf8(value));
+        return false;
+    }
+    case Kind::Id:
+        e.id = 0;
+        if (empty || ParseId(value, e.id))
+            return true;
+        why = Reason(_("\"%s\" is not a plant's identity (\"#\" and up to 16 hex digits, not all zero)"),
+                     FromUtf8(value));
+        return false;
+    case Kind::SeedParent: ParseParent(value, e.seedParent); return true;
+    case Kind::PollenParent: ParseParent(value, e.pollenParent); return true;
+    case Kind::Diario: return ParseDiary(value, e.diario, why);
+    case Kind::Text:
+    case Kind::Date: break;
+    }
+    return false;
+}
+
+// A field of the grower's records as its text; "" for the default.
+std::string ExtraText(const Field& f, const PiantaExtra& e)
+{
+    const PiantaExtra none;
+    switch (f.kind)
+    {
+    case Kind::Codice: return Utf8Of(e.codice);
+    case Kind::Luogo: return Utf8Of(e.luogo);
+    case Kind::Stato: return e.stato == none.stato ? "" : NameOf(e.stato, StatoText);
+    case Kind::DataStato: return IsoDate(e.dataStato);
+    case Kind::Quantita: return e.quantita == none.quantita ? "" : std::to_string(e.quantita);
+    case Kind::Prezzo: return e.prezzoCentesimi ? PrezzoCell(*e.prezzoCentesimi) : "";
+    case Kind::Propagazione:
+        return e.propagazione == none.propagazione ? "" : NameOf(e.propagazione, PropagazioneText);
+    case Kind::Sesso: return e.sesso == none.sesso ? "" : NameOf(e.sesso, SessoText);
+    case Kind::Id: return e.id ? IdText(e.id) : "";
+    case Kind::SeedParent: return ParentText(e.seedParent);
+    case Kind::PollenParent: return ParentText(e.pollenParent);
+    case Kind::Diario: return DiaryCell(e.diario);
+    case Kind::Text:
+    case Kind::Date: break;
+    }
+    return "";
+}
+
 // Where an import puts what it reads: plants, or the records of a
 // catalogue file.
 class PlantSink
@@ -148,12 +523,34 @@ public:
     // Valid UTF-8, which the sink may take.
     virtual void Text(const Field& f, std::string& utf8) = 0;
     virtual void Date(const Field& f, const wxDateTime& date) = 0;
+    // The plant's grower's records, as read so far.
+    PiantaExtra& Extra() { return m_extra; }
     // The plant is whole; false when it could not be written: why then
     // says what of the plant was refused ("field Osserv: ..."), or stays
     // empty when the output failed.
     virtual bool End(std::string& why) = 0;
     // The plants ended so far.
     virtual size_t Count() const = 0;
+    // A CSV table's columns, before its first plant.
+    virtual void Columns(const std::vector<const Field*>&) {}
+
+    // Before End: false, with why, when the plant's identity is another's
+    // of the table.
+    bool IdentityIsNew(std::string& why)
+    {
+        if (m_extra.id == 0 || m_ids.insert(m_extra.id).second)
+            return true;
+        why = Reason(_("field Id: %s is already another plant's identity (leave it empty for a new "
+                       "plant)"),
+                     IdText(m_extra.id));
+        return false;
+    }
+
+protected:
+    PiantaExtra m_extra;
+
+private:
+    std::set<PlantId> m_ids;
 };
 
 // Builds plants.
@@ -166,6 +563,7 @@ public:
         m_plant = std::make_unique<PiantaRecord>();
         m_plant->SetDataAcq(wxDateTime());
         m_plant->SetDataRinvaso(wxDateTime());
+        m_extra = PiantaExtra();
     }
     void Text(const Field& f, std::string& utf8) override
     {
@@ -173,8 +571,12 @@ public:
         m_plant->TakeText(((*m_plant).*f.getText)(), m_text);
     }
     void Date(const Field& f, const wxDateTime& date) override { ((*m_plant).*f.setDate)(date); }
-    bool End(std::string&) override
+    bool End(std::string& why) override
     {
+        if (!IdentityIsNew(why))
+            return false;
+        if (!m_extra.IsEmpty())
+            m_plant->SetExtra(m_extra);
         m_plants.Add(m_plant.release());
         return true;
     }
@@ -187,12 +589,16 @@ private:
 };
 
 // Makes the records of a catalogue file, with no plant in between: a huge
-// text exists once as the table's UTF-8 and once in the code page.
+// text exists once as the table's UTF-8 and once in the code page (and
+// once more in UTF-8 when the code page lacks some of its characters, which
+// the trailer then keeps whole).
 class RecordsSink : public PlantSink
 {
 public:
-    RecordsSink(const ByteSink& put, ImportResult& result, uint64_t longestText)
-        : m_encoder(put, longestText), m_result(result)
+    // now: the moment every plant is made (an encoding made again for its
+    // hash must be the same bytes).
+    RecordsSink(const ByteSink& put, ImportResult& result, uint64_t longestText, time_t now)
+        : m_encoder(put, longestText), m_result(result), m_now(now)
     {
         const PiantaRecord plant;
         for (size_t f = 0; f < kFields.size(); ++f)
@@ -202,11 +608,15 @@ public:
 
     void Begin() override
     {
-        for (size_t f = 0; f < kFields.size(); ++f)
+        for (size_t f = 0; f < kRecordFields; ++f)
+        {
             m_record.fields[f] = m_defaults[f];
+            m_wholeOf[f] = nullptr;
+        }
+        m_extra = PiantaExtra();
         // As PlantsSink's: the last update is the moment the plant is made.
         m_record.dates[0] = m_record.dates[2] = wxDateTime();
-        m_record.dates[1] = wxDateTime(std::time(nullptr));
+        m_record.dates[1] = wxDateTime(m_now);
         m_unstorable = 0;
     }
 
@@ -214,8 +624,21 @@ public:
     {
         // Made over in place and taken: a huge note is not copied.
         const size_t i = static_cast<size_t>(&f - kFields.data());
+        // Kept before it is made over, in case the code page lacks some of it.
+        // (A zero character is one the file cannot hold either.)
+        const bool plain = std::all_of(utf8.begin(), utf8.end(), [](char c) {
+            return c != 0 && static_cast<unsigned char>(c) < 0x80;
+        });
+        if (!plain)
+            m_whole[i] = utf8;
+        m_wholeOf[i] = nullptr;
         if (!Cp1252FromUtf8InPlace(utf8))
+        {
             m_unstorable |= 1u << i;
+            m_wholeOf[i] = &m_whole[i];
+        }
+        else if (m_whole[i].capacity() > (1u << 20))
+            std::string().swap(m_whole[i]); // a huge note the file holds whole
         m_texts[i].swap(utf8);
         m_record.fields[i] = m_texts[i];
     }
@@ -227,7 +650,9 @@ public:
 
     bool End(std::string& why) override
     {
-        if (!m_encoder.Add(m_record))
+        if (!IdentityIsNew(why))
+            return false;
+        if (!m_encoder.Add(m_record, &m_extra, m_unstorable ? m_wholeOf : nullptr))
         {
             if (const TooLongText* t = m_encoder.TooLong())
                 why = Reason(_("field %s: %s"), FromUtf8(FieldKey(t->field)), FromUtf8(TooLongTextWhy(*t)));
@@ -243,14 +668,24 @@ public:
 
     size_t Count() const override { return m_count; }
 
-    bool Finish() { return m_encoder.Finish(); }
+    void Columns(const std::vector<const Field*>& columns) override
+    {
+        if (std::any_of(columns.begin(), columns.end(), [](const Field* f) { return f && IsExtra(*f); }))
+            m_encoder.HashAll();
+    }
+
+    CatalogueEncoder& Encoder() { return m_encoder; }
 
 private:
     CatalogueEncoder m_encoder;
     ImportResult& m_result;
+    const time_t m_now;
     FileRecord m_record;
     std::string m_texts[16];
     std::string m_defaults[16];
+    std::string m_whole[16];           // texts as the table has them, when not ASCII
+    const std::string* m_wholeOf[16];  // those the code page lacks characters of
+
     uint32_t m_unstorable = 0; // this plant's texts that got a "?", a bit each
     size_t m_count = 0;
 };
@@ -269,6 +704,8 @@ bool Assign(PlantSink& sink, const Field& f, std::string& value, std::string& wh
         sink.Text(f, value);
         return true;
     }
+    if (IsExtra(f))
+        return ParseExtra(f, value, sink.Extra(), why);
     wxDateTime d;
     if (value.empty())
     {
@@ -296,7 +733,14 @@ const Field* FindField(std::string_view key)
     for (size_t i = 0; i < keys.size(); ++i)
         if (key == keys[i])
             return &kFields[i];
-    return nullptr;
+    // The one key a person may well type with its accent.
+    static const Field* const quantita = [] {
+        for (const Field& f : kFields)
+            if (f.kind == Kind::Quantita)
+                return &f;
+        return static_cast<const Field*>(nullptr);
+    }();
+    return key == "Quantit\xC3\xA0" ? quantita : nullptr;
 }
 
 // A table's keys are columns, a JSON text's are fields.
@@ -341,14 +785,27 @@ ImportResult Fail(std::string message)
 
 } // namespace
 
+namespace {
+
+std::vector<std::string> KeysOf(size_t from, size_t to)
+{
+    std::vector<std::string> k;
+    for (size_t f = from; f < to; ++f)
+        k.push_back(kFields[f].key);
+    return k;
+}
+
+} // namespace
+
 const std::vector<std::string>& Keys()
 {
-    static const std::vector<std::string> keys = [] {
-        std::vector<std::string> k;
-        for (const Field& f : kFields)
-            k.push_back(f.key);
-        return k;
-    }();
+    static const std::vector<std::string> keys = KeysOf(0, kRecordFields);
+    return keys;
+}
+
+const std::vector<std::string>& ExtraKeys()
+{
+    static const std::vector<std::string> keys = KeysOf(kRecordFields, kFields.size());
     return keys;
 }
 
@@ -445,6 +902,8 @@ namespace {
 // file's are Windows-1252.
 inline uint32_t CodePoint(wchar_t c) { return static_cast<uint32_t>(c); }
 inline uint32_t CodePoint(unsigned char b) { return static_cast<uint32_t>(Cp1252Char(b)); }
+// UTF-8 (the grower's records), asked only for its ASCII bytes.
+inline uint32_t CodePoint(char c) { return static_cast<unsigned char>(c); }
 
 // Writes a table a plant at a time, straight from the texts as they are
 // held to UTF-8 with its quoting or escapes, and hands the bytes on a piece
@@ -453,13 +912,46 @@ inline uint32_t CodePoint(unsigned char b) { return static_cast<uint32_t>(Cp1252
 class TableWriter
 {
 public:
-    TableWriter(bool json, char sep, bool raw, std::string& out, const ByteSink& put)
-        : m_json(json), m_sep(sep), m_raw(raw), m_out(out), m_put(put)
+    // extended: a table with the columns of the grower's records (JSON
+    // writes their keys whenever they hold more than the default).
+    TableWriter(bool json, char sep, bool raw, bool extended, std::string& out, const ByteSink& put)
+        : m_json(json), m_sep(sep), m_raw(raw), m_out(out), m_put(put),
+          m_columns(json || extended ? kFields.size() : kRecordFields)
     {
         if (m_json)
             m_out += "[";
         else
-            csv::AppendRow(m_out, Keys(), m_sep);
+        {
+            std::vector<std::string> header = Keys();
+            if (extended)
+                header.insert(header.end(), ExtraKeys().begin(), ExtraKeys().end());
+            csv::AppendRow(m_out, header, m_sep);
+        }
+    }
+
+    // The grower's records of a plant (null: none), after its sixteen
+    // fields: a default is an empty cell, or no key in JSON.
+    void Extra(const PiantaExtra* e)
+    {
+        while (m_field >= kRecordFields && m_field < m_columns)
+        {
+            const Field& f = kFields[m_field];
+            const std::string value = e ? ExtraText(f, *e) : std::string();
+            if (!m_json)
+                Text(value.data(), value.size());
+            else if (value.empty())
+                Next();
+            else if (f.kind == Kind::Quantita)
+            {
+                Key();
+                m_out += value;
+                Next();
+            }
+            else if (f.kind == Kind::Diario)
+                Diary(e->diario);
+            else
+                Text(value.data(), value.size());
+        }
     }
 
     template <class Char>
@@ -492,6 +984,28 @@ public:
         Next();
     }
 
+    // As JSON writes it: an array of objects.
+    void Diary(const std::vector<EventoDiario>& diario)
+    {
+        Key();
+        m_out += "[";
+        for (const EventoDiario& ev : diario)
+        {
+            m_out += &ev == &diario.front() ? "{\"Data\": " : ", {\"Data\": ";
+            if (ev.date.IsValid())
+                Quoted(IsoDate(ev.date));
+            else
+                m_out += "null";
+            m_out += ", \"Tipo\": ";
+            Quoted(NameOf(ev.type, TipoEventoText));
+            m_out += ", \"Nota\": ";
+            Quoted(Utf8Of(ev.note));
+            m_out += "}";
+        }
+        m_out += "]";
+        Next();
+    }
+
     void Date(const wxDateTime& date)
     {
         m_date.clear();
@@ -517,6 +1031,13 @@ public:
     bool Ok() const { return m_ok; }
 
 private:
+    void Quoted(const std::string& utf8)
+    {
+        m_out.push_back('"');
+        Append(utf8.data(), utf8.size(), false);
+        m_out.push_back('"');
+    }
+
     void Key()
     {
         if (m_field == 0)
@@ -536,7 +1057,7 @@ private:
 
     void Next()
     {
-        if (++m_field < kFields.size())
+        if (++m_field < m_columns)
             return;
         m_field = 0;
         ++m_plants;
@@ -568,6 +1089,13 @@ private:
             char* dst = &m_out[0];
             for (size_t i = from; i < end; ++i)
             {
+                // UTF-8 goes as it is, but for its escapes.
+                if constexpr (std::is_same_v<Char, char>)
+                    if (static_cast<unsigned char>(text[i]) >= 0x80)
+                    {
+                        dst[at++] = text[i];
+                        continue;
+                    }
                 const uint32_t c = CodePoint(text[i]);
                 if (c < 0x80)
                 {
@@ -628,6 +1156,7 @@ private:
     const ByteSink& m_put;
     bool m_ok = true;
     std::string m_date;
+    const size_t m_columns; // a plant's
     size_t m_field = 0;  // of the plant being written
     size_t m_plants = 0; // written whole
 };
@@ -642,13 +1171,17 @@ bool WriteTable(const PianteArrayPtr& plants, bool json, char sep, bool raw, std
     out.clear();
     out.reserve(plants.GetCount() * (json ? 512 : 256));
     const ByteSink none;
-    TableWriter table(json, sep, raw, out, none);
+    bool extended = false;
+    for (size_t i = 0; i < plants.GetCount() && !extended; ++i)
+        extended = plants[i]->Extra() != nullptr;
+    TableWriter table(json, sep, raw, extended, out, none);
     for (size_t i = 0; i < plants.GetCount(); ++i)
     {
         if (i % kPlantsPerProgress == 0 && !GoOn(progress, i, plants.GetCount()))
             return false;
-        for (const Field& f : kFields)
+        for (size_t k = 0; k < kRecordFields; ++k)
         {
+            const Field& f = kFields[k];
             if (f.kind == Kind::Date)
                 table.Date(((*plants[i]).*f.getDate)());
             else
@@ -657,6 +1190,7 @@ bool WriteTable(const PianteArrayPtr& plants, bool json, char sep, bool raw, std
                 table.Text(text.wx_str(), text.length());
             }
         }
+        table.Extra(plants[i]->Extra());
     }
     table.Finish();
     return true;
@@ -687,17 +1221,37 @@ bool ToTable(const PianteArrayPtr& plants, bool json, char sep, std::string& out
 bool ExportCatalogueFile(const wxString& path, CatalogueRead& read, bool json, char sep, bool raw,
                          const ByteSink& put)
 {
+    // The trailer comes after the records it speaks of: a first reading
+    // finds it, keeping only the plants' data.
+    std::vector<TrailerPlant> data;
+    {
+        CatalogueRead first;
+        first.trailerPlants = &data;
+        VisitCatalogueFile(path, first, [](const FileRecord&) { return true; });
+        if (first.status != CatalogueStatus::Ok)
+            data.clear();
+    }
+    bool extended = false;
+    for (const TrailerPlant& p : data)
+        extended = extended || !p.extra.IsEmpty();
     std::string out;
-    TableWriter table(json, sep, raw, out, put);
+    TableWriter table(json, sep, raw, extended, out, put);
+    size_t index = 0;
+    auto next = data.begin();
     VisitCatalogueFile(path, read, [&](const FileRecord& record) {
-        for (size_t f = 0; f < kFields.size(); ++f)
+        const TrailerPlant* own = next != data.end() && next->index == index ? &*next++ : nullptr;
+        ++index;
+        for (size_t f = 0; f < kRecordFields; ++f)
         {
             if (kFields[f].kind == Kind::Date)
                 table.Date(record.dates[f - kFirstDate]);
+            else if (own && !own->whole[f].empty())
+                table.Text(own->whole[f].wx_str(), own->whole[f].length());
             else
                 table.Text(reinterpret_cast<const unsigned char*>(record.fields[f].data()),
                            record.fields[f].size());
         }
+        table.Extra(own && !own->extra.IsEmpty() ? &own->extra : nullptr);
         return table.Ok();
     });
     // Nothing of a file that is no catalogue, or could not be read, goes out.
@@ -754,6 +1308,7 @@ ImportResult ImportCsv(const std::string& textIn, PlantSink& sink, bool raw,
             }
             if (!unknown.empty())
                 result.warnings.push_back(IgnoringLine(KeyKind::Column, unknown));
+            sink.Columns(columns);
             return true;
         }
         if (row.fields.size() != columns.size())
@@ -844,12 +1399,12 @@ public:
 
     // What an unknown key holds may nest, but not without end: deeper than
     // this is no table of plants.
-    static const int kMaxSkippedDepth = 64;
+    static constexpr int kMaxSkippedDepth = 64;
 
     bool null() override { return Value(nullptr, "null"); }
     bool boolean(bool) override { return Value(nullptr, "boolean"); }
-    bool number_integer(number_integer_t) override { return Value(nullptr, "number"); }
-    bool number_unsigned(number_unsigned_t) override { return Value(nullptr, "number"); }
+    bool number_integer(number_integer_t v) override { return Number(v >= 0, static_cast<uint64_t>(v < 0 ? 0 - static_cast<uint64_t>(v) : v)); }
+    bool number_unsigned(number_unsigned_t v) override { return Number(true, v); }
     bool number_float(number_float_t, const string_t&) override { return Value(nullptr, "number"); }
     bool string(string_t& val) override { return Value(&val, "string"); }
     bool binary(binary_t&) override { return Value(nullptr, "binary"); }
@@ -862,6 +1417,17 @@ public:
             return Stop(NotAnArray());
         if (m_depth == 2)
             return Container("object");
+        if (m_depth == 4)
+            return EventValue(nullptr, "object");
+        if (m_depth == 3)
+        {
+            m_event = EventoDiario();
+            m_eventSeen = 0;
+            m_eventKey = EventKey::None;
+            ++m_events;
+            m_depth = 4;
+            return true;
+        }
         m_sink.Begin();
         m_seen = 0;
         m_seenUnknown.clear();
@@ -873,6 +1439,8 @@ public:
     {
         if (m_skipping)
             return true;
+        if (m_depth == 4)
+            return EventKeyNamed(name);
         m_field = FindField(name);
         const bool repeated =
             m_field ? !See(*m_field) : !m_seenUnknown.insert(name).second;
@@ -887,6 +1455,14 @@ public:
     {
         if (m_skipping)
             return Shallower();
+        if (m_depth == 4)
+        {
+            if (!(m_eventSeen & (1u << static_cast<int>(EventKey::Tipo))))
+                return Stop(EventWhy(Reason(_("no key Tipo"))));
+            m_sink.Extra().diario.push_back(std::move(m_event));
+            m_depth = 3;
+            return true;
+        }
         if (m_seen == 0)
             return Stop(Reason(_("%s: %s"), Where(), NoKnownKey(KeyKind::Field)));
         std::string why;
@@ -916,6 +1492,17 @@ public:
             m_depth = 1;
             return true;
         }
+        if (m_depth == 2 && m_field == &kDiario)
+        {
+            m_sink.Extra().diario.clear();
+            m_events = 0;
+            m_depth = 3;
+            return true;
+        }
+        if (m_depth == 3)
+            return ++m_events, Stop(EventWhy(Reason(_("not an object"))));
+        if (m_depth == 4)
+            return EventValue(nullptr, "array");
         return Container("array");
     }
 
@@ -923,7 +1510,7 @@ public:
     {
         if (m_skipping)
             return Shallower();
-        m_depth = 0;
+        m_depth = m_depth == 3 ? 2 : 0;
         return true;
     }
 
@@ -946,7 +1533,73 @@ public:
     }
 
 private:
+    // A diary event's keys.
+    enum class EventKey { None, Data, Tipo, Nota };
+
     wxString Where() const { return wxString::Format(_("record %zu"), m_sink.Count() + 1); }
+
+    // Why the diary's event being read is refused.
+    std::string EventWhy(const std::string& why) const
+    {
+        return Reason(_("%s, field %s: event %zu: %s"), Where(), kDiario.key, m_events, FromUtf8(why));
+    }
+
+    bool EventKeyNamed(const std::string& name)
+    {
+        m_eventKey = name == "Data" ? EventKey::Data : name == "Tipo" ? EventKey::Tipo
+                     : name == "Nota" ? EventKey::Nota : EventKey::None;
+        if (m_eventKey == EventKey::None)
+            return Stop(EventWhy(Reason(_("unknown key %s (an event has Data, Tipo and Nota)"),
+                                        FromUtf8(name.substr(0, 40)))));
+        const uint32_t bit = 1u << static_cast<int>(m_eventKey);
+        if (m_eventSeen & bit)
+            return Stop(EventWhy(Reason(_("the key %s appears twice"), FromUtf8(name))));
+        m_eventSeen |= bit;
+        return true;
+    }
+
+    // A value of a diary event's key.
+    bool EventValue(std::string* text, const char* kind)
+    {
+        std::string why;
+        if (text && !IsValidUtf8(*text))
+            why = Reason(_("text that is not UTF-8"));
+        else if (m_eventKey == EventKey::Data)
+        {
+            m_event.date = wxDateTime();
+            if (!text && std::strcmp(kind, "null") != 0)
+                why = Reason(_("%s: expected a date text or null, found %s"), "Data", kind);
+            else if (text && !text->empty() && !ParseIsoDate(*text, m_event.date))
+                why = Reason(_("%s: \"%s\" is not a date in the form YYYY-MM-DD"), "Data",
+                             FromUtf8(*text));
+        }
+        else if (!text && !(m_eventKey == EventKey::Nota && std::strcmp(kind, "null") == 0))
+            why = Reason(_("%s: expected a text, found %s"),
+                         m_eventKey == EventKey::Tipo ? "Tipo" : "Nota", kind);
+        else if (m_eventKey == EventKey::Tipo)
+        {
+            std::string wrong;
+            if (!ParseName(*text, TipoEventoText, m_event.type, wrong))
+                why = Reason(_("%s: %s"), "Tipo", FromUtf8(wrong));
+        }
+        else if (text)
+            FromValidUtf8(*text, m_event.note);
+        return why.empty() || Stop(EventWhy(why));
+    }
+
+    // A whole number: Quantita's value, any other field's wrong kind.
+    bool Number(bool positive, uint64_t magnitude)
+    {
+        if (m_skipping || m_depth != 2 || !m_field || m_field->kind != Kind::Quantita)
+            return Value(nullptr, "number");
+        if (positive ? magnitude > INT32_MAX : magnitude > uint64_t(INT32_MAX) + 1)
+            return Stop(Reason(_("%s, field %s: %s"), Where(), m_field->key,
+                               FromUtf8(Reason(_("%s is not a number of plants"),
+                                               (positive ? "" : "-") + std::to_string(magnitude)))));
+        m_sink.Extra().quantita = static_cast<int32_t>(positive ? static_cast<int64_t>(magnitude)
+                                                                : -static_cast<int64_t>(magnitude));
+        return true;
+    }
 
     static std::string NotAnArray() { return Reason(_("the JSON text must be an array of plants")); }
 
@@ -1000,9 +1653,26 @@ private:
             return Stop(NotAnArray());
         if (m_depth == 1)
             return Stop(Reason(_("%s: not an object"), Where()));
+        if (m_depth == 3)
+            return ++m_events, Stop(EventWhy(Reason(_("not an object"))));
+        if (m_depth == 4)
+            return EventValue(text, kind);
         if (!m_field)
             return true; // an unknown field, of any kind
         const Field& f = *m_field;
+        if (!text && IsExtra(f))
+        {
+            if (std::strcmp(kind, "null") == 0)
+                return true; // the default
+            return Stop(Reason(f.kind == Kind::Diario
+                                   ? _("%s, field %s: expected an array of events, found %s")
+                                   : f.kind == Kind::Quantita
+                                         ? _("%s, field %s: expected a whole number, found %s")
+                                         : _("%s, field %s: expected a text, found %s"),
+                               Where(), f.key, kind));
+        }
+        if (f.kind == Kind::Diario)
+            return Stop(Reason(_("%s, field %s: expected an array of events, found %s"), Where(), f.key, kind));
         if (!text)
         {
             if (f.kind == Kind::Date && std::strcmp(kind, "null") == 0)
@@ -1030,7 +1700,12 @@ private:
     std::set<std::string> m_seenUnknown;    // unknown keys of this plant
     std::set<std::string> m_unknownNames;   // every unknown key, for the warning
     std::vector<std::string> m_unknown;     // the same, in order of appearance
-    int m_depth = 0;    // 0 outside, 1 in the array, 2 in a plant
+    EventoDiario m_event;  // the diary's event being read
+    uint32_t m_eventSeen = 0; // its keys, a bit each
+    EventKey m_eventKey = EventKey::None;
+    size_t m_events = 0; // of the plant's diary, so far
+    // 0 outside, 1 in the array, 2 in a plant, 3 in its diary, 4 in an event
+    int m_depth = 0;
     int m_skipping = 0; // levels inside an unknown key's object or array
 };
 
@@ -1110,12 +1785,68 @@ ImportResult ImportToCatalogue(const std::string& text, bool json, bool raw, con
                                uint64_t longestText)
 {
     ImportResult result;
-    RecordsSink sink(put, result, longestText);
+    const time_t now = std::time(nullptr);
+    RecordsSink sink(put, result, longestText, now);
+    // Only a trailer needs the bytes hashed. A CSV table's header tells
+    // whether it has columns that bring one; a JSON text's keys may come
+    // anywhere.
+    if (!json)
+        sink.Encoder().HashNothing();
     ImportResult r = json ? ImportJson(text, sink, {}) : ImportCsv(text, sink, raw, {});
-    if (r.ok && !sink.Finish())
+    if (r.ok && sink.Encoder().NeedsHash())
+    {
+        // Texts outside the code page in a table without the new columns,
+        // which is rare: the records are encoded once more, only hashed.
+        ImportResult again;
+        const ByteSink none = [](const char*, size_t) { return true; };
+        RecordsSink hashing(none, again, longestText, now);
+        ImportCsv(text, hashing, raw, {});
+        const uint64_t hash = hashing.Encoder().Hash();
+        if (!sink.Encoder().Finish(&hash))
+            r.ok = false;
+    }
+    else if (r.ok && !sink.Encoder().Finish())
         r.ok = false; // the output failed: no message of its own
     r.unstorable = r.ok ? std::move(result.unstorable) : decltype(result.unstorable)();
     return r;
+}
+
+void RenewTakenIdentities(PianteArrayPtr& plants, const PianteArrayPtr& catalogue)
+{
+    std::set<PlantId> taken;
+    for (size_t i = 0; i < catalogue.GetCount(); ++i)
+        if (catalogue[i]->Identity())
+            taken.insert(catalogue[i]->Identity());
+    std::map<PlantId, PlantId> renewed;
+    for (size_t i = 0; i < plants.GetCount(); ++i)
+    {
+        const PlantId id = plants[i]->Identity();
+        if (id && taken.count(id))
+        {
+            plants[i]->DropIdentity();
+            renewed[id] = plants[i]->EnsureIdentity();
+        }
+    }
+    if (renewed.empty())
+        return;
+    for (size_t i = 0; i < plants.GetCount(); ++i)
+    {
+        if (!plants[i]->Extra())
+            continue;
+        PiantaExtra e = *plants[i]->Extra();
+        bool moved = false;
+        for (Genitore* g : {&e.seedParent, &e.pollenParent})
+        {
+            const auto to = renewed.find(g->plant);
+            if (g->plant && to != renewed.end())
+            {
+                g->plant = to->second;
+                moved = true;
+            }
+        }
+        if (moved)
+            plants[i]->SetExtra(e);
+    }
 }
 
 ImportResult FromCsv(const std::string& text, PianteArrayPtr& plants, bool raw,

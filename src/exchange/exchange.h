@@ -16,6 +16,10 @@ namespace exchange {
 
 // The sixteen keys, in the order of the columns and of the JSON objects.
 const std::vector<std::string>& Keys();
+// The keys of the grower's records, after the sixteen: a CSV table has their
+// columns when a plant has such data, a JSON object the keys whose values
+// are not the default. docs/exchange-tables.md gives their forms.
+const std::vector<std::string>& ExtraKeys();
 
 // CSV export puts a quote before each text that a spreadsheet would take for
 // a formula (one that starts, after any quotes, with = + - @ tab or carriage
@@ -40,8 +44,9 @@ struct ImportResult
     bool ok = false;
     std::string error;                 // names the line or record and the field
     std::vector<std::string> warnings; // one line naming the unknown columns
-    // From ImportToCatalogue: the texts written with "?" for characters a
-    // catalogue cannot hold, as (record from 0, key).
+    // From ImportToCatalogue: the texts with characters the file's code page
+    // lacks, as (record from 0, key). The file keeps them whole in its
+    // extended data; programs that do not read it show them with "?".
     std::vector<std::pair<size_t, std::string>> unstorable;
     bool cancelled = false; // the progress asked to stop: not ok, no message
 };
@@ -56,6 +61,12 @@ ImportResult FromCsv(const std::string& text, PianteArrayPtr& plants, bool raw =
 ImportResult FromJson(const std::string& text, PianteArrayPtr& plants,
                       const WorkProgress& progress = {});
 
+// Plants of a table that join a catalogue: one whose identity the
+// catalogue's plants already have (the same table imported twice) gets a
+// fresh one, and the table's parents that named it follow it. Parents that
+// name only a plant of the catalogue still name it.
+void RenewTakenIdentities(PianteArrayPtr& plants, const PianteArrayPtr& catalogue);
+
 // A table straight into the bytes of a catalogue file, handed to put a
 // piece at a time, without making plants: the same checks and the same
 // bytes as importing plants and writing them, and a text too long for the
@@ -64,8 +75,9 @@ ImportResult FromJson(const std::string& text, PianteArrayPtr& plants,
 ImportResult ImportToCatalogue(const std::string& text, bool json, bool raw, const ByteSink& put,
                                uint64_t longestText = kLongestCatalogueText);
 
-// The keys of the plant's texts that hold characters a catalogue file cannot
-// (written there as "?").
+// The keys of the plant's texts that hold characters the code page of a
+// catalogue file lacks: kept whole in its extended data, shown with "?" by
+// programs that do not read it.
 std::vector<std::string> UnstorableFields(const PiantaRecord& plant);
 
 // Dates as "YYYY-MM-DD"; an unset date is "".

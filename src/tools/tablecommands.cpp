@@ -172,8 +172,8 @@ int RunImport(const ToolArgs& a)
     for (const auto& [record, key] : r.table.unstorable)
         std::cerr << "tarsenio-dat: "
                   << Utf8(wxString::Format(
-                         _("warning: record %zu, field %s: characters the catalogue cannot hold were "
-                           "written as \"?\""),
+                         _("warning: record %zu, field %s: characters that older programs show as "
+                           "\"?\" (the catalogue keeps them whole)"),
                          record + 1, key))
                   << "\n";
     return kToolOk;

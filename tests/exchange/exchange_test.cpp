@@ -121,10 +121,10 @@ TEST(Exchange, ColumnsInAnyOrderMissingOrUnknown)
 {
     PianteArrayPtr plants;
     const exchange::ImportResult r = exchange::FromCsv(
-        "Prezzo;Genere;Nome;DataAcq\r\n12;Sarracenia;S1;\r\n3;Drosera;D2;2001-02-03\r\n", plants);
+        "Vaso;Genere;Nome;DataAcq\r\n12;Sarracenia;S1;\r\n3;Drosera;D2;2001-02-03\r\n", plants);
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.warnings.size(), 1u);
-    EXPECT_NE(r.warnings[0].find("Prezzo"), std::string::npos);
+    EXPECT_NE(r.warnings[0].find("Vaso"), std::string::npos);
     ASSERT_EQ(plants.GetCount(), 2u);
     EXPECT_EQ(plants[0]->GetNome(), "S1");
     EXPECT_EQ(plants[0]->GetGenere(), "Sarracenia");
@@ -298,6 +298,37 @@ TEST(Exchange, BadInputIsRefusedWithItsPlace)
         {true, R"([{}])", "record 1: "},
         {true, R"([{"Nome":"A","Nome":"B"}])", "record 1: the key Nome appears twice"},
         {true, R"([{"Nome":"A","x":1,"x":2}])", "record 1: the key x appears twice"},
+        // The grower's records: values that are none of a field's.
+        {false, "Nome,Stato\nA,Viva\n", "line 2, field Stato: \"Viva\" is not one of In collezione, Morta,"},
+        {false, "Nome,Sesso\nA,Ermafrodita\n", "line 2, field Sesso: \"Ermafrodita\" is not one of Maschio, Femmina"},
+        {false, "Nome,Propagazione\nA,Innesto\n", "line 2, field Propagazione: \"Innesto\" is not one of Sconosciuta,"},
+        {false, "Nome,Quantita\nA,2.5\n", "line 2, field Quantita: \"2.5\" is not a whole number"},
+        {false, "Nome,Quantita\nA,99999999999\n", "line 2, field Quantita: \"99999999999\" is not a whole number"},
+        {false, "Nome,Prezzo\nA,1.234\n", "line 2, field Prezzo: \"1.234\" is not a price"},
+        {false, "Nome,Prezzo\nA,dieci\n", "line 2, field Prezzo: \"dieci\" is not a price"},
+        {false, "Nome,DataStato\nA,2023-02-29\n", "line 2, field DataStato: \"2023-02-29\" is not a date"},
+        {false, "Nome,Id\nA,#xyz\n", "line 2, field Id: \"#xyz\" is not a plant's identity"},
+        {false, "Nome,Id\nA,#0000000000000000\n", "line 2, field Id: \"#0000000000000000\" is not a plant's identity"},
+        {false, "Nome,Id\nA,#00000000000000ab\nB,#ab\n", "line 3, field Id: #00000000000000ab is already another plant's identity"},
+        {false, "Nome,Diario\nA,\"2024-01-01 Rinvaso\nPotatura: x\"\n", "line 2, field Diario: event 2: \"Potatura\" is not one of Rinvaso,"},
+        {false, "Nome,Diario\nA,2024-02-30 Rinvaso\n", "line 2, field Diario: event 1: \"2024-02-30\" is not a date"},
+        {true, R"([{"Nome":"A","Stato":"Viva"}])", "record 1, field Stato: \"Viva\" is not one of"},
+        {true, R"([{"Nome":"A","Stato":3}])", "record 1, field Stato: expected a text, found number"},
+        {true, R"([{"Nome":"A","Quantita":1.5}])", "record 1, field Quantita: expected a whole number, found number"},
+        {true, R"([{"Nome":"A","Quantita":3000000000}])", "record 1, field Quantita: 3000000000 is not a number of plants"},
+        {true, R"([{"Nome":"A","Quantita":"tre"}])", "record 1, field Quantita: \"tre\" is not a whole number"},
+        {true, R"([{"Nome":"A"},{"Nome":"B","Diario":"2024-01-01 Rinvaso"}])", "record 2, field Diario: expected an array of events, found string"},
+        {true, R"([{"Nome":"A","Diario":[{"Tipo":"Nota"},3]}])", "record 1, field Diario: event 2: not an object"},
+        {true, R"([{"Nome":"A","Diario":[[]]}])", "record 1, field Diario: event 1: not an object"},
+        {true, R"([{"Nome":"A","Diario":[{"Tipo":"Nota","Colore":"x"}]}])", "record 1, field Diario: event 1: unknown key Colore"},
+        {true, R"([{"Nome":"A","Diario":[{"Tipo":"Nota","Tipo":"Nota"}]}])", "record 1, field Diario: event 1: the key Tipo appears twice"},
+        {true, R"([{"Nome":"A","Diario":[{"Data":"2024-01-01"}]}])", "record 1, field Diario: event 1: no key Tipo"},
+        {true, R"([{"Nome":"A","Diario":[{"Tipo":"Potatura"}]}])", "record 1, field Diario: event 1: Tipo: \"Potatura\" is not one of"},
+        {true, R"([{"Nome":"A","Diario":[{"Tipo":"Nota","Data":"1.1.2024"}]}])", "record 1, field Diario: event 1: Data: \"1.1.2024\" is not a date"},
+        {true, R"([{"Nome":"A","Diario":[{"Tipo":"Nota","Data":5}]}])", "record 1, field Diario: event 1: Data: expected a date text or null, found number"},
+        {true, R"([{"Nome":"A","Diario":[{"Tipo":"Nota","Nota":{}}]}])", "record 1, field Diario: event 1: Nota: expected a text, found object"},
+        {true, R"([{"Nome":"A","Diario":[{"Tipo":null}]}])", "record 1, field Diario: event 1: Tipo: expected a text, found null"},
+        {true, R"([{"Nome":"A","Id":"#ab"},{"Id":"ab"}])", "record 2, field Id: #00000000000000ab is already another plant's identity"},
         {false, "\r\nNome,Genere,Nome\r\na,b,c\r\n", "line 2: the column Nome appears twice"},
     };
     for (const Case& c : cases)
@@ -616,7 +647,7 @@ TEST(Exchange, ImportStraightToTheCatalogue)
     // A failed write stops the import with no message of its own, and the
     // warning about the unknown column still stands.
     const std::string note(600000, 'x');
-    const std::string table = "Nome,Prezzo,Osserv\r\nA,1," + note + "\r\nB,2," + note +
+    const std::string table = "Nome,Vaso,Osserv\r\nA,1," + note + "\r\nB,2," + note +
                               "\r\nC,3," + note + "\r\n";
     for (const bool failsAtTheEnd : {false, true})
     {
@@ -702,4 +733,272 @@ TEST(Exchange, ExportReportsItsProgressAndStopsWhenAsked)
         }));
         EXPECT_EQ(asked, 2u);
     }
+}
+
+namespace {
+
+// Two plants with every record a grower keeps, the second the first's seed
+// parent, texts that need quoting, escapes and characters outside the code
+// page; a third with none.
+void AddRecordedPlants(PianteArrayPtr& plants)
+{
+    plants.Add(Sample("Sarracenia \u2018\u014ckami\u2019"));
+    plants.Add(Sample("Madre"));
+    plants.Add(Sample("Senza dati"));
+    const PlantId mother = plants[1]->EnsureIdentity();
+
+    PiantaExtra e;
+    e.codice = "=A-12 \"x\"";
+    e.luogo = wxString::FromUTF8("Serra 2; ripiano \u6e29\u5ba4");
+    e.stato = StatoPianta::Venduta;
+    e.dataStato = wxDateTime(1, wxDateTime::Mar, 2024);
+    e.quantita = 3;
+    e.prezzoCentesimi = 1250;
+    e.propagazione = Propagazione::ColturaInVitro;
+    e.sesso = Sesso::Femmina;
+    e.seedParent.plant = mother;
+    e.pollenParent.text = "#3 di Bob, \"ibrido\"";
+    e.diario.push_back({wxDateTime(2, wxDateTime::Mar, 2024), TipoEvento::Rinvaso,
+                        wxString::FromUTF8("vaso 12 cm; \"torba\"\nriga due \\n non \u00e8 a capo\r")});
+    e.diario.push_back({wxDateTime(), TipoEvento::InizioDormienza, ""});
+    e.diario.push_back({wxDateTime(31, wxDateTime::Dec, 2023), TipoEvento::Nota,
+                        wxString::FromUTF8("Sarracenia '\u014ckami': 2024-01-01 Rinvaso: no")});
+    plants[0]->SetExtra(e);
+
+    PiantaExtra m = plants[1]->GetExtra();
+    m.stato = static_cast<StatoPianta>(42); // a later program's
+    m.quantita = -2;
+    m.prezzoCentesimi = -5;
+    m.seedParent.text = "semplice";
+    m.pollenParent.plant = 0x00ff00ff00ff00ffull;
+    m.pollenParent.text = "con testo";
+    plants[1]->SetExtra(m);
+}
+
+std::string TableOf(const PianteArrayPtr& plants, int form)
+{
+    return form == 0 ? exchange::ToCsv(plants) : form == 1 ? exchange::ToCsv(plants, ';')
+         : form == 2 ? exchange::ToCsv(plants, ',', true) : exchange::ToJson(plants);
+}
+
+exchange::ImportResult FromTable(const std::string& text, int form, PianteArrayPtr& plants)
+{
+    return form == 3 ? exchange::FromJson(text, plants) : exchange::FromCsv(text, plants, form == 2);
+}
+
+} // namespace
+
+// The grower's records go out and come back whole in every form of table,
+// and straight into a catalogue file the same bytes as through plants.
+TEST(Exchange, GrowersRecordsRoundTrip)
+{
+    PianteArrayPtr plants;
+    AddRecordedPlants(plants);
+    std::string file;
+    std::vector<size_t> changed;
+    ASSERT_TRUE(EncodeCatalogue(plants, file, changed));
+    for (int form = 0; form < 4; ++form)
+    {
+        SCOPED_TRACE(form);
+        const std::string text = TableOf(plants, form);
+        PianteArrayPtr back;
+        const exchange::ImportResult r = FromTable(text, form, back);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(r.warnings.empty());
+        ASSERT_EQ(back.GetCount(), plants.GetCount());
+        for (size_t i = 0; i < plants.GetCount(); ++i)
+        {
+            EXPECT_EQ(back[i]->GetExtra(), plants[i]->GetExtra()) << i;
+            EXPECT_EQ(back[i]->GetNome(), plants[i]->GetNome());
+        }
+        EXPECT_EQ(back[2]->Extra(), nullptr);
+        EXPECT_EQ(TableOf(back, form), text);
+        std::string again;
+        ASSERT_TRUE(EncodeCatalogue(back, again, changed));
+        EXPECT_EQ(again, file);
+
+        std::string straight;
+        const exchange::ImportResult s = exchange::ImportToCatalogue(
+            text, form == 3, form == 2, [&](const char* data, size_t size) {
+                straight.append(data, size);
+                return true;
+            });
+        ASSERT_TRUE(s.ok) << s.error;
+        EXPECT_EQ(straight, file);
+    }
+}
+
+TEST(Exchange, GrowersRecordsShape)
+{
+    PianteArrayPtr plants;
+    AddRecordedPlants(plants);
+    const std::string csvText = exchange::ToCsv(plants);
+    EXPECT_EQ(csvText.substr(0, csvText.find("\r\n")),
+              "Nome,Genere,Specie,Sottospecie,Varieta,Dimensioni,Condizione,DataAcq,DataAgg,"
+              "DataRinvaso,Provenienza,Substrato,Osserv,PathFoto1,PathFoto2,PathFoto3,Codice,Luogo,"
+              "Stato,DataStato,Quantita,Prezzo,Propagazione,Sesso,Id,GenitoreSeme,GenitorePolline,"
+              "Diario");
+    const std::string mother = [&] {
+        char hex[20];
+        std::snprintf(hex, sizeof hex, "#%016llx",
+                      static_cast<unsigned long long>(plants[1]->Identity()));
+        return std::string(hex);
+    }();
+    for (const std::string& cell :
+         {std::string(",\"'=A-12 \"\"x\"\"\","), std::string(",Venduta,2024-03-01,3,12.50,Coltura in vitro,Femmina,,") + mother +
+              ",\"##3 di Bob, \"\"ibrido\"\"\",\"2024-03-02 Rinvaso: vaso 12 cm; \"\"torba\"\"\\nriga due "
+              "\\\\n non \xC3\xA8 a capo\\r\nInizio dormienza\n2023-12-31 Nota: Sarracenia "
+              "'\xC5\x8C" "kami': 2024-01-01 Rinvaso: no\"\r\n",
+          std::string(",42,,'-2,'-0.05,,,") + mother + ",semplice,#00ff00ff00ff00ff con testo,\r\n",
+          // No data: empty cells.
+          std::string(",pi.jpg,,,,,,,,,,,,\r\n")})
+        EXPECT_NE(csvText.find(cell), std::string::npos) << cell << "\n" << csvText;
+
+    const std::string json = exchange::ToJson(plants);
+    for (const char* part :
+         {"\"Quantita\": 3, \"Prezzo\": \"12.50\"",
+          "\"Diario\": [{\"Data\": \"2024-03-02\", \"Tipo\": \"Rinvaso\", \"Nota\": \"vaso 12 cm; "
+          "\\\"torba\\\"\\nriga due \\\\n non \xC3\xA8 a capo\\r\"}, {\"Data\": null, \"Tipo\": "
+          "\"Inizio dormienza\", \"Nota\": \"\"}, {\"Data\": \"2023-12-31\"",
+          "\"GenitorePolline\": \"##3 di Bob",
+          // No data: no keys after the sixteen.
+          "\"PathFoto3\": \"pi.jpg\"}\n]"})
+        EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
+    EXPECT_EQ(json.find("\"Sesso\": \"\""), std::string::npos);
+}
+
+// A table made by hand in a spreadsheet: a byte-order mark, either
+// separator, only some of the new columns in any order, names as a person
+// types them; the tool's import straight into a file agrees.
+TEST(Exchange, GrowersRecordsFromASpreadsheet)
+{
+    const std::string tables[] = {
+        "\xEF\xBB\xBFStato;Nome;Luogo;Genere;Codice\r\nmorta;A;Serra;Drosera;X-1\r\n"
+        " IN COLLEZIONE ;B;;Nepenthes;\r\n;C;Davanzale;;\r\n",
+        "Codice,Stato,Nome,Luogo\nX-1,MORTA,A,Serra\n,In collezione,B,\n,,C,Davanzale\n",
+    };
+    for (const std::string& text : tables)
+    {
+        SCOPED_TRACE(text);
+        PianteArrayPtr plants;
+        const exchange::ImportResult r = exchange::FromCsv(text, plants);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(r.warnings.empty());
+        ASSERT_EQ(plants.GetCount(), 3u);
+        ASSERT_NE(plants[0]->Extra(), nullptr);
+        EXPECT_EQ(plants[0]->Extra()->stato, StatoPianta::Morta);
+        EXPECT_EQ(plants[0]->Extra()->luogo, "Serra");
+        EXPECT_EQ(plants[0]->Extra()->codice, "X-1");
+        EXPECT_EQ(plants[0]->Identity(), 0u); // given when first needed
+        EXPECT_EQ(plants[1]->Extra(), nullptr); // the default state is no data
+        ASSERT_NE(plants[2]->Extra(), nullptr);
+        EXPECT_EQ(plants[2]->Extra()->luogo, "Davanzale");
+
+        std::string expected, got;
+        std::vector<size_t> changed;
+        EncodeCatalogue(plants, expected, changed);
+        ASSERT_TRUE(exchange::ImportToCatalogue(text, false, false, [&](const char* d, size_t n) {
+                        got.append(d, n);
+                        return true;
+                    }).ok);
+        EXPECT_EQ(got, expected);
+    }
+    // Prices with either decimal mark, accents or none, other names.
+    PianteArrayPtr plants;
+    const exchange::ImportResult r = exchange::FromCsv(
+        "Nome;Prezzo;Propagazione;Sesso;Quantit\xC3\xA0;Diario\r\n"
+        "A;12,5;da SEME;maschio; 4 ;\"2024-01-02 fine DORMIENZA\r\nconcimazione:x\"\r\n",
+        plants);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_NE(plants[0]->Extra(), nullptr);
+    const PiantaExtra& e = *plants[0]->Extra();
+    EXPECT_EQ(e.prezzoCentesimi, std::optional<int64_t>(1250));
+    EXPECT_EQ(e.propagazione, Propagazione::DaSeme);
+    EXPECT_EQ(e.sesso, Sesso::Maschio);
+    EXPECT_EQ(e.quantita, 4);
+    ASSERT_EQ(e.diario.size(), 2u);
+    EXPECT_EQ(e.diario[0].type, TipoEvento::FineDormienza);
+    EXPECT_EQ(e.diario[0].date, wxDateTime(2, wxDateTime::Jan, 2024));
+    EXPECT_EQ(e.diario[1].type, TipoEvento::Concimazione);
+    EXPECT_EQ(e.diario[1].note, "x");
+}
+
+// Empty values and nulls are the defaults of the grower's records.
+TEST(Exchange, GrowersRecordsDefaults)
+{
+    PianteArrayPtr plants;
+    const exchange::ImportResult r = exchange::FromJson(
+        R"([{"Nome":"A","Stato":null,"Quantita":null,"Diario":null,"Codice":"","Sesso":""},)"
+        R"({"Nome":"B","Diario":[{"Data":null,"Tipo":"rinvaso","Nota":null}],"Quantita":"-1"}])",
+        plants);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(plants[0]->Extra(), nullptr);
+    ASSERT_NE(plants[1]->Extra(), nullptr);
+    EXPECT_EQ(plants[1]->Extra()->quantita, -1);
+    ASSERT_EQ(plants[1]->Extra()->diario.size(), 1u);
+    EXPECT_FALSE(plants[1]->Extra()->diario[0].date.IsValid());
+}
+
+// A catalogue file is exported as its plants are: the new data from its
+// trailer, texts outside the code page whole.
+TEST(Exchange, ExportOfAnExtendedCatalogueFile)
+{
+    PianteArrayPtr plants;
+    AddRecordedPlants(plants);
+    TempDir dir;
+    const wxString file = dir.File("records.dat");
+    ASSERT_TRUE(WriteCatalogueFile(file, plants).ok);
+    CatalogueRead loaded;
+    ReadCatalogueFile(file, loaded);
+    ASSERT_EQ(loaded.trailer.state, TrailerState::Applied);
+    for (const bool json : {false, true})
+    {
+        std::string got;
+        CatalogueRead read;
+        ASSERT_TRUE(exchange::ExportCatalogueFile(file, read, json, ';', false,
+                                                  [&](const char* data, size_t size) {
+                                                      got.append(data, size);
+                                                      return true;
+                                                  }));
+        std::string expected;
+        ASSERT_TRUE(exchange::ToTable(loaded.records, json, ';', expected, {}));
+        EXPECT_EQ(got, expected);
+        EXPECT_NE(got.find("\xC5\x8C" "kami"), std::string::npos);
+        EXPECT_NE(got.find("Venduta"), std::string::npos);
+    }
+}
+
+// A table imported into the catalogue it came from: the copies get
+// identities of their own, their parents among the copies follow them, and
+// a parent that is only in the catalogue stays its plant.
+TEST(Exchange, ImportedCopiesGetIdentitiesOfTheirOwn)
+{
+    PianteArrayPtr catalogue;
+    AddRecordedPlants(catalogue); // the first's seed parent is the second
+    catalogue.Add(Sample("Altra"));
+    const PlantId other = catalogue[3]->EnsureIdentity();
+    PiantaExtra e = catalogue[2]->GetExtra();
+    e.pollenParent.plant = other;
+    catalogue[2]->SetExtra(e);
+    PianteArrayPtr onlyThree;
+    for (size_t i = 0; i < 3; ++i)
+        onlyThree.Add(catalogue[i]);
+    const std::string table = exchange::ToCsv(onlyThree);
+    onlyThree.Entries().clear(); // the catalogue owns them
+
+    PianteArrayPtr plants;
+    ASSERT_TRUE(exchange::FromCsv(table, plants).ok);
+    exchange::RenewTakenIdentities(plants, catalogue);
+    EXPECT_EQ(plants[0]->Identity(), 0u);
+    EXPECT_NE(plants[1]->Identity(), 0u);
+    EXPECT_NE(plants[1]->Identity(), catalogue[1]->Identity());
+    EXPECT_EQ(plants[0]->Extra()->seedParent.plant, plants[1]->Identity());
+    EXPECT_EQ(plants[0]->Extra()->pollenParent, catalogue[0]->Extra()->pollenParent);
+    EXPECT_EQ(plants[2]->Extra()->pollenParent.plant, other);
+    // Into another catalogue, the identities stay as the table has them.
+    PianteArrayPtr again, empty;
+    ASSERT_TRUE(exchange::FromCsv(table, again).ok);
+    exchange::RenewTakenIdentities(again, empty);
+    EXPECT_EQ(again[1]->Identity(), catalogue[1]->Identity());
+    EXPECT_EQ(again[0]->Extra()->seedParent.plant, catalogue[1]->Identity());
 }

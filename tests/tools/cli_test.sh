@@ -111,9 +111,9 @@ grep -q "not a catalogue file" err.txt || fail "export of a non-catalogue: $(cat
 [ ! -e never.csv ] || fail "export of a non-catalogue created its output"
 [ -z "$(ls -A | grep 'tarsenio-save')" ] || fail "temporary files left: $(ls -A | grep 'tarsenio-save')"
 
-printf 'Nome,Prezzo\nA,12\n' > extra.csv
+printf 'Nome,Vaso\nA,12\n' > extra.csv
 expect_status 0 "$tool" import extra.csv -o extra.dat
-grep -q 'Prezzo' err.txt || fail "no warning for an unknown column"
+grep -q 'Vaso' err.txt || fail "no warning for an unknown column"
 
 # A table of something else is refused and leaves the catalogue alone.
 cp many.dat keep.dat
@@ -174,6 +174,29 @@ fi
 printf '[{"Nome": "A", "Osserv": "x\\u0000y"}]' > nul.json
 expect_status 0 "$tool" import nul.json -o nul.dat
 grep -q "record 1, field Osserv" err.txt || fail "the field of a replaced character: $(cat err.txt)"
+"$tool" export nul.dat --format json | grep -qF '"Osserv": "x\u0000y"' || fail "the text with a zero character did not come back whole"
+
+# The grower's records: a spreadsheet's table (a byte-order mark, semicolons,
+# some of the new columns in another order) goes into a file whose export
+# shows them, the diary's events included, and comes back the same file.
+printf '\357\273\277Stato;Nome;Luogo;Codice;Diario\r\nmorta;A;Serra;X-1;"2024-03-01 rinvaso: vaso 12\nFioritura"\r\n;B;;;\r\n' > sheet.csv
+expect_status 0 "$tool" import sheet.csv -o sheet.dat
+expect_status 0 "$tool" export sheet.dat --format json -o sheet.json
+for want in '"Codice": "X-1"' '"Luogo": "Serra"' '"Stato": "Morta"' \
+  '"Diario": [{"Data": "2024-03-01", "Tipo": "Rinvaso", "Nota": "vaso 12"}, {"Data": null, "Tipo": "Fioritura", "Nota": ""}]'; do
+  grep -qF "$want" sheet.json || fail "export of the grower's records lacks $want: $(cat sheet.json)"
+done
+grep -q '"Nome": "B".*"PathFoto3": "pi.jpg"}' sheet.json || fail "a plant without records got keys: $(cat sheet.json)"
+expect_status 0 "$tool" import sheet.json -o sheet2.dat
+cmp -s sheet.dat sheet2.dat || fail "the grower's records changed through JSON"
+"$tool" export sheet.dat -o sheet2.csv
+head -1 sheet2.csv | grep -q ',PathFoto3,Codice,Luogo,Stato,DataStato,Quantita,Prezzo,Propagazione,Sesso,Id,GenitoreSeme,GenitorePolline,Diario' \
+  || fail "CSV columns of the grower's records: $(head -1 sheet2.csv)"
+expect_status 0 "$tool" import sheet2.csv -o sheet3.dat
+cmp -s sheet.dat sheet3.dat || fail "the grower's records changed through CSV"
+printf 'Nome,Stato\r\nA,Viva\r\n' > badstate.csv
+expect_status 1 "$tool" import badstate.csv -o never.dat
+grep -q 'line 2, field Stato: "Viva"' err.txt || fail "an unknown state: $(cat err.txt)"
 
 # Labels: the plants of the rows given, from the fifth place, read back by
 # a PDF reader we did not write; bad options refused without a file.
@@ -217,7 +240,7 @@ expect_status 2 "$tool" export one.dat --format xml
 # count with its plural form. The texts need no system locale.
 printf 'Nome,Genere\r\n"Uno,Drosera\r\n' > open.csv
 printf 'Nome,Colore\r\nUno,rosso\r\n' > one.csv
-printf 'Nome,Colore,Prezzo\r\nUno,rosso,3\r\n' > two.csv
+printf 'Nome,Colore,Vaso\r\nUno,rosso,3\r\n' > two.csv
 speaks() { # language, what it says (a line of the output or the errors), then the command
   local lang=$1 want=$2; shift 2
   LANG=$lang "$@" >out.txt 2>err.txt
@@ -230,7 +253,7 @@ for lang in it_IT.UTF-8 en_US.UTF-8; do
     help="uso: tarsenio-dat check CATALOGO.dat"
     bad="tarsenio-dat: open.csv: riga 2: un campo tra virgolette non è chiuso"
     one='tarsenio-dat: attenzione: ignorata la colonna sconosciuta "Colore"'
-    two='tarsenio-dat: attenzione: ignorate le colonne sconosciute "Colore", "Prezzo"'
+    two='tarsenio-dat: attenzione: ignorate le colonne sconosciute "Colore", "Vaso"'
     labels="1 etichetta su 1 pagina"
     checked="piante: 1"
   else
@@ -238,7 +261,7 @@ for lang in it_IT.UTF-8 en_US.UTF-8; do
     help="usage: tarsenio-dat check CATALOGUE.dat"
     bad="tarsenio-dat: open.csv: line 2: a quoted field is not closed"
     one='tarsenio-dat: warning: ignoring the unknown column "Colore"'
-    two='tarsenio-dat: warning: ignoring the unknown columns "Colore", "Prezzo"'
+    two='tarsenio-dat: warning: ignoring the unknown columns "Colore", "Vaso"'
     labels="1 label on 1 page"
     checked="plants: 1"
   fi

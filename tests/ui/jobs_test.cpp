@@ -186,3 +186,27 @@ TEST(Jobs, LabelsPrintedWithoutTheirFontSaySo)
     EXPECT_EQ(Read(dir.File("etichette.pdf")).rfind("%PDF", 0), 0u);
     EXPECT_EQ(opened.paths.size(), 1u);
 }
+
+// A table of the window's own plants imported again: the grower's records
+// come with the copies, which get identities of their own, the copy's seed
+// parent being the copy of its parent.
+TEST(Jobs, ImportedCopiesOfTheCataloguesPlantsHaveIdentitiesOfTheirOwn)
+{
+    TempDir dir;
+    std::ofstream(dir.File("t.csv").ToStdString())
+        << "Nome,Id,GenitoreSeme,Stato\r\nMadre,#00000000000000aa,,\r\nFiglia,,#00000000000000aa,Morta\r\n";
+    auto frm = MakeMainWindow();
+    LunerbaFrmProbe probe(*frm);
+    for (int round = 0; round < 2; ++round)
+        wxTEST_DIALOG(Send(frm.get(), LunerbaFrm::ID_MNU_IMPORTA), ExpectChooser(dir.File("t.csv")),
+                      ExpectBox("Importa tabella", "2 piante aggiunte", {}));
+    const PianteArrayPtr& plants = probe.Collezione();
+    ASSERT_EQ(Names(plants), "Madre,Figlia,Madre,Figlia");
+    EXPECT_EQ(plants[0]->Identity(), 0xaau);
+    EXPECT_NE(plants[2]->Identity(), 0xaau);
+    EXPECT_NE(plants[2]->Identity(), 0u);
+    ASSERT_NE(plants[3]->Extra(), nullptr);
+    EXPECT_EQ(plants[1]->Extra()->seedParent.plant, 0xaau);
+    EXPECT_EQ(plants[3]->Extra()->seedParent.plant, plants[2]->Identity());
+    EXPECT_EQ(plants[3]->Extra()->stato, StatoPianta::Morta);
+}

@@ -170,15 +170,15 @@ TEST(Translation, ItalianAndEnglishCataloguesOfTheProgram)
     } rows[] = {
         {"it", "Aiuto", "Informazioni...", "File DAT (*.dat)|", "Importa tabella",
          "riga 2: un campo tra virgolette non è chiuso", "ignorata la colonna sconosciuta \"Colore\"",
-         "ignorate le colonne sconosciute \"Colore\", \"Prezzo\""},
+         "ignorate le colonne sconosciute \"Colore\", \"Vaso\""},
         {"en", "Help", "About...", "DAT files (*.dat)|", "Import table",
          "line 2: a quoted field is not closed", "ignoring the unknown column \"Colore\"",
-         "ignoring the unknown columns \"Colore\", \"Prezzo\""},
+         "ignoring the unknown columns \"Colore\", \"Vaso\""},
     };
     TempDir dir;
     std::ofstream(dir.File("open.csv").ToStdString()) << "Nome,Genere\r\n\"Uno,Drosera\r\n";
     std::ofstream(dir.File("one.csv").ToStdString()) << "Nome,Colore\r\nUno,rosso\r\n";
-    std::ofstream(dir.File("two.csv").ToStdString()) << "Nome,Colore,Prezzo\r\nUno,rosso,3\r\n";
+    std::ofstream(dir.File("two.csv").ToStdString()) << "Nome,Colore,Vaso\r\nUno,rosso,3\r\n";
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.lang);

@@ -166,6 +166,9 @@ void LunerbaFrm::MnuImportaClick(wxCommandEvent& WXUNUSED(event))
         notes << _("Alcuni caratteri non si possono scrivere in un file di catalogo e saranno "
                    "salvati come \"?\":")
               << PlantLines(unstorable) << "\n";
+    // A table exported from this catalogue and imported again brings
+    // identities its plants have: the copies get their own.
+    exchange::RenewTakenIdentities(plants, document->Plants());
     const size_t added = plants.GetCount();
     std::vector<PiantaRecord*> records(plants.Entries().begin(), plants.Entries().end());
     plants.Entries().clear(); // the edit owns them now
