@@ -1,7 +1,10 @@
 #include "jsonsax.h"
 
+#include "fileio.h"
+
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -207,7 +210,19 @@ std::optional<bool> QuickSaxParse(const std::string& text, JsonSax& sax, const c
     const size_t skip = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     const char* start = text.data() + skip;
     const size_t size = text.size() - skip;
+    // The tree of a large table fills as much memory as the text and more:
+    // fresh memory that the system hands over page by page unless asked
+    // otherwise. So the buffers are made here, before the parse would make
+    // them, and reached through the members the parser keeps public.
     simdjson::dom::parser parser;
+    const size_t capacity = std::max(size, simdjson::dom::MINIMAL_DOCUMENT_CAPACITY);
+    if (capacity > parser.max_capacity() || parser.allocate(capacity) != simdjson::SUCCESS ||
+        parser.doc.allocate(capacity) != simdjson::SUCCESS)
+        return std::nullopt;
+    PreferLargePages(parser.doc.tape.get(), capacity * sizeof(uint64_t));
+    PreferLargePages(parser.doc.string_buf.get(), 5 * capacity / 3);
+    if (parser.implementation)
+        PreferLargePages(parser.implementation->structural_indexes.get(), capacity * sizeof(uint32_t));
     simdjson::dom::element root;
     simdjson::error_code failed;
     // simdjson reads a little past the end: a text with that much room
