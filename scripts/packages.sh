@@ -20,3 +20,5 @@ TEST_PACKAGES+=(at-spi2-core python3-pyatspi dbus)
 # The Windows build: the cross compiler, the assembler of libjpeg-turbo's
 # SIMD code, the source packages' tools, Wine to run the tests, NSIS.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nasm dpkg-dev wine wine64 nsis)
+# The JSON import's quick reader (the Windows build compiles its source).
+BUILD_PACKAGES+=(libsimdjson-dev)
