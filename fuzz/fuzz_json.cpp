@@ -2,13 +2,18 @@
 // undefined behaviour, it checks every text it accepts two ways: an export
 // and a second import give the same catalogue file, and the plants hold
 // what the JSON library's own document parse of the text says they hold.
-// The import straight into a catalogue file must agree with both.
+// The import straight into a catalogue file must agree with both. On every
+// text, accepted or not, the quick reader and nlohmann's make the same calls
+// (or the quick one leaves the text to the other), also when the reader's
+// user stops them part way.
 #include "roundtrip.h"
+#include "saxtrace.h"
 
 #include <nlohmann/json.hpp>
 #include <wx/init.h>
 
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -70,6 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static wxInitializer wx;
     const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::string disagreement = QuickAndCarefulDisagree(text);
+    if (!disagreement.empty())
+    {
+        std::fputs(disagreement.c_str(), stderr);
+        std::abort();
+    }
+    const size_t stopAt = 1 + (size > 0 ? data[size / 2] : 0u);
+    if (!QuickAndCarefulDisagree(text, stopAt).empty())
+        std::abort();
     PianteArrayPtr plants;
     const exchange::ImportResult r = exchange::FromJson(text, plants);
     CheckStraightImport(text, true, false, r, plants);

@@ -25,3 +25,5 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nasm dpk
 RUN_PACKAGES+=(fonts-dejavu-core)
 TEST_PACKAGES+=(fonts-dejavu-core)
 WINDOWS_PACKAGES+=(fonts-dejavu-core)
+# The JSON import's quick reader (the Windows build compiles its source).
+BUILD_PACKAGES+=(libsimdjson-dev)

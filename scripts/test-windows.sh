@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows part of the test command: cross-builds the programs and tests
 # into build-win (the libraries come from the cached prefix of
-# scripts/windows-deps.sh), makes the installer and the portable zip, and
+# scripts/windows-deps.sh, simdjson's source from scripts/windows-simdjson.sh),
+# makes the installer and the portable zip, and
 # runs under Wine, on a virtual display, the test programs, the tool against
 # the Linux one, the window driven with xdotool, and the installer.
 # Usage: test-windows.sh LINUX_BUILD [--build | --test]
@@ -20,13 +21,15 @@ if [ "$step" = "" ] || [ "$step" = --build ]; then
   SECONDS=0
   prefix=$(bash scripts/windows-deps.sh | tail -n 1)
   echo "== cross-built libraries in $prefix ($SECONDS s)"
+  simdjson=$(bash scripts/windows-simdjson.sh | tail -n 1)
+  echo "== simdjson's source in $simdjson"
   source scripts/packages.sh
   bash scripts/deps.sh "${WINDOWS_PACKAGES[@]}" xvfb xauth xdotool xclip imagemagick
 
   echo "== cross build for Windows"
   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
     -DTARSENIO_MINGW_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DTARSENIO_BENCH=OFF \
-    -DTARSENIO_LINUX_BUILD="$linux_build" >/dev/null
+    -DTARSENIO_LINUX_BUILD="$linux_build" -DTARSENIO_SIMDJSON_SOURCE="$simdjson" >/dev/null
   cmake --build build-win -j"$jobs"
   echo "== installer ($SECONDS s)"
   cmake --build build-win --target package

@@ -28,7 +28,12 @@ bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error, si
     // trust the size, since files can grow while we read.
     try
     {
-        bytes.resize(std::min(file.Size(), limit) + 1);
+        // Room after the text too, which a reader that loads in wide steps
+        // (simdjson: 64 bytes) needs and would otherwise get by a copy.
+        const size_t wanted = std::min(file.Size(), limit) + 1;
+        bytes.reserve(wanted + kRoomAfterText);
+        PreferLargePages(&bytes[0], bytes.capacity());
+        bytes.resize(wanted);
     }
     catch (const std::bad_alloc&)
     {

@@ -8,7 +8,9 @@
 #include <string>
 
 // Reads a whole file into bytes, or only its first `limit` bytes. On failure
-// returns false with a reason.
+// returns false with a reason. The string has kRoomAfterText bytes of
+// capacity spare after the text (unless the file grew while it was read).
+const size_t kRoomAfterText = 64;
 bool ReadWholeFile(const wxString& path, std::string& bytes, wxString& error,
                    size_t limit = static_cast<size_t>(-1));
 
@@ -24,6 +26,12 @@ bool IsNotRegularFile(const wxString& path);
 // Hides a file the program keeps beside the user's own: a name that starts
 // with a dot already does that on Linux, Windows needs the attribute.
 void HideFile(const wxString& path);
+
+// Asks the system to back a large block of memory that is about to be
+// filled with large pages: on a virtual machine a fault for each small page
+// of a big table costs more than reading it. A hint only; does nothing
+// where there is no such thing.
+void PreferLargePages(void* data, size_t size);
 
 // True when standard error goes to a terminal (a progress bar belongs there,
 // not in a redirected log).

@@ -321,6 +321,11 @@ bool StandardErrorIsTerminal()
     return ::_isatty(::_fileno(stderr)) != 0;
 }
 
+// Large pages need a privilege users do not have.
+void PreferLargePages(void*, size_t)
+{
+}
+
 InputFile::~InputFile()
 {
     if (m_fd >= 0)

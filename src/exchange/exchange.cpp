@@ -4,6 +4,7 @@
 #include "cp1252.h"
 #include "csv.h"
 #include "datetext.h"
+#include "jsonsax.h"
 #include "tablereason.h"
 
 #include <nlohmann/json.hpp>
@@ -1713,52 +1714,14 @@ private:
 
 namespace {
 
-// A character of the text for the parser, leaving where it has got to as
-// it goes: the parser itself tells no position until an error.
-class TrackedChar
-{
-public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
-
-    TrackedChar(const char* p, const char** at) : m_p(p), m_at(at) {}
-    reference operator*() const { return *m_p; }
-    TrackedChar& operator++()
-    {
-        *m_at = ++m_p;
-        return *this;
-    }
-    TrackedChar operator++(int)
-    {
-        TrackedChar was = *this;
-        ++*this;
-        return was;
-    }
-    bool operator==(const TrackedChar& o) const { return m_p == o.m_p; }
-    bool operator!=(const TrackedChar& o) const { return m_p != o.m_p; }
-
-private:
-    const char* m_p;
-    const char** m_at;
-};
-
 ImportResult ImportJson(const std::string& text, PlantSink& sink, const WorkProgress& progress)
 {
     ImportResult result;
     PlantReader reader(sink, result);
-    bool parsed;
+    const char* at = text.data();
     if (progress)
-    {
-        const char* at = text.data();
         reader.Follow(progress, text, at);
-        parsed = nlohmann::json::sax_parse(TrackedChar(text.data(), &at),
-                                           TrackedChar(text.data() + text.size(), &at), &reader);
-    }
-    else
-        parsed = nlohmann::json::sax_parse(text, &reader);
+    const bool parsed = SaxParse(text, reader, progress ? &at : nullptr);
     reader.Finish();
     if (reader.cancelled)
     {

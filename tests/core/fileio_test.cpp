@@ -952,3 +952,22 @@ TEST(AtomicSave, AFileHeldByAnotherProgram)
     EXPECT_EQ(Slurp(path), "new");
 }
 #endif
+
+// A whole file comes back with room to spare after it, so that the JSON
+// reader need not copy a large table to get it.
+TEST(ReadWholeFile, LeavesRoomAfterTheText)
+{
+    TempDir dir;
+    for (const size_t size : {0, 1, 63, 64, 65, 4096, 1000000})
+    {
+        SCOPED_TRACE(size);
+        const wxString file = dir.File("t.json");
+        const std::string text(size, 'x');
+        Put(file, text);
+        std::string bytes;
+        wxString why;
+        ASSERT_TRUE(ReadWholeFile(file, bytes, why)) << why;
+        EXPECT_EQ(bytes, text);
+        EXPECT_GE(bytes.capacity() - bytes.size(), kRoomAfterText);
+    }
+}
