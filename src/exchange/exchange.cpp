@@ -329,7 +329,7 @@ std::string DiaryCell(const std::vector<EventoDiario>& diario)
         if (ev.note.empty())
             continue;
         cell += ": ";
-        for (const char c : Utf8Of(ev.note))
+        for (const char c : ev.note.Bytes())
             cell += c == '\\' ? std::string("\\\\") : c == '\n' ? std::string("\\n")
                     : c == '\r' ? std::string("\\r") : std::string(1, c);
     }
@@ -371,7 +371,7 @@ bool ParseEvent(std::string line, EventoDiario& ev, std::string& why)
         }
         note += line[i];
     }
-    FromValidUtf8(note, ev.note);
+    ev.note = Utf8Text::FromBytes(note.data(), note.size());
     return true;
 }
 
@@ -1000,7 +1000,7 @@ public:
             m_out += ", \"Tipo\": ";
             Quoted(NameOf(ev.type, TipoEventoText));
             m_out += ", \"Nota\": ";
-            Quoted(Utf8Of(ev.note));
+            Quoted(ev.note.Bytes());
             m_out += "}";
         }
         m_out += "]";
@@ -1584,7 +1584,7 @@ private:
                 why = Reason(_("%s: %s"), "Tipo", FromUtf8(wrong));
         }
         else if (text)
-            FromValidUtf8(*text, m_event.note);
+            m_event.note = Utf8Text::FromBytes(text->data(), text->size());
         return why.empty() || Stop(EventWhy(why));
     }
 
