@@ -293,7 +293,8 @@ TEST(Trailer, ACatalogueWithNothingNewHasNoTrailer)
         ReadCatalogueFile(path, r);
         ASSERT_EQ(r.status, CatalogueStatus::Ok);
         const std::string written = Encode(r.records);
-        if (path.EndsWith("with-trailer.dat"))
+        // The two that carry a grower's records, and nothing else.
+        if (path.EndsWith("with-trailer.dat") || path.EndsWith("whole-names.dat"))
         {
             EXPECT_EQ(r.trailer.state, TrailerState::Applied);
             EXPECT_EQ(written, original);
