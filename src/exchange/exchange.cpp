@@ -844,7 +844,7 @@ public:
 
     // What an unknown key holds may nest, but not without end: deeper than
     // this is no table of plants.
-    static const int kMaxSkippedDepth = 64;
+    static constexpr int kMaxSkippedDepth = 64;
 
     bool null() override { return Value(nullptr, "null"); }
     bool boolean(bool) override { return Value(nullptr, "boolean"); }
