@@ -40,7 +40,9 @@ windows_step() { # the Windows step in the background has ended well
   fi
 }
 
-ctest --test-dir build --output-on-failure
+# Two at a time: each GUI test has a display, a home and a folder of its own,
+# and the journeys spend most of their time waiting for windows.
+ctest --test-dir build --output-on-failure -j"$jobs"
 
 echo "== installation"
 bash scripts/check_install.sh build

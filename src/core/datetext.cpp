@@ -20,20 +20,20 @@ wxString ScreenFormatFor(const wxString& localeFormat, const wxString& fallback)
         }
         if (++i == localeFormat.length())
             return fallback;
-        wxUniChar spec = localeFormat[i];
-        if (spec == 'e')
-            spec = 'd'; // day without its leading zero: ours keeps it
-        else if (spec == 'Y')
-            spec = 'y';
-        if (spec == '%')
+        wxUniChar field = localeFormat[i];
+        if (field == 'e')
+            field = 'd'; // day without its leading zero: ours keeps it
+        else if (field == 'Y')
+            field = 'y';
+        if (field == '%')
         {
             out += "%%";
             continue;
         }
-        if ((spec != 'd' && spec != 'm' && spec != 'y') || seen.Find(spec) != wxNOT_FOUND)
+        if ((field != 'd' && field != 'm' && field != 'y') || seen.Find(field) != wxNOT_FOUND)
             return fallback;
-        seen += spec;
-        out << '%' << spec;
+        seen += field;
+        out << '%' << field;
     }
     return seen.length() == 3 ? out : fallback;
 }
