@@ -14,6 +14,11 @@ cp -p "$cat" "$WORK/before.dat"
 start_app
 file_menu 1
 choose_file "Scegli il file da caricare" "$cat" open
+# The click goes to the list once it holds the catalogue and the window has
+# the focus back from the chooser: on a loaded machine an earlier one is lost.
+opened() { case "$(main_title)" in "piante.dat - Lunerba"*) return 0 ;; esac; return 1; }
+poll "$WAIT_LIMIT" opened || fail "the catalogue did not open: title \"$(main_title)\""
+focus "$MAIN"
 row_click 0
 main_click $BTN_CANCELLA
 # The recovery copy holding one plant shows the delete was taken.
