@@ -142,11 +142,20 @@ void FromValidUtf8(const std::string& s, wxString& out)
         }
         else
         {
-            buf[used] = static_cast<wchar_t>((c & 0x07) << 18 | (p[i + 1] & 0x3F) << 12 |
-                                             (p[i + 2] & 0x3F) << 6 | (p[i + 3] & 0x3F));
+            const uint32_t code = (c & 0x07u) << 18 | (p[i + 1] & 0x3Fu) << 12 |
+                                  (p[i + 2] & 0x3Fu) << 6 | (p[i + 3] & 0x3Fu);
             i += 4;
+            if (sizeof(wchar_t) == 2)
+            {
+                // UTF-16 (Windows): a character beyond the first plane is a
+                // surrogate pair, or it comes back as another character.
+                buf[used++] = static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
+                buf[used] = static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+            }
+            else
+                buf[used] = static_cast<wchar_t>(code);
         }
-        if (++used == piece)
+        if (++used >= piece - 1)
         {
             out.append(buf.data(), used);
             used = 0;
