@@ -2,6 +2,7 @@
 
 #include "cp1252.h"
 
+#include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
@@ -192,11 +193,16 @@ void SetLabelFontFile(const wxString& path)
 
 wxString FindLabelFontFile()
 {
-    // Beside the program first: the Windows installer puts it there.
-    const wxFileName beside(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(),
-                            kLabelFontFile);
-    if (beside.FileExists())
-        return beside.GetFullPath();
+    // Beside the program first: the Windows installer puts it there. The
+    // program's path comes from the application's traits: a program without
+    // one (a test) would stop on wx's assertion, a box on Windows.
+    if (wxAppConsole::GetTraitsIfExists())
+    {
+        const wxFileName beside(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(),
+                                kLabelFontFile);
+        if (beside.FileExists())
+            return beside.GetFullPath();
+    }
     if (wxFileName::FileExists(kSystemFontPath))
         return kSystemFontPath;
     return wxString();
