@@ -17,11 +17,13 @@ awk -v note="$note" 'BEGIN {
 start_app "$WORK/piante.dat"
 file_menu 6
 choose_file "Scegli la tabella da importare" "$WORK/grande.csv" open
+slow_app
 box=$(wait_window "Importa tabella")
 import -window "$box" "$ARTIFACTS/$NAME-progress.png" 2>/dev/null || true
 window_size "$box"
 click "$box" $((WIDTH - 64)) $((HEIGHT - 26)) # "Annulla", bottom right
 wait_gone "Importa tabella"
+fast_app
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 # Had the plants come in, closing would ask about the changes.
 focus "$MAIN"

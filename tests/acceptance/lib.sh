@@ -15,6 +15,7 @@ mkdir -p "$ARTIFACTS"
 WORK=$(mktemp -d)
 APP_PID=""
 cleanup() {
+  [ -n "${SLOWER:-}" ] && kill "$SLOWER" 2>/dev/null || true
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
   rm -rf "$WORK"
 }
@@ -52,6 +53,27 @@ start_app() {
   (cd "$WORK/cwd" && exec "$APP" "$@" >>"$WORK/app.log" 2>&1) &
   APP_PID=$!
   MAIN=$(wait_window "$MAIN_TITLE" "$APP_PID")
+}
+
+# slow_app / fast_app: the program gets about a tenth of a processor (it is
+# stopped nine tenths of the time) until fast_app, as on a slow computer: a
+# journey that cancels a long job needs the job to outlast the progress
+# box's second of grace and the click, whatever this machine's speed.
+SLOWER=""
+slow_app() {
+  (while kill -STOP "$APP_PID" 2>/dev/null; do
+    sleep 0.09
+    kill -CONT "$APP_PID" 2>/dev/null || break
+    sleep 0.01
+  done) &
+  SLOWER=$!
+}
+fast_app() {
+  [ -n "$SLOWER" ] || return 0
+  kill "$SLOWER" 2>/dev/null || true
+  wait "$SLOWER" 2>/dev/null || true
+  SLOWER=""
+  kill -CONT "$APP_PID" 2>/dev/null || true
 }
 
 # main_title: what the main window's title says now.

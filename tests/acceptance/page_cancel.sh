@@ -20,12 +20,14 @@ stand_in_opener
 start_app "$WORK/piante.dat"
 file_menu 8
 choose_file "Salva la pagina della collezione" "$WORK/pagine/collezione.html"
+slow_app
 box=$(wait_window "Pagina della collezione")
 import -window "$box" "$ARTIFACTS/$NAME-progress.png" 2>/dev/null || true
 window_size "$box"
 click "$box" $((WIDTH - 64)) $((HEIGHT - 26)) # "Annulla", bottom right
 # The box goes when the job has returned, written or not.
 wait_gone "Pagina della collezione"
+fast_app
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 [ -z "$(ls -A "$WORK/pagine")" ] || fail "left in the page's folder: $(ls -A "$WORK/pagine")"
 # Nothing changed, so the window closes without a question; once the
