@@ -1,6 +1,6 @@
 # Shared steps of the acceptance tests: they drive the built program as a
 # person does, with real clicks, keys and GTK's own dialogs, on the display
-# that xvfb-run gives them, and check what lands on disk with tarsenio-dat.
+# that tests/display.sh gives them, and check what lands on disk with tarsenio-dat.
 #
 # Usage from a test: source lib.sh BUILD_DIR
 set -euo pipefail

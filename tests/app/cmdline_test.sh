@@ -7,6 +7,7 @@ set -u
 prog=$(readlink -f "$1")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+display="$(cd "$(dirname "$0")/.." && pwd)/display.sh"
 cd "$dir"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -77,9 +78,7 @@ xwininfo -root -tree 2>/dev/null | grep -q '"Lunerba"' || { echo "no main window
 kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
 [ -n "$found" ] || { echo "no box \"Errore di lettura\""; cat app.log; exit 1; }
 INNER
-# A display number of its own: other test runs on the machine start theirs
-# from 99 at the same moments.
-xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" env GDK_BACKEND=x11 bash gui.sh "$prog" || fail "box for a file that is no catalogue"
+bash "$display" env GDK_BACKEND=x11 bash gui.sh "$prog" || fail "box for a file that is no catalogue"
 
 [ "$failures" = 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "command line: all checks passed"
