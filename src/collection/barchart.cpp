@@ -3,6 +3,7 @@
 #include "report.h"
 
 #include <wx/intl.h>
+#include <wx/translation.h>
 #include <wx/numformatter.h>
 
 #include <algorithm>
@@ -108,13 +109,25 @@ ChartDrawing LayoutBarChart(const StatTable& table)
     ChartDrawing c;
     c.title = table.title;
     c.colour = ColourOf(table.kind);
-    const int rows = static_cast<int>(std::max<size_t>(1, table.rows.size()));
+    // A chart of a thousand sellers reads as none: the rest share one bar.
+    std::vector<StatRow> shown(table.rows.begin(),
+                               table.rows.begin() + std::min(table.rows.size(), kChartMostBars));
+    if (table.rows.size() > kChartMostBars)
+    {
+        const size_t rest = table.rows.size() - (kChartMostBars - 1);
+        StatRow others{wxString::Format(wxPLURAL("(%zu altra voce)", "(%zu altre voci)", rest), rest),
+                       0};
+        for (size_t i = kChartMostBars - 1; i < table.rows.size(); ++i)
+            others.value += table.rows[i].value;
+        shown.back() = others;
+    }
+    const int rows = static_cast<int>(std::max<size_t>(1, shown.size()));
     c.width = kChartWidth;
     c.height = kChartTop + rows * kChartRowHeight + kChartBottom;
     c.texts.push_back({table.title, 12, 24, ChartText::Start, 15, true});
 
     int64_t most = 0;
-    for (const StatRow& r : table.rows)
+    for (const StatRow& r : shown)
         most = std::max(most, r.value);
     const int64_t unit = table.money ? 100 : 1;
     const int64_t step = NiceStep(std::max<int64_t>(unit, (most + 3) / 4), unit);
@@ -132,11 +145,11 @@ ChartDrawing LayoutBarChart(const StatTable& table)
     c.lines.push_back({kPlotLeft, kChartTop - 4, kPlotLeft, axisY, true});
     c.lines.push_back({kPlotLeft, axisY, kPlotRight, axisY, true});
 
-    if (table.rows.empty())
+    if (shown.empty())
         c.texts.push_back({_("Nessuna pianta da contare"), (kPlotLeft + kPlotRight) / 2,
                            kChartTop + 16, ChartText::Middle, 13, false});
     int y = kChartTop;
-    for (const StatRow& r : table.rows)
+    for (const StatRow& r : shown)
     {
         ChartBar bar;
         bar.label = r.label;

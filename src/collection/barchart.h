@@ -48,11 +48,13 @@ struct ChartDrawing
 
 // Sizes of the layout: the drawing is kChartWidth wide and
 // kChartTop + rows * kChartRowHeight + kChartBottom high (one row when
-// the table has none, to say so).
-const int kChartWidth = 640;
+// the table has none, to say so). Past kChartMostBars rows, the last bar
+// stands for all the rows from there on.
+const int kChartWidth = 560; // two side by side on a page 1280 wide
 const int kChartTop = 40;
 const int kChartRowHeight = 24;
 const int kChartBottom = 34;
+const size_t kChartMostBars = 30;
 
 ChartDrawing LayoutBarChart(const StatTable& table);
 

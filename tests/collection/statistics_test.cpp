@@ -258,6 +258,18 @@ TEST(BarChart, BarsScaleToRoundTicksAndTheDrawingGrowsWithItsRows)
                                            wxString::npos;
     EXPECT_TRUE(wholeTicks);
 
+    // Past the most bars, the last one stands for the rest.
+    t.money = false;
+    t.rows.clear();
+    for (int i = 0; i < 40; ++i)
+        t.rows.push_back({wxString::Format("L%d", i), 1});
+    const ChartDrawing many = LayoutBarChart(t);
+    ASSERT_EQ(many.bars.size(), kChartMostBars);
+    EXPECT_EQ(many.height, kChartTop + 30 * kChartRowHeight + kChartBottom);
+    EXPECT_EQ(many.bars.back().label, "(11 altre voci)");
+    EXPECT_EQ(many.bars.back().value, "11");
+    EXPECT_EQ(many.bars[28].label, "L28");
+
     // Nothing to count still makes a drawing that says so.
     t.rows.clear();
     const ChartDrawing none = LayoutBarChart(t);
