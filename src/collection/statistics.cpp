@@ -138,14 +138,13 @@ std::map<wxString, int64_t> CountBy(const std::vector<const PiantaRecord*>& plan
     return counts;
 }
 
+// Two decimals after `decimal`, for a file: not the locale's form.
 wxString Money(int64_t cents, char decimal)
 {
-    const bool negative = cents < 0;
-    const uint64_t magnitude =
-        negative ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
-    return wxString::Format("%s%llu%c%02u", negative ? "-" : "",
-                            static_cast<unsigned long long>(magnitude / 100), decimal,
-                            static_cast<unsigned>(magnitude % 100));
+    wxString text = PrezzoText(cents); // "12,50"
+    if (decimal != ',')
+        text.Replace(",", wxString(decimal));
+    return text;
 }
 
 std::string Utf8(const wxString& s)
