@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # "Statistiche..." from the File menu: a statistic picked from its list,
 # its table saved as CSV and its chart as PNG through GTK's own chooser; a
-# plant added in the main window while it stays open shows in its counts.
+# plant added in the main window while it stays open shows in its counts;
+# the program ends with its main window while the statistics are open.
 source "$(dirname "$0")/lib.sh"
 
 cat >"$WORK/t.csv" <<'CSV'
@@ -64,9 +65,12 @@ want=$'Luogo,Piante\r\nSerra,3\r\n(nessuno),1\r\n"Serra, bancale 2",1\r\nTerrari
 [ "$(cat "$csv")" = "$want" ] || fail "after the new plant the CSV holds:
 $(cat -A "$csv")"
 
+# Escape closes it; opened again, it goes with the main window.
 focus "$stats"
 keys Escape
 wait_gone "Statistiche"
+file_menu 11
+wait_window "Statistiche" "$APP_PID" >/dev/null
 focus "$MAIN"
 keys ctrl+w
 box=$(wait_window "Salvataggio" "$APP_PID")
