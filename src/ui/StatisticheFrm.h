@@ -7,7 +7,6 @@
 #include <wx/frame.h>
 
 class LunerbaFrm;
-class wxButton;
 class wxChoice;
 class wxListCtrl;
 class wxScrolledWindow;
