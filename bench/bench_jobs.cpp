@@ -4,6 +4,7 @@
 //
 //   bench_jobs
 #include "LunerbaFrm.h"
+#include "StatisticheFrm.h"
 #include "backups.h"
 #include "benchplants.h"
 #include "catalogue.h"
@@ -181,6 +182,26 @@ void BM_ListVersions(benchmark::State& state)
     state.counters["versions"] = static_cast<double>(versions);
 }
 
+// The statistics' window recounting after a change of the list, one
+// statistic a run (the order of its choice), on plants with every record a
+// grower keeps.
+void BM_Statistics(benchmark::State& state)
+{
+    Window w;
+    Fill(w.probe.Collezione(), kPlants);
+    AddRecords(w.probe.Collezione());
+    w.frm->AggiornaLista();
+    SendCommand(w.frm.get(), LunerbaFrm::ID_MNU_STATISTICHE);
+    StatisticheFrm* stats = nullptr;
+    for (wxWindow* t : wxTopLevelWindows)
+        if (auto* s = dynamic_cast<StatisticheFrm*>(t))
+            stats = s;
+    const Statistica which = AllStatistics().at(static_cast<size_t>(state.range(0)));
+    for (auto _ : state)
+        stats->Choose(which);
+    state.SetLabel(std::string(StatisticTitle(which).utf8_str()));
+}
+
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Export)->ArgName("json")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -198,5 +219,6 @@ BENCHMARK(BM_Import)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListVersions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Statistics)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 
 } // namespace

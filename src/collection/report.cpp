@@ -1,7 +1,9 @@
 #include "report.h"
 
+#include "barchart.h"
 #include "datetext.h"
 #include "photolinks.h"
+#include "statistics.h"
 #include "translate.h"
 
 #include <wx/intl.h>
@@ -21,11 +23,7 @@ h1{margin:0 0 4px;font-size:28px;overflow-wrap:anywhere}
 .count{margin:0 0 20px;color:#4a5a4c}
 .charts{display:flex;flex-wrap:wrap;align-items:flex-start;gap:20px;margin-bottom:24px}
 figure{margin:0;padding:12px 16px;background:#fff;border:1px solid #d9e0d4;border-radius:6px}
-figcaption{font-weight:600;margin-bottom:6px}
-.chart text{font-size:13px;fill:#1d2a1f}
-.chart .n{font-weight:600}
-.genus rect{fill:#3f7d4e}
-.condition rect{fill:#b86b2a}
+.chart{display:block;max-width:100%;height:auto}
 table{border-collapse:collapse;background:#fff;border:1px solid #d9e0d4}
 th,td{padding:6px 10px;border-bottom:1px solid #e4e9e0;text-align:left;vertical-align:middle;overflow-wrap:break-word}
 thead th{background:#e8efe3;position:sticky;top:0;white-space:nowrap}
@@ -106,58 +104,31 @@ std::string Num(size_t n)
     return std::to_string(n);
 }
 
-// Counts per text, most frequent first, then by text.
-std::vector<std::pair<wxString, size_t>> CountBy(const PianteArrayPtr& plants,
-                                                 const wxString& (PiantaRecord::*field)() const)
+// The charts of the plants: by genus and by condition always, the others
+// when they have something to count.
+void AppendCharts(std::string& out, const PianteArrayPtr& plants, const wxDateTime& today)
 {
-    std::map<wxString, size_t> counts;
-    for (size_t i = 0; i < plants.GetCount(); ++i)
-        ++counts[(plants[i]->*field)()];
-    std::vector<std::pair<wxString, size_t>> sorted(counts.begin(), counts.end());
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& a, const auto& b) { return a.second > b.second; });
-    return sorted;
-}
-
-// none: the bar of the plants with no value, in the grouping's gender.
-void AppendChart(std::string& out, const wxString& caption, const char* kind,
-                 const std::vector<std::pair<wxString, size_t>>& bars, const wxString& none)
-{
-    const int rowHeight = 24, labelWidth = 170, barSpace = 280, width = 520;
-    const int height = static_cast<int>(bars.size()) * rowHeight + 8;
-    size_t most = 1;
-    for (const auto& b : bars)
-        most = std::max(most, b.second);
-
-    out += "<figure><figcaption>";
-    Append(out, caption);
-    out += "</figcaption><svg class=\"chart ";
-    out += kind;
-    out += "\" xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" width=\"" + Num(width) +
-           "\" height=\"" + Num(height) + "\" viewBox=\"0 0 " + Num(width) + " " + Num(height) +
-           "\"><title>";
-    Append(out, caption);
-    out += "</title>";
-    int y = 4;
-    for (const auto& b : bars)
+    const std::vector<const PiantaRecord*> all = AllPlants(plants);
+    bool anyPlace = false, anyStatus = false;
+    for (const PiantaRecord* p : all)
+        if (const PiantaExtra* e = p->Extra())
+        {
+            anyPlace = anyPlace || !e->luogo.empty();
+            anyStatus = anyStatus || e->stato != StatoPianta::InCollezione;
+        }
+    for (Statistica which : AllStatistics())
     {
-        wxString label = b.first.empty() ? none : b.first;
-        const wxString full = label;
-        if (label.length() > 22)
-            label = label.Left(21) + wxString::FromUTF8("\xE2\x80\xA6");
-        const int w = std::max<int>(2, static_cast<int>(b.second * barSpace / most));
-        out += "<g><title>";
-        Append(out, full);
-        out += ": " + Num(b.second) + "</title><text x=\"" + Num(labelWidth - 6) + "\" y=\"" +
-               Num(y + 16) + "\" text-anchor=\"end\">";
-        Append(out, label);
-        out += "</text><rect x=\"" + Num(labelWidth) + "\" y=\"" + Num(y + 3) + "\" width=\"" +
-               Num(w) + "\" height=\"18\" rx=\"2\"/><text class=\"n\" x=\"" +
-               Num(labelWidth + w + 6) + "\" y=\"" + Num(y + 16) + "\">" + Num(b.second) +
-               "</text></g>";
-        y += rowHeight;
+        const bool always = which == Statistica::PerGenere || which == Statistica::PerCondizione;
+        if ((which == Statistica::PerLuogo && !anyPlace) ||
+            (which == Statistica::PerStato && !anyStatus))
+            continue;
+        const StatTable table = ComputeStatistic(which, all, today);
+        if (!always && !table.HasValues())
+            continue;
+        out += "<figure>";
+        out += ChartSvg(LayoutBarChart(table), false);
+        out += "</figure>\n";
     }
-    out += "</svg></figure>\n";
 }
 
 void AppendCell(std::string& out, const wxString& text)
@@ -401,10 +372,7 @@ std::string BuildReportPage(const ReportPage& page)
     out += "</h1>\n<p class=\"count\">";
     Append(out, wxString::Format(wxPLURAL("%d pianta", "%d piante", n), static_cast<int>(n)));
     out += "</p></header>\n<section class=\"charts\">\n";
-    AppendChart(out, _("Piante per genere"), "genus", CountBy(plants, &PiantaRecord::Genere),
-                _("(nessuno)"));
-    AppendChart(out, _("Piante per condizione"), "condition",
-                CountBy(plants, &PiantaRecord::Condizione), _("(nessuna)"));
+    AppendCharts(out, plants, page.today.IsValid() ? page.today : wxDateTime::Today());
     out += "</section>\n<table id=\"plants\">\n<thead><tr>";
     // The columns of the recorded data only when some plant has it: a
     // catalogue without any keeps its page as it was.

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-// The catalogue as one self-contained HTML page: title, count, two bar
-// charts, a table that sorts by a click on a heading, and the first photo of
+// The catalogue as one self-contained HTML page: title, count, bar charts
+// of its statistics, a table that sorts by a click on a heading, and the first photo of
 // each plant as a small inline JPEG. Texts go through the message catalogue,
 // so the page speaks the interface's language.
 
@@ -30,6 +30,8 @@ struct ReportPage
     // One per plant; an empty JPEG shows no picture.
     std::vector<Thumbnail> thumbnails;
     size_t missingPhotos = 0;
+    // The day the charts count years to; unset: today.
+    wxDateTime today;
 };
 
 // A price in the interface's locale: "1.234,50" or "1,234.50".

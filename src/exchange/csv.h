@@ -1,8 +1,10 @@
 #ifndef TARSENIO_CSV_H
 #define TARSENIO_CSV_H
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +17,28 @@ struct Row
     size_t end = 0;  // offset in the text just past the row
     std::vector<std::string> fields;
 };
+
+// Characters that make a spreadsheet read a cell as a formula.
+inline bool StartsFormula(char c)
+{
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+// Quotes at the start of a text, then a formula character: the texts that
+// an export puts behind one more quote. The count of quotes, or npos. For a
+// text of UTF-8, UTF-32 or code-page bytes alike: the characters that
+// matter are ASCII in all three.
+template <class Char>
+size_t FormulaQuotes(const Char* s, size_t n)
+{
+    size_t q = 0;
+    while (q < n && s[q] == '\'')
+        ++q;
+    if (q == n)
+        return std::string::npos;
+    const auto c = static_cast<uint32_t>(static_cast<std::make_unsigned_t<Char>>(s[q]));
+    return c < 0x80 && StartsFormula(static_cast<char>(c)) ? q : std::string::npos;
+}
 
 // One field, quoted when it holds the separator, a quote or a line break.
 std::string Quote(const std::string& field, char sep);

@@ -164,28 +164,6 @@ void FromValidUtf8(const std::string& s, wxString& out)
     out.append(buf.data(), used);
 }
 
-// Characters that make a spreadsheet read a cell as a formula.
-bool StartsFormula(char c)
-{
-    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
-}
-
-// Quotes at the start of a text, then a formula character: the texts that
-// export puts behind one more quote. The count of quotes, or npos. For a
-// text of UTF-8, UTF-32 or code-page bytes alike: the characters that
-// matter are ASCII in all three.
-template <class Char>
-size_t LeadingQuotes(const Char* s, size_t n)
-{
-    size_t q = 0;
-    while (q < n && s[q] == '\'')
-        ++q;
-    if (q == n)
-        return std::string::npos;
-    const auto c = static_cast<uint32_t>(static_cast<std::make_unsigned_t<Char>>(s[q]));
-    return c < 0x80 && StartsFormula(static_cast<char>(c)) ? q : std::string::npos;
-}
-
 // A name as a table may spell it: no case, no accents, no spaces around.
 wxString Folded(const wxString& name)
 {
@@ -978,7 +956,7 @@ public:
         {
             Separator();
             // A spreadsheet must show a formula-like text, not run it.
-            const bool formula = !m_raw && LeadingQuotes(text, n) != std::string::npos;
+            const bool formula = !m_raw && csv::FormulaQuotes(text, n) != std::string::npos;
             bool quoted = false;
             for (size_t i = 0; i < n && !quoted; ++i)
                 quoted = text[i] == Char(m_sep) || text[i] == '"' || text[i] == '\r' ||
@@ -1335,7 +1313,7 @@ ImportResult ImportCsv(const std::string& textIn, PlantSink& sink, bool raw,
                 continue;
             std::string* value = &row.fields[c];
             // The quote that export put before a formula comes off.
-            const size_t quotes = raw ? std::string::npos : LeadingQuotes(value->data(), value->size());
+            const size_t quotes = raw ? std::string::npos : csv::FormulaQuotes(value->data(), value->size());
             if (quotes != std::string::npos && quotes > 0)
             {
                 unquoted.assign(*value, 1);

@@ -17,7 +17,10 @@ const char* const kReportHelp =
     wxTRANSLATE("usage: tarsenio-dat report CATALOGUE.dat [--title TITLE] [-o OUT.html]\n"
         "Writes the catalogue as one self-contained HTML page (to OUT or standard\n"
         "output): the title (by default the catalogue's file name), the number of\n"
-        "plants, bar charts of plants per genus and per condition, and a table of all\n"
+        "plants, bar charts of its statistics (plants per genus and per condition and,\n"
+        "where there is something to count, per location and per status, purchases\n"
+        "and losses per year, money spent per year, per genus and per seller, years\n"
+        "since repotting), and a table of all\n"
         "plants, sortable by a click on a heading, with the first photo of each as a\n"
         "thumbnail. Photos that are missing or do not decode are counted at the end.\n"
         "The page is in the interface's language.\n");

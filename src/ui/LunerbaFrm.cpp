@@ -104,6 +104,7 @@ void LunerbaFrm::CreateGUIControls()
     fileMenu->Append(ID_MNU_PAGINA, _("Pagina della collezione..."), wxEmptyString, wxITEM_NORMAL);
     fileMenu->Append(ID_MNU_CERCAFOTO, _("Cerca foto mancanti..."), wxEmptyString, wxITEM_NORMAL);
     fileMenu->Append(ID_MNU_ETICHETTE, _("Etichette..."), wxEmptyString, wxITEM_NORMAL);
+    fileMenu->Append(ID_MNU_STATISTICHE, _("Statistiche..."), wxEmptyString, wxITEM_NORMAL);
     WxMenuBar->Append(fileMenu, _("File"));
 
     editMenu = new wxMenu();
@@ -175,6 +176,8 @@ void LunerbaFrm::AggiornaLista()
 {
     WxListaPiante->DeleteAllItems();
     itemSelected = false;
+    if (statistiche)
+        statistiche->ListChanged();
 
     const size_t count = Collezione.GetCount();
     if (count == 0)

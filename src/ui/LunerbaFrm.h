@@ -10,7 +10,9 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
+#include "StatisticheFrm.h"
 #include "cataloguedocument.h"
 #include "piantarecord.h"
 
@@ -54,6 +56,7 @@ public:
         ID_MNU_PAGINA = 1026,
         ID_MNU_CERCAFOTO = 1027,
         ID_MNU_ETICHETTE = 1028,
+        ID_MNU_STATISTICHE = 1029,
     };
 
     LunerbaFrm(wxWindow* parent, wxWindowID id = 1, const wxString& title = "Lunerba",
@@ -88,6 +91,7 @@ public:
     void MnuEsportaClick(wxCommandEvent& event);
     void MnuPaginaClick(wxCommandEvent& event);
     void MnuCercaFotoClick(wxCommandEvent& event);
+    void MnuStatisticheClick(wxCommandEvent& event);
     void LunerbaFrmActivate(wxActivateEvent& event);
     void MnuRedoClick(wxCommandEvent& event);
 
@@ -122,6 +126,16 @@ public:
     // What "Cerca foto mancanti..." does with the folder chosen.
     void FindMissingPhotos(const wxString& folder);
 
+    // The plants the list shows, in its order.
+    std::vector<const PiantaRecord*> ShownPlants() const;
+    // A file another window of the program writes (a statistic's chart or
+    // table): chosen over that window as a job's output is, then written
+    // the same safe way; write gets the path and the chooser's filter.
+    // False when cancelled or not written (the user has been told).
+    bool WriteFileFor(wxWindow* over, const wxString& message, const wxString& wildcard,
+                      const std::vector<wxString>& extensions,
+                      const std::function<bool(const wxString& path, int filter, wxString& error)>& write);
+
     // What the About box shows; kept apart so that it can be checked.
     static wxAboutDialogInfo AboutInfo();
     // The window's title for a catalogue: its file's name, "*" while it has
@@ -142,9 +156,10 @@ private:
     // one a filter) is added to a name typed without one. "" when cancelled.
     // A job's output (`job`) never replaces the open catalogue without a
     // question of its own.
+    // The chooser shows over `over`, or over this window.
     wxString ChooseFileToWrite(const wxString& message, const wxString& wildcard,
                                const std::vector<wxString>& extensions, int* filter = nullptr,
-                               bool job = true);
+                               bool job = true, wxWindow* over = nullptr);
     // Writes a job's output through the document, telling what failed.
     bool WriteJobOutput(const wxString& path, const std::function<bool(wxString& error)>& write);
     // Offers to save unsaved changes; false when the user wanted them saved
@@ -203,6 +218,7 @@ private:
     };
     std::unique_ptr<ListPlace> placeBefore;
     std::unique_ptr<wxFileHistory> recentFiles;
+    wxWeakRef<StatisticheFrm> statistiche; // while its window is open
     wxMenu* editMenu = nullptr;
     wxTimer recoveryTimer;
     wxTimer lockTimer;

@@ -34,6 +34,12 @@ wxString CatalogueWildcard()
     return FileFilter(_("DAT files (*.dat)"), {"dat"});
 }
 
+wxString CsvWildcard()
+{
+    return FileFilter(_("File CSV (*.csv)"), {"csv"}) + "|" +
+           FileFilter(_("File CSV con \";\" per fogli di calcolo in italiano (*.csv)"), {"csv"});
+}
+
 wxString PhotoWildcard()
 {
     return FileFilter(_("JPG files (*.jpg)"), {"jpg", "jpeg"}) + "|" +

@@ -18,6 +18,10 @@ wxString FileFilter(const wxString& label, std::initializer_list<const char*> ex
 // The filter of the catalogue's open and save choosers: "DAT files (*.dat)".
 wxString CatalogueWildcard();
 
+// The filters of a CSV to write: "," between fields, then ";" for the
+// spreadsheets of languages whose decimals take the comma.
+wxString CsvWildcard();
+
 // The filters of the photo chooser: JPG (with .jpeg), BMP, GIF, PNG.
 wxString PhotoWildcard();
 

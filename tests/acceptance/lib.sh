@@ -184,7 +184,7 @@ type_text() { xdotool type --delay 40 "$1"; sleep 0.2; }
 # file_menu N: the N-th entry of the File menu (1 "Apri...", 2 "Salva",
 # 3 "Salva con nome...", 4 "Chiudi", 5 "Versioni precedenti...", 6 "Importa
 # tabella...", 7 "Esporta tabella...", 8 "Pagina della collezione...",
-# 9 "Cerca foto mancanti...", 10 "Etichette...").
+# 9 "Cerca foto mancanti...", 10 "Etichette...", 11 "Statistiche...").
 file_menu() {
   focus "$MAIN"
   keys F10

@@ -248,6 +248,9 @@ TEST(Report, BarsOfPlantsWithNoValueAgreeWithTheirGrouping)
             const size_t from = at + open.size();
             labels.push_back(html.substr(from, html.find('<', from) - from));
         }
+        // One bar each in the first two charts; the charts of years follow.
+        ASSERT_GE(labels.size(), 2u);
+        labels.resize(2);
         EXPECT_EQ(labels, c.bars);
     }
 }

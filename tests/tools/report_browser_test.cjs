@@ -145,7 +145,10 @@ async function main() {
     const charts = await page.$$eval('svg.chart', (svgs) => svgs.map((s) =>
       Array.from(s.querySelectorAll('g')).map((g) => g.querySelector('text').textContent + '=' +
         g.querySelector('text.n').textContent)));
-    check(charts.length === 2, 'two charts');
+    // By genus and by condition first; the years of purchase and of
+    // repotting follow, as every plant here has those dates.
+    const chartTitles = await page.$$eval('svg.chart > title', (t) => t.map((x) => x.textContent));
+    check(charts.length === 4 && chartTitles.length === 4, 'charts: ' + JSON.stringify(chartTitles));
     check(charts[0] && charts[0][0] === 'Drosera=2' && charts[0].includes('Drosera & Co=1'),
       'genus chart: ' + JSON.stringify(charts[0]));
     check(charts[1] && charts[1][0] === 'Buona=3' && charts[1].includes('<i>Buona</i>=1'),

@@ -84,7 +84,7 @@ TEST(Desktop, RecentCataloguesNewestFirstAndAMissingOneForgotten)
     EXPECT_EQ(Names(probe.Collezione()), "A");
     EXPECT_EQ(Recent(frm.get(), 2), "");
     EXPECT_TRUE(Recent(frm.get(), 1).EndsWith("b.dat"));
-    EXPECT_EQ(frm->GetMenuBar()->GetMenu(0)->GetMenuItemCount(), 13u + 1u + 2u);
+    EXPECT_EQ(frm->GetMenuBar()->GetMenu(0)->GetMenuItemCount(), 14u + 1u + 2u);
 }
 
 // At the default size every control is where it always was; a larger

@@ -158,11 +158,11 @@ TEST(MainWindow, MenusAndTheirIds)
     EXPECT_EQ(bar->GetMenu(0)->FindItemByPosition(6)->GetId(), LunerbaFrm::ID_MNU_VERSIONI);
     const int jobs[] = {LunerbaFrm::ID_MNU_IMPORTA, LunerbaFrm::ID_MNU_ESPORTA,
                         LunerbaFrm::ID_MNU_PAGINA, LunerbaFrm::ID_MNU_CERCAFOTO,
-                        LunerbaFrm::ID_MNU_ETICHETTE};
+                        LunerbaFrm::ID_MNU_ETICHETTE, LunerbaFrm::ID_MNU_STATISTICHE};
     EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(7)->IsSeparator());
     for (size_t i = 0; i < WXSIZEOF(jobs); ++i)
         EXPECT_EQ(bar->GetMenu(0)->FindItemByPosition(8 + i)->GetId(), jobs[i]);
-    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 13u);
+    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 14u);
 }
 
 TEST(MainWindow, ColumnsAndHeadings)

@@ -212,13 +212,13 @@ bool LunerbaFrm::SaveCommand()
 
 wxString LunerbaFrm::ChooseFileToWrite(const wxString& message, const wxString& wildcard,
                                        const std::vector<wxString>& extensions, int* filter,
-                                       bool job)
+                                       bool job, wxWindow* over)
 {
     wxString folder, name;
     int chosenFilter = filter ? *filter : 0;
     for (;;)
     {
-        wxFileDialog dlg(this, message, folder, name, wildcard, wxFD_SAVE);
+        wxFileDialog dlg(over ? over : this, message, folder, name, wildcard, wxFD_SAVE);
         dlg.SetFilterIndex(chosenFilter);
         if (dlg.ShowModal() != wxID_OK)
             return wxString();

@@ -12,6 +12,7 @@
 #include "jobprogress.h"
 #include "labelpdf.h"
 #include "photolinks.h"
+#include "statistics.h"
 #include "tablefiles.h"
 #include "translate.h"
 #include "wildcards.h"
@@ -94,9 +95,7 @@ namespace {
 wxString TableWildcard(bool forExport)
 {
     if (forExport)
-        return FileFilter(_("File CSV (*.csv)"), {"csv"}) + "|" +
-               FileFilter(_("File CSV con \";\" per fogli di calcolo in italiano (*.csv)"), {"csv"}) +
-               "|" + FileFilter(_("File JSON (*.json)"), {"json"});
+        return CsvWildcard() + "|" + FileFilter(_("File JSON (*.json)"), {"json"});
     return FileFilter(_("Tabelle (*.csv, *.json)"), {"csv", "json"}) + "|" +
            FileFilter(_("File CSV (*.csv)"), {"csv"}) + "|" +
            FileFilter(_("File JSON (*.json)"), {"json"});
@@ -309,4 +308,29 @@ void LunerbaFrm::FindMissingPhotos(const wxString& folder)
     ShowBox(relinked.empty() ? _("Nessuna foto mancante trovata in questa cartella.")
                              : _("Foto mancanti cercate in questa cartella."),
             _("Cerca foto mancanti"), wxOK | wxICON_INFORMATION, folder + "\n\n" + text);
+}
+
+void LunerbaFrm::MnuStatisticheClick(wxCommandEvent& WXUNUSED(event))
+{
+    // One window, which follows the list: asked again, it comes forward.
+    if (!statistiche)
+        statistiche = new StatisticheFrm(this);
+    statistiche->Show();
+    statistiche->Raise();
+}
+
+std::vector<const PiantaRecord*> LunerbaFrm::ShownPlants() const
+{
+    return AllPlants(Collezione);
+}
+
+bool LunerbaFrm::WriteFileFor(wxWindow* over, const wxString& message, const wxString& wildcard,
+                              const std::vector<wxString>& extensions,
+                              const std::function<bool(const wxString&, int, wxString&)>& write)
+{
+    int filter = 0;
+    const wxString path = ChooseFileToWrite(message, wildcard, extensions, &filter, true, over);
+    if (path.empty())
+        return false;
+    return WriteJobOutput(path, [&](wxString& error) { return write(path, filter, error); });
 }
