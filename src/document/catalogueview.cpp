@@ -133,9 +133,12 @@ void CatalogueView::PlantsChanged(const std::vector<const PiantaRecord*>& concer
         if (m_texts.size() > 2 * m_catalogue.GetCount() + 1024)
             DropIndex();
     }
+    // A plant kept in view that passes again (an undo) is no longer marked.
     if (IsFiltered())
         for (const PiantaRecord* p : concerned)
-            if (!Passes(*p))
+            if (Passes(*p))
+                m_kept.erase(p);
+            else
                 m_kept.insert(p);
     Refill();
 }

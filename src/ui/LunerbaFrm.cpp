@@ -259,7 +259,9 @@ void LunerbaFrm::WxEditFiltroKeyDown(wxKeyEvent& event)
         event.Skip();
         return;
     }
-    WxEditFiltro->Clear(); // its text event shows every plant again
+    WxEditFiltro->ChangeValue(wxEmptyString);
+    if (document->View().SetWords(wxEmptyString))
+        FilterChanged();
     WxListaPiante->SetFocus();
 }
 

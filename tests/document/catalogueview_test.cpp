@@ -201,3 +201,14 @@ TEST(CatalogueView, AnotherCatalogueKeepsTheWordsButNotTheKeptPlants)
     EXPECT_EQ(f.view.RowOf(f.doc.Plants()[1]), -1);
     EXPECT_EQ(f.view.RowOf(f.doc.Plants()[0]), 0);
 }
+
+TEST(CatalogueView, AKeptPlantThatPassesAgainIsNoLongerMarked)
+{
+    ViewFixture f;
+    f.view.SetWords("rajah");
+    f.Rename("Nepenthes rajah", "Rajah");
+    f.Rename("Rajah", "Bicalcarata");
+    EXPECT_EQ(Rows(f.view), "Bicalcarata*");
+    f.doc.Undo();
+    EXPECT_EQ(Rows(f.view), "Rajah");
+}
