@@ -5,6 +5,8 @@
 
 #include <wx/translation.h>
 
+#include <bitset>
+
 std::vector<std::string> QuickFilterWords(const wxString& typed)
 {
     std::vector<std::string> words;
@@ -12,8 +14,9 @@ std::vector<std::string> QuickFilterWords(const wxString& typed)
     const auto end = [&] {
         if (!word.empty())
         {
-            const wxString folded = FoldText(word);
-            words.push_back(std::string(folded.utf8_str()));
+            std::string folded;
+            AppendFoldedUtf8(word, folded);
+            words.push_back(folded);
         }
         word.clear();
     };
@@ -35,23 +38,55 @@ void AddLine(std::string& out, const wxString& text)
 {
     if (text.empty())
         return;
-    const wxString folded = FoldText(text); // the bytes below live in it
-    const wxScopedCharBuffer bytes = folded.utf8_str();
-    out.append(bytes.data(), bytes.length());
+    AppendFoldedUtf8(text, out);
     out += '\n';
 }
 
-// A name the program gives (a state, a diary type): found by the word the
-// grower reads, whichever language that is.
-void AddName(std::string& out, const char* italian)
+// A name the program gives: found by the word the grower reads, whichever
+// language that is.
+std::string NameLines(const char* italian)
 {
+    std::string lines;
     if (!italian || !*italian)
-        return;
+        return lines;
     const wxString source = wxString::FromUTF8(italian);
-    AddLine(out, source);
+    AddLine(lines, source);
     const wxString shown = wxGetTranslation(source);
     if (shown != source)
-        AddLine(out, shown);
+        AddLine(lines, shown);
+    return lines;
+}
+
+template <class Code, class Text>
+std::vector<std::string> AllNames(Text text)
+{
+    std::vector<std::string> names;
+    for (unsigned code = 0; code < 256; ++code)
+    {
+        const char* name = text(static_cast<Code>(code));
+        if (!name)
+            break;
+        names.push_back(NameLines(name));
+    }
+    return names;
+}
+
+// A diary holds a million notes: one in plain ASCII is folded from its
+// bytes, without a wxString.
+void AddNote(std::string& out, const Utf8Text& note)
+{
+    const std::string& bytes = note.Bytes();
+    if (bytes.empty())
+        return;
+    for (unsigned char c : bytes)
+        if (c >= 0x80)
+        {
+            AddLine(out, note);
+            return;
+        }
+    for (char c : bytes)
+        out += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    out += '\n';
 }
 
 void AddParent(std::string& out, const Genitore& parent, const PlantById& parentOf)
@@ -64,7 +99,21 @@ void AddParent(std::string& out, const Genitore& parent, const PlantById& parent
 
 } // namespace
 
-std::string QuickFilterText(const PiantaRecord& plant, const PlantById& parentOf)
+QuickFilterNames::QuickFilterNames()
+    : m_stato(AllNames<StatoPianta>(StatoText)),
+      m_propagazione(AllNames<enum Propagazione>(PropagazioneText)),
+      m_sesso(AllNames<enum Sesso>(SessoText)), m_evento(AllNames<TipoEvento>(TipoEventoText))
+{
+}
+
+const std::string& QuickFilterNames::Of(const std::vector<std::string>& names, uint8_t code)
+{
+    static const std::string unknown; // a code of a later program
+    return code < names.size() ? names[code] : unknown;
+}
+
+std::string QuickFilterText(const PiantaRecord& plant, const PlantById& parentOf,
+                            const QuickFilterNames& names)
 {
     std::string out;
     for (const wxString* text :
@@ -75,23 +124,35 @@ std::string QuickFilterText(const PiantaRecord& plant, const PlantById& parentOf
     for (const wxString* photo : {&plant.PathFoto1(), &plant.PathFoto2(), &plant.PathFoto3()})
         if (!IsPlaceholderPath(*photo))
             AddLine(out, *photo);
-    // Every plant has a state, "In collezione" unless recorded otherwise;
-    // an unknown propagation is no word to find a plant by.
     const PiantaExtra* extra = plant.Extra();
-    AddName(out, StatoText(extra ? extra->stato : StatoPianta::InCollezione));
     if (!extra)
         return out;
     AddLine(out, extra->codice);
     AddLine(out, extra->luogo);
+    if (extra->stato != StatoPianta::InCollezione)
+        out += names.Stato(extra->stato);
     if (extra->propagazione != Propagazione::Sconosciuta)
-        AddName(out, PropagazioneText(extra->propagazione));
-    AddName(out, SessoText(extra->sesso));
+        out += names.Propagazione(extra->propagazione);
+    out += names.Sesso(extra->sesso);
     AddParent(out, extra->seedParent, parentOf);
     AddParent(out, extra->pollenParent, parentOf);
-    for (const EventoDiario& e : extra->diario)
+    // Each type and each note once: a diary repeats them, and every key
+    // reads every byte.
+    std::bitset<256> types;
+    const std::vector<EventoDiario>& diary = extra->diario;
+    for (size_t i = 0; i < diary.size(); ++i)
     {
-        AddName(out, TipoEventoText(e.type));
-        AddLine(out, e.note);
+        const EventoDiario& e = diary[i];
+        if (!types.test(uint8_t(e.type)))
+        {
+            types.set(uint8_t(e.type));
+            out += names.Evento(e.type);
+        }
+        bool again = false;
+        for (size_t j = i < 16 ? 0 : i; j < i && !again; ++j) // a long diary is not searched
+            again = diary[j].note == e.note;
+        if (!again)
+            AddNote(out, e.note);
     }
     return out;
 }

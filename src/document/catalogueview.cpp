@@ -1,6 +1,38 @@
 #include "catalogueview.h"
 
-#include "quickfilter.h"
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+// Which texts have every word, on several processors when they are many:
+// reading the texts of a hundred thousand plants is the whole cost of a key.
+std::vector<char> WithWords(const std::vector<const std::string*>& texts,
+                            const std::vector<std::string>& words)
+{
+    std::vector<char> found(texts.size());
+    const auto run = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            found[i] = MatchesWords(*texts[i], words);
+    };
+    const size_t threads =
+        texts.size() < 20000 ? 1 : std::min<size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
+    if (threads == 1)
+    {
+        run(0, texts.size());
+        return found;
+    }
+    std::vector<std::thread> workers;
+    const size_t step = (texts.size() + threads - 1) / threads;
+    for (size_t from = step; from < texts.size(); from += step)
+        workers.emplace_back(run, from, std::min(texts.size(), from + step));
+    run(0, std::min(texts.size(), step));
+    for (std::thread& t : workers)
+        t.join();
+    return found;
+}
+
+} // namespace
 
 CatalogueView::CatalogueView(const PianteArrayPtr& catalogue) : m_catalogue(catalogue)
 {
@@ -39,21 +71,24 @@ long CatalogueView::RowOf(const PiantaRecord* plant) const
     return -1;
 }
 
-const PiantaRecord* CatalogueView::ById(PlantId id)
+const PiantaRecord* CatalogueView::ById(PlantId id) const
 {
     const auto found = m_byId.find(id);
     return found == m_byId.end() ? nullptr : found->second;
 }
 
-void CatalogueView::Index(const PiantaRecord& plant)
+const std::string& CatalogueView::Index(const PiantaRecord& plant)
 {
-    m_texts[&plant] = QuickFilterText(plant, [this](PlantId id) { return ById(id); });
+    std::string& text = m_texts[&plant];
+    text = QuickFilterText(plant, [this](PlantId id) { return ById(id); }, *m_names);
+    return text;
 }
 
 void CatalogueView::PrepareIndex()
 {
-    if (m_indexed)
+    if (m_names)
         return;
+    m_names.reset(new QuickFilterNames);
     m_texts.clear();
     m_byId.clear();
     m_texts.reserve(m_catalogue.GetCount());
@@ -62,56 +97,89 @@ void CatalogueView::PrepareIndex()
             m_byId[id] = m_catalogue[i];
     for (size_t i = 0; i < m_catalogue.GetCount(); ++i)
         Index(*m_catalogue[i]);
-    m_indexed = true;
+    m_placed = false;
 }
 
 const std::string& CatalogueView::TextOf(const PiantaRecord& plant)
 {
     PrepareIndex();
     const auto found = m_texts.find(&plant);
-    if (found != m_texts.end())
-        return found->second;
-    Index(plant);
-    return m_texts[&plant];
+    return found != m_texts.end() ? found->second : Index(plant);
 }
 
-bool CatalogueView::Passes(const PiantaRecord& plant)
+bool CatalogueView::Passes(const PiantaRecord& plant, const std::string* text)
 {
-    if (!m_words.empty() && !MatchesWords(TextOf(plant), m_words))
+    if (!m_words.empty() && !MatchesWords(text ? *text : TextOf(plant), m_words))
         return false;
     return !m_rule || m_rule(plant);
+}
+
+void CatalogueView::PlaceTexts()
+{
+    // Typing reads the texts in the catalogue's order, not through the
+    // index's hash at every key.
+    if (m_placed && m_placedTexts.size() == m_catalogue.GetCount())
+        return;
+    PrepareIndex();
+    m_placedTexts.resize(m_catalogue.GetCount());
+    for (size_t i = 0; i < m_catalogue.GetCount(); ++i)
+        m_placedTexts[i] = &TextOf(*m_catalogue[i]);
+    m_placed = true;
 }
 
 void CatalogueView::Refill()
 {
     std::vector<PiantaRecord*>& rows = m_shown.Entries();
+    m_rowTexts.clear();
     if (!IsFiltered())
     {
         rows = m_catalogue.Entries();
         return;
     }
     rows.clear();
+    std::vector<char> found;
+    if (!m_words.empty())
+    {
+        PlaceTexts();
+        found = WithWords(m_placedTexts, m_words);
+    }
     for (size_t i = 0; i < m_catalogue.GetCount(); ++i)
     {
         PiantaRecord* p = m_catalogue[i];
-        if ((!m_kept.empty() && m_kept.count(p)) || Passes(*p))
+        const bool words = m_words.empty() || found[i];
+        if ((!m_kept.empty() && m_kept.count(p)) || (words && (!m_rule || m_rule(*p))))
+        {
             rows.push_back(p);
+            m_rowTexts.push_back(m_words.empty() ? nullptr : m_placedTexts[i]);
+        }
     }
 }
 
 void CatalogueView::Narrow()
 {
     std::vector<PiantaRecord*>& rows = m_shown.Entries();
+    if (m_rowTexts.size() != rows.size())
+    {
+        Refill();
+        return;
+    }
+    const std::vector<char> found = WithWords(m_rowTexts, m_words);
     size_t kept = 0;
-    for (PiantaRecord* p : rows)
-        if (Passes(*p))
-            rows[kept++] = p;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (found[i] && (!m_rule || m_rule(*rows[i])))
+        {
+            rows[kept] = rows[i];
+            m_rowTexts[kept] = m_rowTexts[i];
+            ++kept;
+        }
     rows.resize(kept);
+    m_rowTexts.resize(kept);
 }
 
 void CatalogueView::PlantsChanged(const std::vector<const PiantaRecord*>& concerned)
 {
-    if (m_indexed)
+    m_placed = false;
+    if (m_names)
     {
         // A parent's new name is found in its offspring's texts.
         std::unordered_set<PlantId> renamed;
@@ -136,18 +204,26 @@ void CatalogueView::PlantsChanged(const std::vector<const PiantaRecord*>& concer
     // A plant kept in view that passes again (an undo) is no longer marked.
     if (IsFiltered())
         for (const PiantaRecord* p : concerned)
-            if (Passes(*p))
+            if (Passes(*p, nullptr))
                 m_kept.erase(p);
             else
                 m_kept.insert(p);
     Refill();
 }
 
+void CatalogueView::Reordered()
+{
+    m_placed = false;
+    Refill();
+}
+
 void CatalogueView::DropIndex()
 {
-    m_indexed = false;
+    m_names.reset();
     m_texts.clear();
     m_byId.clear();
+    m_placed = false;
+    m_placedTexts.clear();
 }
 
 void CatalogueView::CatalogueReplaced()

@@ -3,10 +3,12 @@
 
 #include "borrowedplants.h"
 #include "piantarecord.h"
+#include "quickfilter.h"
 
 #include <wx/string.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -48,30 +50,36 @@ public:
     // Other plants altogether (a file opened): the filter stays.
     void CatalogueReplaced();
     // The same plants in another order.
-    void Reordered() { Refill(); }
+    void Reordered();
 
     // Makes every plant's folded texts now, rather than at the first key.
     void PrepareIndex();
 
 private:
-    bool Passes(const PiantaRecord& plant);
+    // text: the plant's folded texts when at hand.
+    bool Passes(const PiantaRecord& plant, const std::string* text);
     const std::string& TextOf(const PiantaRecord& plant);
-    void Index(const PiantaRecord& plant);
+    const std::string& Index(const PiantaRecord& plant);
     void DropIndex();
+    void PlaceTexts();
     void Refill();
     void Narrow();
-    const PiantaRecord* ById(PlantId id);
+    const PiantaRecord* ById(PlantId id) const;
 
     const PianteArrayPtr& m_catalogue;
     std::vector<std::string> m_words;
     Rule m_rule;
     std::unordered_set<const PiantaRecord*> m_kept;
     BorrowedPlants m_shown;
+    std::vector<const std::string*> m_rowTexts; // beside m_shown's rows, while words filter
+    // The index: null names until it is made.
+    std::unique_ptr<QuickFilterNames> m_names;
     std::unordered_map<const PiantaRecord*, std::string> m_texts;
-    // Identities of the catalogue's plants, for their offspring's texts;
-    // made with the index.
+    // Identities of the catalogue's plants, for their offspring's texts.
     std::unordered_map<PlantId, const PiantaRecord*> m_byId;
-    bool m_indexed = false;
+    // The texts in the catalogue's order, until it changes.
+    std::vector<const std::string*> m_placedTexts;
+    bool m_placed = false;
 };
 
 #endif

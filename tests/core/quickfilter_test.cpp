@@ -1,4 +1,5 @@
 #include "quickfilter.h"
+#include "namesearch.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ TEST(QuickFilter, EveryWordMustBeInSomeField)
     PiantaRecord mother;
     mother.SetNome("Madre di Rebecca");
     const PlantById parents = [&](PlantId id) { return id == 77 ? &mother : nullptr; };
-    const std::string text = QuickFilterText(*p, parents);
+    const std::string text = QuickFilterText(*p, parents, QuickFilterNames());
     struct Row
     {
         const char* typed;
@@ -95,14 +96,35 @@ TEST(QuickFilter, EveryWordMustBeInSomeField)
     EXPECT_TRUE(MatchesWords(text, {}));
 }
 
-TEST(QuickFilter, APlantWithNothingRecordedIsInTheCollection)
+// Defaults are no words: "n" would find every plant "in collezione".
+TEST(QuickFilter, DefaultsAreNotWords)
 {
     PiantaRecord p;
     p.SetNome("Drosera");
-    const std::string text = QuickFilterText(p, PlantById());
-    EXPECT_TRUE(MatchesWords(text, QuickFilterWords("collezione drosera")));
-    EXPECT_FALSE(MatchesWords(text, QuickFilterWords("pi.jpg"))); // the default photos
-    EXPECT_FALSE(MatchesWords(text, QuickFilterWords("sconosciuta")));
+    PiantaRecord recorded;
+    recorded.SetNome("Drosera");
+    PiantaExtra e;
+    e.codice = "X1";
+    recorded.SetExtra(e);
+    for (const PiantaRecord* plant : {&p, &recorded})
+    {
+        const std::string text = QuickFilterText(*plant, PlantById(), QuickFilterNames());
+        EXPECT_TRUE(MatchesWords(text, QuickFilterWords("drosera")));
+        for (const char* word : {"collezione", "pi.jpg", "sconosciuta", "nessuno"})
+            EXPECT_FALSE(MatchesWords(text, QuickFilterWords(word))) << word;
+    }
+}
+
+TEST(QuickFilter, FoldedUtf8IsTheFoldedText)
+{
+    for (const char* text : {"Varietà ROSSA", "Æsop Straße", "e\xCC\x81rica", "Дрозера",
+                             "\xF0\x9F\x8C\xB1 \xC5\x8C" "kami", ""})
+    {
+        SCOPED_TRACE(text);
+        std::string folded = "x";
+        AppendFoldedUtf8(U(text), folded);
+        EXPECT_EQ(folded, "x" + std::string(FoldText(U(text)).utf8_str()));
+    }
 }
 
 TEST(QuickFilter, NarrowingWords)

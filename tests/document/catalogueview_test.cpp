@@ -76,7 +76,8 @@ TEST(CatalogueView, WordsNarrowAndWidenTheRowsInCatalogueOrder)
         const char* typed;
         const char* rows;
     } steps[] = {
-        {"ne", all.c_str()}, // every plant is "in collezione"
+        {"n", all.c_str()}, // every condition is "buona"
+        {"ne", "Nepenthes rajah|N. ampullaria"},
         {"nep", "Nepenthes rajah|N. ampullaria"},
         {"nepenthes", "Nepenthes rajah|N. ampullaria"},
         {"nepenthes raj", "Nepenthes rajah"},
