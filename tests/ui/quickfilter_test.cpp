@@ -288,3 +288,18 @@ TEST(QuickFilter, LabelsOfTheShownPlants)
             EXPECT_EQ(dlg.GetRows(), c.last);
     }
 }
+
+TEST(QuickFilter, ACollectionPageOfTheShownPlants)
+{
+    TempDir dir;
+    FilterWindow w({"Nepenthes rajah", "Drosera capensis", "Nepenthes ampullaria"});
+    LunerbaFrm::SetDocumentOpener([](const wxString&) { return true; });
+    w.Type("ampullaria");
+    wxTEST_DIALOG(SendCommand(w.frm.get(), LunerbaFrm::ID_MNU_PAGINA), ExpectChoice(0, 0),
+                  ExpectChooser(dir.File("pagina.html")));
+    LunerbaFrm::SetDocumentOpener({});
+    const std::string page = Read(dir.File("pagina.html"));
+    EXPECT_NE(page.find("Nepenthes ampullaria"), std::string::npos);
+    EXPECT_EQ(page.find("rajah"), std::string::npos);
+    EXPECT_EQ(page.find("capensis"), std::string::npos);
+}
