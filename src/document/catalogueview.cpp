@@ -203,11 +203,15 @@ void CatalogueView::PlantsChanged(const std::vector<const PiantaRecord*>& concer
     }
     // A plant kept in view that passes again (an undo) is no longer marked.
     if (IsFiltered())
+    {
         for (const PiantaRecord* p : concerned)
+        {
             if (Passes(*p, nullptr))
                 m_kept.erase(p);
             else
                 m_kept.insert(p);
+        }
+    }
     Refill();
 }
 

@@ -285,7 +285,9 @@ TEST(QuickFilter, LabelsOfTheShownPlants)
         ASSERT_EQ(which->GetCount(), c.choices);
         which->SetSelection(static_cast<int>(c.choices - 1));
         if (!c.selected.empty())
+        {
             EXPECT_EQ(dlg.GetRows(), c.last);
+        }
     }
 }
 
