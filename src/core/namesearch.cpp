@@ -1,5 +1,7 @@
 #include "namesearch.h"
 
+#include <cstdint>
+
 namespace {
 
 // Base letters of U+00C0..U+00FF and U+0100..U+017F. A digit stands for two
@@ -56,6 +58,56 @@ wxString FoldText(const wxString& text)
     for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
         out.append(buf, FoldChar(wchar_t(*it), buf));
     return out;
+}
+
+namespace {
+
+void AppendUtf8(uint32_t c, std::string& out)
+{
+    if (c < 0x80)
+        out += char(c);
+    else if (c < 0x800)
+    {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    }
+    else if (c < 0x10000)
+    {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+    else
+    {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+} // namespace
+
+void AppendFoldedUtf8(const wxString& text, std::string& out)
+{
+    const wchar_t* p = text.wc_str();
+    const wchar_t* const end = p + text.length();
+    wchar_t buf[2];
+    for (; p != end; ++p)
+    {
+        uint32_t c = uint32_t(*p);
+        // Where wchar_t has two bytes, a character beyond U+FFFF comes in two.
+        if (sizeof(wchar_t) == 2 && c >= 0xD800 && c < 0xDC00 && p + 1 != end &&
+            uint32_t(p[1]) >= 0xDC00 && uint32_t(p[1]) < 0xE000)
+        {
+            AppendUtf8(0x10000 + ((c - 0xD800) << 10) + (uint32_t(p[1]) - 0xDC00), out);
+            ++p;
+            continue;
+        }
+        const int n = FoldChar(*p, buf);
+        for (int i = 0; i < n; ++i)
+            AppendUtf8(uint32_t(buf[i]), out);
+    }
 }
 
 bool FoldedStartsWith(const wxString& text, const wxString& folded)

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 // Texts compared as a reader sees them: case and accents ignored, so that
@@ -13,6 +14,10 @@
 // lose their accents and become lower case ("Æ" gives "ae", "ß" gives "ss");
 // combining accents are dropped; every other character stays as it is.
 wxString FoldText(const wxString& text);
+
+// FoldText(text) appended to out in UTF-8, without a wxString between: a
+// filter folds every text of a hundred thousand plants at once.
+void AppendFoldedUtf8(const wxString& text, std::string& out);
 
 // True when text, folded, begins with folded (a FoldText result).
 bool FoldedStartsWith(const wxString& text, const wxString& folded);

@@ -2,6 +2,7 @@
 #define TARSENIO_CATALOGUEDOCUMENT_H
 
 #include "catalogue.h"
+#include "catalogueview.h"
 #include "cataloguelock.h"
 #include "edithistory.h"
 #include "filestamp.h"
@@ -192,6 +193,9 @@ public:
     const DocumentEdit* NextRedo() const { return m_history.ToRedo(); }
     // Sorting is no edit: the plants stay the same ones.
     void Sort(int column, bool ascending);
+    // The plants a window shows, filtered or not; it follows every change.
+    CatalogueView& View() { return m_view; }
+    const CatalogueView& View() const { return m_view; }
 
 
     // While a dialog or a job works on a plant, the plants are not replaced.
@@ -239,6 +243,7 @@ private:
 
     const wxString m_dataFolder;
     PianteArrayPtr m_plants;
+    CatalogueView m_view{m_plants};
     wxString m_path;
     bool m_readOnly = false;
     wxString m_lockedPath;

@@ -25,7 +25,11 @@ void PlantTypeAhead::OnDeleteAll(wxListEvent& event)
 
 void PlantTypeAhead::OnIdle(wxIdleEvent& event)
 {
-    if (m_plants.GetCount() > 0 && !m_index.Fits(m_plants))
+    // Only while the list has the keys: words typed in the filter field
+    // refill the list at every key, and the names wait for the list.
+    const wxWindow* focus = wxWindow::FindFocus();
+    const bool listKeys = focus && (focus == &m_list || focus->GetParent() == &m_list);
+    if (listKeys && m_plants.GetCount() > 0 && !m_index.Fits(m_plants))
         m_index.Build(m_plants);
     event.Skip();
 }

@@ -214,10 +214,12 @@ choose_file() {
 BTN_NUOVA="53 363"
 BTN_MOD="147 363"
 BTN_CANCELLA="239 363"
+FILTRO="300 56"
 # Row N (from 0) of the list, in main_click coordinates: the list starts at
-# y 44, its header takes about 25 px, and rows are 23 px high.
+# y 74, below the filter field, its header takes about 25 px, and rows are
+# 23 px high.
 ROW_X=60
-row_y() { echo $((79 + $1 * 23)); }
+row_y() { echo $((109 + $1 * 23)); }
 row_click() { main_click $ROW_X "$(row_y "$1")"; }
 ctrl_row_click() {
   xdotool keydown ctrl

@@ -28,7 +28,7 @@ import -window root "$ARTIFACTS/$NAME.png" 2>/dev/null || true
 # where the band below the list was.
 panel=$(($(xwininfo -id "$MAIN" | awk '/Height:/ {print $2}') - MENU_BAR))
 list_bottom=$((panel - 6 - 55))
-low=$(((list_bottom - 2 - 79 - 11) / 23))
+low=$(((list_bottom - 2 - 109 - 11) / 23))
 row_click "$low"
 main_click 239 $((panel - 6 - 42 + 12)) # "Cancella"
 low_name=$(printf 'Pianta %02d' $((low + 1)))
