@@ -397,7 +397,7 @@ void ReadTrailer(const char* item, size_t size, uint64_t recordsHash, size_t rec
         if (tag != kPlantsSection)
         {
             kept->sections.emplace_back(data - 8, length + 8);
-            ++report.unknownSections;
+            report.unknownSections += tag != kSavedFiltersSection;
             continue;
         }
         plantSections.emplace_back(data, length);

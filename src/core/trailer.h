@@ -16,6 +16,9 @@
 // docs/catalogue-format.md describes it byte by byte.
 
 constexpr uint32_t kTrailerVersion = 1;
+// The saved filters' section: the catalogue's own, not tied to the records,
+// held among the kept sections (filterbytes.h) and written back by every save.
+constexpr uint32_t kSavedFiltersSection = 2;
 
 // FNV-1a, 64 bits, over the bytes of the file before the trailer: how a
 // trailer knows it still belongs to the records in front of it.
