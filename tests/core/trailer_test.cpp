@@ -430,9 +430,9 @@ TEST(Trailer, WhatALaterProgramWroteIsKeptByteForByte)
         joined += *p;
     EXPECT_EQ(joined, later);
 
-    // Version 1 with an unknown independent section (tag 2), an unknown
+    // Version 1 with an unknown independent section (tag 3), an unknown
     // tied one, and a plant with a field of an unknown key.
-    const std::string loose = U32(2) + U32(5) + "filtr";
+    const std::string loose = U32(3) + U32(5) + "filtr";
     const std::string tied = U32(0x80000007u) + U32(3) + "abc";
     const std::string plantField = std::string(1, char(200)) + U32(2) + "zz";
     const std::string plantsSection =
