@@ -1,6 +1,8 @@
 #include "cataloguedocument.h"
 
 #include "backups.h"
+#include "edits.h"
+#include "filterbytes.h"
 #include "savetarget.h"
 #include "sortorder.h"
 
@@ -89,6 +91,7 @@ void CatalogueDocument::AdoptPlants(PianteArrayPtr& plants, bool saved)
     m_prepared = 0;
     m_takeOverTold = false;
     PlantsChanged({}, false);
+    FiltersChanged();
 }
 
 void CatalogueDocument::AssignPath(const wxString& path)
@@ -514,6 +517,27 @@ void CatalogueDocument::PlantsChanged(const std::vector<const PiantaRecord*>& co
     m_prepared = 0;
     if (m_observer)
         m_observer->PlantsChanged(concerned, shown);
+}
+
+void CatalogueDocument::FiltersChanged()
+{
+    m_prepared = 0;
+    if (m_observer)
+        m_observer->FiltersChanged();
+}
+
+std::vector<PlantFilter> CatalogueDocument::SavedFilters() const
+{
+    return ::SavedFilters(m_plants);
+}
+
+void CatalogueDocument::SetSavedFilters(const std::vector<PlantFilter>& filters,
+                                        const wxString& editName)
+{
+    std::string bytes = EncodeFilters(filters);
+    if (bytes == SavedFiltersBytes(m_plants))
+        return;
+    Submit(std::make_unique<ReplaceSavedFilters>(std::move(bytes), editName));
 }
 
 void CatalogueDocument::Sort(int column, bool ascending)
