@@ -1,5 +1,7 @@
 #include "namesearch.h"
 
+#include <string>
+
 namespace {
 
 // Base letters of U+00C0..U+00FF and U+0100..U+017F. A digit stands for two
@@ -56,6 +58,43 @@ wxString FoldText(const wxString& text)
     for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
         out.append(buf, FoldChar(wchar_t(*it), buf));
     return out;
+}
+
+namespace {
+
+const std::wstring& FoldedBuffer(const wxString& text)
+{
+    thread_local std::wstring out;
+    const wchar_t* p = text.wc_str();
+    const size_t n = text.length();
+    out.resize(2 * n);
+    size_t used = 0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const wchar_t c = p[i];
+        if (c < 0x80)
+            out[used++] = (c >= 'A' && c <= 'Z') ? wchar_t(c - 'A' + 'a') : c;
+        else
+            used += FoldChar(c, &out[used]);
+    }
+    out.resize(used);
+    return out;
+}
+
+} // namespace
+
+bool FoldedContains(const wxString& text, const wxString& folded)
+{
+    if (folded.empty())
+        return true;
+    const std::wstring& t = FoldedBuffer(text);
+    return t.find(folded.wc_str(), 0, folded.length()) != std::wstring::npos;
+}
+
+bool FoldedEquals(const wxString& text, const wxString& folded)
+{
+    const std::wstring& t = FoldedBuffer(text);
+    return t.size() == folded.length() && t.compare(0, t.size(), folded.wc_str(), folded.length()) == 0;
 }
 
 bool FoldedStartsWith(const wxString& text, const wxString& folded)

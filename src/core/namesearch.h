@@ -14,6 +14,13 @@
 // combining accents are dropped; every other character stays as it is.
 wxString FoldText(const wxString& text);
 
+// True when text, folded, holds folded (a FoldText result) somewhere; an
+// empty folded is in every text. Folds into a buffer of the thread's own,
+// so that asking it of every plant makes no allocation.
+bool FoldedContains(const wxString& text, const wxString& folded);
+// True when text, folded, is folded.
+bool FoldedEquals(const wxString& text, const wxString& folded);
+
 // True when text, folded, begins with folded (a FoldText result).
 bool FoldedStartsWith(const wxString& text, const wxString& folded);
 

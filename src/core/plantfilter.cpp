@@ -294,9 +294,8 @@ struct FilterMatcher::Rule
         {
         case C::IsEmpty: return text.empty();
         case C::Contains:
-        case C::NotContains:
-            return folded.empty() || FoldText(text).find(folded) != wxString::npos;
-        default: return FoldText(text) == folded;
+        case C::NotContains: return FoldedContains(text, folded);
+        default: return FoldedEquals(text, folded);
         }
     }
 
