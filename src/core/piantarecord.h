@@ -248,6 +248,7 @@ public:
     // Direct access for algorithms that reorder entries without owning
     // anything (the column sort). The set of records must stay the same.
     std::vector<PiantaRecord*>& Entries() { return m_items; }
+    const std::vector<PiantaRecord*>& Entries() const { return m_items; }
 
 private:
     std::vector<PiantaRecord*> m_items;

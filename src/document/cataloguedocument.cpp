@@ -90,6 +90,7 @@ void CatalogueDocument::AdoptPlants(PianteArrayPtr& plants, bool saved)
     m_history.Restart(saved); // its edits were of the plants just let go
     m_prepared = 0;
     m_takeOverTold = false;
+    m_view.CatalogueReplaced();
     PlantsChanged({}, false);
     FiltersChanged();
 }
@@ -515,6 +516,7 @@ void CatalogueDocument::AfterEdit()
 void CatalogueDocument::PlantsChanged(const std::vector<const PiantaRecord*>& concerned, bool shown)
 {
     m_prepared = 0;
+    m_view.PlantsChanged(concerned);
     if (m_observer)
         m_observer->PlantsChanged(concerned, shown);
 }
@@ -544,6 +546,7 @@ void CatalogueDocument::Sort(int column, bool ascending)
 {
     SortPlants(m_plants, column, ascending);
     m_prepared = 0;
+    m_view.Reordered();
 }
 
 bool CatalogueDocument::PrepareRecovery(size_t budget)

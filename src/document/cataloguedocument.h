@@ -2,6 +2,7 @@
 #define TARSENIO_CATALOGUEDOCUMENT_H
 
 #include "catalogue.h"
+#include "catalogueview.h"
 #include "cataloguelock.h"
 #include "edithistory.h"
 #include "filestamp.h"
@@ -201,6 +202,9 @@ public:
 
     // Sorting is no edit: the plants stay the same ones.
     void Sort(int column, bool ascending);
+    // The plants a window shows, filtered or not; it follows every change.
+    CatalogueView& View() { return m_view; }
+    const CatalogueView& View() const { return m_view; }
 
 
     // While a dialog or a job works on a plant, the plants are not replaced.
@@ -249,6 +253,7 @@ private:
 
     const wxString m_dataFolder;
     PianteArrayPtr m_plants;
+    CatalogueView m_view{m_plants};
     wxString m_path;
     bool m_readOnly = false;
     wxString m_lockedPath;

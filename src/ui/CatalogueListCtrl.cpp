@@ -1,5 +1,6 @@
 #include "CatalogueListCtrl.h"
 
+#include "catalogueview.h"
 #include "datetext.h"
 #include "piantarecord.h"
 #include "screenreader.h"
@@ -7,10 +8,10 @@
 #include <wx/intl.h>
 
 CatalogueListCtrl::CatalogueListCtrl(wxWindow* parent, wxWindowID id,
-                                     const PianteArrayPtr& plants, const wxPoint& pos,
+                                     const CatalogueView& view, const wxPoint& pos,
                                      const wxSize& size, long style)
-    : wxListCtrl(parent, id, pos, size, style | wxLC_VIRTUAL), m_plants(plants),
-      m_typeAhead(*this, plants)
+    : wxListCtrl(parent, id, pos, size, style | wxLC_VIRTUAL), m_view(view),
+      m_plants(view.Shown()), m_typeAhead(*this, view.Shown())
 {
     Bind(wxEVT_LIST_ITEM_SELECTED, &CatalogueListCtrl::OnSelectionEvent, this);
     Bind(wxEVT_LIST_ITEM_DESELECTED, &CatalogueListCtrl::OnSelectionEvent, this);
@@ -135,4 +136,16 @@ wxString CatalogueListCtrl::CellText(const PianteArrayPtr& plants, long row, lon
 wxString CatalogueListCtrl::OnGetItemText(long item, long column) const
 {
     return CellText(m_plants, item, column);
+}
+
+wxItemAttr* CatalogueListCtrl::OnGetItemAttr(long item) const
+{
+    if (item < 0 || static_cast<size_t>(item) >= m_view.Count() || !m_view.IsKept(static_cast<size_t>(item)))
+        return nullptr;
+    // Made when first wanted: the list's own font and colour are set after it.
+    wxFont font = GetFont();
+    font.SetStyle(wxFONTSTYLE_ITALIC);
+    m_keptAttr.SetFont(font);
+    m_keptAttr.SetTextColour(wxColour(128, 128, 128));
+    return &m_keptAttr;
 }

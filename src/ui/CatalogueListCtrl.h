@@ -8,11 +8,13 @@
 #include <set>
 #include <vector>
 
+class CatalogueView;
 class PianteArrayPtr;
 
-// A virtual report list: row i is read from record i of the catalogue when
-// it is drawn, so a refill costs the same for ten plants or a hundred
-// thousand.
+// A virtual report list: row i is read from plant i of the catalogue's view
+// when it is drawn, so a refill costs the same for ten plants or a hundred
+// thousand. A plant kept in view although the filter no longer takes it is
+// drawn grey and slanted.
 //
 // A virtual list selects a Shift range without telling anyone; this one
 // reports every row that became selected or deselected, as a plain list
@@ -20,7 +22,7 @@ class PianteArrayPtr;
 class CatalogueListCtrl : public wxListCtrl
 {
 public:
-    CatalogueListCtrl(wxWindow* parent, wxWindowID id, const PianteArrayPtr& plants,
+    CatalogueListCtrl(wxWindow* parent, wxWindowID id, const CatalogueView& view,
                       const wxPoint& pos, const wxSize& size, long style);
     ~CatalogueListCtrl() override;
 
@@ -38,6 +40,7 @@ public:
 
 protected:
     wxString OnGetItemText(long item, long column) const override;
+    wxItemAttr* OnGetItemAttr(long item) const override;
 
 private:
     void OnSelectionEvent(wxListEvent& event);
@@ -47,7 +50,9 @@ private:
     // Tells the window of every reported row that is no longer selected.
     void ReportDeselections(long except);
 
-    const PianteArrayPtr& m_plants;
+    const CatalogueView& m_view;
+    const PianteArrayPtr& m_plants; // the view's plants
+    mutable wxItemAttr m_keptAttr;
     std::set<long> m_reported; // rows whose selection the window was told of
     bool m_sending = false;    // the event on its way is one of ours
     bool m_selecting = false;  // SelectRows is adding rows

@@ -173,10 +173,10 @@ const char* const kCustomNames[8] = {
 } // namespace
 
 LabelsDlg::LabelsDlg(wxWindow* parent, const PianteArrayPtr& plants,
-                     const std::vector<size_t>& selected)
+                     const std::vector<size_t>& selected, const std::vector<size_t>& shown)
     : wxDialog(parent, wxID_ANY, _("Etichette"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_plants(plants), m_selected(selected)
+      m_plants(plants), m_selected(selected), m_shown(shown)
 {
     // Laid out in width rather than height, so that the dialog fits a
     // 1366x768 screen, and 1920x1080 at 150 %.
@@ -228,12 +228,21 @@ LabelsDlg::LabelsDlg(wxWindow* parent, const PianteArrayPtr& plants,
     below->Add(linesColumn, 0, wxEXPAND | wxRIGHT, FromDIP(12));
 
     auto* plantsColumn = new wxBoxSizer(wxVERTICAL);
-    const wxString which[] = {wxString::Format(_("Tutte le piante (%zu)"), plants.GetCount()),
-                              wxString::Format(_("Le piante selezionate (%zu)"), selected.size())};
-    m_which = new wxRadioBox(this, wxID_ANY, _("Piante"), wxDefaultPosition, wxDefaultSize, 2,
-                             which, 1);
-    m_which->Enable(1, !selected.empty());
-    m_which->SetSelection(selected.size() > 1 ? 1 : 0);
+    wxArrayString which;
+    which.Add(wxString::Format(_("Tutte le piante (%zu)"), plants.GetCount()));
+    m_choices.push_back(All);
+    if (!shown.empty())
+    {
+        which.Add(wxString::Format(_("Piante mostrate (%zu)"), shown.size()));
+        m_choices.push_back(Shown);
+    }
+    which.Add(wxString::Format(_("Le piante selezionate (%zu)"), selected.size()));
+    m_choices.push_back(Selected);
+    m_which = new wxRadioBox(this, wxID_ANY, _("Piante"), wxDefaultPosition, wxDefaultSize, which, 1);
+    m_which->Enable(static_cast<unsigned>(m_choices.size() - 1), !selected.empty());
+    // Several plants picked, or a filter on: those are the ones meant.
+    m_which->SetSelection(selected.size() > 1 ? static_cast<int>(m_choices.size() - 1)
+                                              : static_cast<int>(!shown.empty()));
     plantsColumn->Add(m_which, 0, wxEXPAND | wxBOTTOM, FromDIP(8));
 
     auto* numbers = new wxFlexGridSizer(2, FromDIP(4), FromDIP(6));
@@ -314,7 +323,13 @@ bool LabelsDlg::GetOptions(LabelOptions& options, wxString& error) const
 
 std::vector<size_t> LabelsDlg::GetRows() const
 {
-    return m_which->GetSelection() == 1 ? m_selected : AllRows(m_plants.GetCount());
+    switch (m_choices[static_cast<size_t>(m_which->GetSelection())])
+    {
+    case Shown: return m_shown;
+    case Selected: return m_selected;
+    case All: break;
+    }
+    return AllRows(m_plants.GetCount());
 }
 
 void LabelsDlg::OnChange(wxCommandEvent& WXUNUSED(event))

@@ -20,8 +20,11 @@ class LabelPreview;
 class LabelsDlg : public wxDialog
 {
 public:
-    // selected: the list's selected rows, which may be the plants printed.
-    LabelsDlg(wxWindow* parent, const PianteArrayPtr& plants, const std::vector<size_t>& selected);
+    // selected and shown: the plants of the list's selected rows and of all
+    // its rows while a filter is on (positions in plants), which may be the
+    // plants printed. With no filter, shown is empty and not offered.
+    LabelsDlg(wxWindow* parent, const PianteArrayPtr& plants, const std::vector<size_t>& selected,
+              const std::vector<size_t>& shown = std::vector<size_t>());
 
     // The choices made; false with a reason when they cannot be printed.
     bool GetOptions(LabelOptions& options, wxString& error) const;
@@ -40,6 +43,10 @@ private:
 
     const PianteArrayPtr& m_plants;
     const std::vector<size_t> m_selected;
+    const std::vector<size_t> m_shown;
+    // What each choice of m_which prints.
+    enum Which { All, Shown, Selected };
+    std::vector<Which> m_choices;
     wxChoice* m_sheet = nullptr;
     wxSpinCtrlDouble* m_custom[8] = {};
     wxCheckListBox* m_lines = nullptr;

@@ -18,9 +18,23 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "../../resources/Self_LunerbaFrm.xpm"
+
+namespace {
+
+// The filter band above the list, at 96 dpi. Its right end is left free
+// for the saved filters' controls.
+const int kFilterX = 63;
+const int kFilterY = 44;
+const int kFilterWidth = 504;
+const int kFilterHeight = 25;
+const int kListY = 44 + 30;
+const int kListHeight = 294 - 30;
+
+} // namespace
 
 
 LunerbaFrm::LunerbaFrm(wxWindow* parent, wxWindowID id, const wxString& title,
@@ -67,9 +81,28 @@ void LunerbaFrm::CreateGUIControls()
                           FromDIP(wxSize(80, 25)), 0, wxDefaultValidator, _("WxBMod"));
     WxBMod->SetFont(font);
 
-    WxListaPiante =
-        new CatalogueListCtrl(WxPanel, ID_WXLISTAPIANTE, Collezione, FromDIP(wxPoint(13, 44)),
-                              FromDIP(wxSize(824, 294)), wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);
+    // The filter band takes its height from the top of the list: nothing
+    // else of the window moves for it.
+    WxSTFiltro = new wxStaticText(WxPanel, ID_WXSTFILTRO, _("Filtro:"), FromDIP(wxPoint(13, 48)),
+                                  wxDefaultSize, 0, "WxSTFiltro");
+    WxSTFiltro->SetFont(font);
+    WxEditFiltro = new wxTextCtrl(WxPanel, ID_WXEDITFILTRO, wxEmptyString,
+                                  FromDIP(wxPoint(kFilterX, kFilterY)),
+                                  FromDIP(wxSize(kFilterWidth, kFilterHeight)), 0,
+                                  wxDefaultValidator, "WxEditFiltro");
+    WxEditFiltro->SetFont(font);
+    WxEditFiltro->SetHint(_("Parole da cercare in ogni campo"));
+    WxEditFiltro->Bind(wxEVT_TEXT, &LunerbaFrm::WxEditFiltroUpdated, this);
+    WxEditFiltro->Bind(wxEVT_KEY_DOWN, &LunerbaFrm::WxEditFiltroKeyDown, this);
+    // Whoever looks for a plant goes to the field: its words are ready.
+    WxEditFiltro->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        CallAfter([this] { document->View().PrepareIndex(); });
+    });
+
+    WxListaPiante = new CatalogueListCtrl(WxPanel, ID_WXLISTAPIANTE, document->View(),
+                                          FromDIP(wxPoint(13, kListY)), FromDIP(wxSize(824, kListHeight)),
+                                          wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);
     WxListaPiante->SetTextColour(wxColour(0, 128, 128));
     WxListaPiante->SetFont(font);
 
@@ -126,6 +159,7 @@ void LunerbaFrm::CreateGUIControls()
         wxAcceleratorEntry(wxACCEL_CTRL, 'N', ID_WXBNUOVA),
         wxAcceleratorEntry(wxACCEL_CTRL, 'Q', ID_MNU_CHIUDI_1010),
         wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', ID_MNU_RIPETI),
+        wxAcceleratorEntry(wxACCEL_CTRL, 'F', ID_FILTRO_FOCUS),
     };
     SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(keys), keys));
 
@@ -173,19 +207,98 @@ void LunerbaFrm::CreateGUIControls()
 
 void LunerbaFrm::AggiornaLista()
 {
+    document->View().Reordered(); // whatever changed Collezione
+    ShowRows();
+}
+
+void LunerbaFrm::ShowRows()
+{
     WxListaPiante->DeleteAllItems();
     itemSelected = false;
 
-    const size_t count = Collezione.GetCount();
-    if (count == 0)
+    const size_t count = Shown().GetCount();
+    if (count > 0)
     {
-        WxSTTotale->SetLabel("0");
+        WxListaPiante->SetItemCount(static_cast<long>(count));
+        WxListaPiante->Refresh();
+    }
+    ShowTotal();
+}
+
+void LunerbaFrm::ShowTotal()
+{
+    const size_t all = Collezione.GetCount();
+    wxString total;
+    if (document->View().IsFiltered())
+        total = wxString::Format(wxPLURAL("%zu di %zu pianta", "%zu di %zu piante", all),
+                                 Shown().GetCount(), all);
+    else
+        total = all == 0 ? wxString("0") : wxString::Format("%d", static_cast<int>(all));
+    if (total != WxSTTotale->GetLabel())
+    {
+        WxSTTotale->SetLabel(total);
+        PlaceControls();
+    }
+}
+
+void LunerbaFrm::FilterChanged()
+{
+    ShowRows();
+}
+
+void LunerbaFrm::WxEditFiltroUpdated(wxCommandEvent& WXUNUSED(event))
+{
+    if (document->View().SetWords(WxEditFiltro->GetValue()))
+        FilterChanged();
+}
+
+void LunerbaFrm::WxEditFiltroKeyDown(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() != WXK_ESCAPE)
+    {
+        event.Skip();
         return;
     }
-    WxListaPiante->SetItemCount(static_cast<long>(count));
-    WxListaPiante->Refresh();
-    WxSTTotale->SetLabel(wxString::Format("%d", static_cast<int>(count)));
-    PlaceControls();
+    WxEditFiltro->Clear(); // its text event shows every plant again
+    WxListaPiante->SetFocus();
+}
+
+void LunerbaFrm::SetRuleFilter(std::function<bool(const PiantaRecord&)> predicate,
+                               const wxString& name)
+{
+    ruleFilterName = predicate ? name : wxString();
+    document->View().SetRule(std::move(predicate));
+    FilterChanged();
+}
+
+std::vector<PiantaRecord*> LunerbaFrm::SelectedPlants() const
+{
+    std::vector<PiantaRecord*> plants;
+    for (size_t row : SelectedRows())
+        plants.push_back(Shown()[row]);
+    return plants;
+}
+
+std::vector<const PiantaRecord*> LunerbaFrm::ShownPlants() const
+{
+    return std::vector<const PiantaRecord*>(Shown().Entries().begin(), Shown().Entries().end());
+}
+
+std::vector<size_t> LunerbaFrm::CatalogueRows(const std::vector<const PiantaRecord*>& plants) const
+{
+    std::unordered_map<const PiantaRecord*, size_t> where;
+    where.reserve(Collezione.GetCount());
+    for (size_t i = 0; i < Collezione.GetCount(); ++i)
+        where.emplace(Collezione[i], i);
+    std::vector<size_t> rows;
+    rows.reserve(plants.size());
+    for (const PiantaRecord* p : plants)
+    {
+        const auto found = where.find(p);
+        if (found != where.end())
+            rows.push_back(found->second);
+    }
+    return rows;
 }
 
 void LunerbaFrm::WxPanelSize(wxSizeEvent& event)
@@ -211,7 +324,9 @@ void LunerbaFrm::PlaceControls()
     const wxSize grow(dx, dy);
     const wxPoint down(0, dy);
     WxSBMain->SetSize(wxRect(FromDIP(wxPoint(6, 23)), FromDIP(wxSize(836, 370)) + grow));
-    WxListaPiante->SetSize(wxRect(FromDIP(wxPoint(13, 44)), FromDIP(wxSize(824, 294)) + grow));
+    WxEditFiltro->SetSize(wxRect(FromDIP(wxPoint(kFilterX, kFilterY)),
+                                 FromDIP(wxSize(kFilterWidth, kFilterHeight)) + wxSize(dx, 0)));
+    WxListaPiante->SetSize(wxRect(FromDIP(wxPoint(13, kListY)), FromDIP(wxSize(824, kListHeight)) + grow));
     WxBNuova->Move(FromDIP(wxPoint(13, 351)) + down);
     WxBMod->Move(FromDIP(wxPoint(107, 351)) + down);
     WxBCancella->Move(FromDIP(wxPoint(202, 351)) + down);
@@ -297,7 +412,7 @@ void LunerbaFrm::KeepingPlace(const std::function<void()>& change)
 {
     placeBefore.reset(new ListPlace);
     placeBefore->top = WxListaPiante->GetItemCount() ? WxListaPiante->GetTopItem() : 0;
-    placeBefore->plants.assign(Collezione.Entries().begin(), Collezione.Entries().end());
+    placeBefore->plants.assign(Shown().Entries().begin(), Shown().Entries().end());
     change();
     placeBefore.reset();
 }
@@ -311,7 +426,7 @@ void LunerbaFrm::FocusRow(long row, bool select)
 
 void LunerbaFrm::PlantsChanged(const std::vector<const PiantaRecord*>& concerned, bool shown)
 {
-    AggiornaLista();
+    ShowRows(); // the view has followed the change already
     const long count = WxListaPiante->GetItemCount();
     if (placeBefore && count > 0)
     {
@@ -327,7 +442,7 @@ void LunerbaFrm::PlantsChanged(const std::vector<const PiantaRecord*>& concerned
         if (static_cast<size_t>(count) < before.size())
         {
             long gone = 0;
-            while (gone < count && before[static_cast<size_t>(gone)] == Collezione[static_cast<size_t>(gone)])
+            while (gone < count && before[static_cast<size_t>(gone)] == Shown()[static_cast<size_t>(gone)])
                 ++gone;
             FocusRow(std::min(gone, count - 1), false);
         }
@@ -336,8 +451,8 @@ void LunerbaFrm::PlantsChanged(const std::vector<const PiantaRecord*>& concerned
         return;
     const std::unordered_set<const PiantaRecord*> wanted(concerned.begin(), concerned.end());
     std::vector<long> rows;
-    for (size_t i = 0; i < Collezione.GetCount(); ++i)
-        if (wanted.count(Collezione[i]))
+    for (size_t i = 0; i < Shown().GetCount(); ++i)
+        if (wanted.count(Shown()[i]))
             rows.push_back(static_cast<long>(i));
     WxListaPiante->SelectRows(rows);
 }
@@ -364,7 +479,7 @@ std::vector<size_t> LunerbaFrm::SelectedRows() const
 {
     std::vector<size_t> rows;
     for (long r = -1; (r = WxListaPiante->GetNextItem(r, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1;)
-        if (static_cast<size_t>(r) < Collezione.GetCount())
+        if (static_cast<size_t>(r) < Shown().GetCount())
             rows.push_back(static_cast<size_t>(r));
     return rows;
 }

@@ -9,6 +9,7 @@
 #include <wx/panel.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "cataloguedocument.h"
@@ -18,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class BorrowedPlants;
 class CatalogueListCtrl;
 class wxFileHistory;
 
@@ -54,6 +56,9 @@ public:
         ID_MNU_PAGINA = 1026,
         ID_MNU_CERCAFOTO = 1027,
         ID_MNU_ETICHETTE = 1028,
+        ID_WXEDITFILTRO = 1040,
+        ID_WXSTFILTRO = 1041,
+        ID_FILTRO_FOCUS = 1042, // Ctrl+F
     };
 
     LunerbaFrm(wxWindow* parent, wxWindowID id = 1, const wxString& title = "Lunerba",
@@ -90,6 +95,17 @@ public:
     void MnuCercaFotoClick(wxCommandEvent& event);
     void LunerbaFrmActivate(wxActivateEvent& event);
     void MnuRedoClick(wxCommandEvent& event);
+    void WxEditFiltroUpdated(wxCommandEvent& event);
+    void WxEditFiltroKeyDown(wxKeyEvent& event);
+    void FocusFilter(wxCommandEvent& event);
+
+    // The plants shown must also pass predicate (empty: no rule), named
+    // name; the quick filter's words still apply.
+    void SetRuleFilter(std::function<bool(const PiantaRecord&)> predicate, const wxString& name);
+    const wxString& RuleFilterName() const { return ruleFilterName; }
+    // The plants of the selected rows, and of every row shown, in row order.
+    std::vector<PiantaRecord*> SelectedPlants() const;
+    std::vector<const PiantaRecord*> ShownPlants() const;
 
     // Replace the open catalogue with a file's records, or write it out.
     // Both return false, and change nothing in the window, on failure.
@@ -145,6 +161,10 @@ private:
     wxString ChooseFileToWrite(const wxString& message, const wxString& wildcard,
                                const std::vector<wxString>& extensions, int* filter = nullptr,
                                bool job = true);
+    // The plants a job works on: the whole catalogue, or while a filter is
+    // on, the one the user picks of the plants shown, all of them and the
+    // selection (lent through some). Null when the user cancelled.
+    const PianteArrayPtr* ChoosePlants(const wxString& job, BorrowedPlants& some);
     // Writes a job's output through the document, telling what failed.
     bool WriteJobOutput(const wxString& path, const std::function<bool(wxString& error)>& write);
     // Offers to save unsaved changes; false when the user wanted them saved
@@ -160,6 +180,16 @@ private:
     void RecoveryIdle(wxIdleEvent& event);
     // The rows selected in the list, in order.
     std::vector<size_t> SelectedRows() const;
+    // What the list shows: row i is plant i.
+    const PianteArrayPtr& Shown() const { return document->View().Shown(); }
+    // Where plants are in the catalogue, in the order given.
+    std::vector<size_t> CatalogueRows(const std::vector<const PiantaRecord*>& plants) const;
+    // The list and the total show the view's rows anew; none is selected.
+    void ShowRows();
+    // The filter's words or rule changed: the list shows what passes now.
+    void FilterChanged();
+    // The total: the plants, or "N di M piante" while a filter is on.
+    void ShowTotal();
     static bool OpenDocument(const wxString& path);
     void StoreRecentFiles();
     // The list takes any room beyond the default size, the empty band below
@@ -191,6 +221,9 @@ private:
     CatalogueListCtrl* WxListaPiante = nullptr;
     wxButton* WxBMod = nullptr;
     wxButton* WxBNuova = nullptr;
+    wxStaticText* WxSTFiltro = nullptr;
+    wxTextCtrl* WxEditFiltro = nullptr;
+    wxString ruleFilterName;
     wxStaticBox* WxSBMain = nullptr;
     wxPanel* WxPanel = nullptr;
     PianteArrayPtr& Collezione; // the document's plants

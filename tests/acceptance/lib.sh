@@ -195,7 +195,7 @@ BTN_CANCELLA="239 363"
 # Row N (from 0) of the list, in main_click coordinates: the list starts at
 # y 44, its header takes about 25 px, and rows are 23 px high.
 ROW_X=60
-row_y() { echo $((79 + $1 * 23)); }
+row_y() { echo $((109 + $1 * 23)); }
 row_click() { main_click $ROW_X "$(row_y "$1")"; }
 ctrl_row_click() {
   xdotool keydown ctrl

@@ -95,7 +95,8 @@ TEST(Desktop, TheListGrowsWithTheWindow)
     LunerbaFrmProbe probe(*frm);
     frm->Show();
     const wxSize start = frm->GetClientSize();
-    EXPECT_EQ(probe.List()->GetRect(), wxRect(13, 44, 824, 294));
+    EXPECT_EQ(probe.List()->GetRect(), wxRect(13, 74, 824, 264));
+    EXPECT_EQ(probe.Filtro()->GetRect(), wxRect(63, 44, 504, 25));
     EXPECT_EQ(probe.Nuova()->GetPosition(), wxPoint(13, 351));
     EXPECT_EQ(probe.Totale()->GetPosition(), wxPoint(808, 355));
     EXPECT_EQ(probe.TotaleCaption()->GetPosition(), wxPoint(717, 355));
@@ -117,7 +118,8 @@ TEST(Desktop, TheListGrowsWithTheWindow)
         frm->SetClientSize(start + wxSize(c.taller ? 300 : 0, c.taller));
         wxYield();
         const int dx = c.taller ? 300 : 0;
-        EXPECT_EQ(probe.List()->GetRect(), wxRect(13, 44, 824 + dx, 294 + c.down));
+        EXPECT_EQ(probe.List()->GetRect(), wxRect(13, 74, 824 + dx, 264 + c.down));
+        EXPECT_EQ(probe.Filtro()->GetRect(), wxRect(63, 44, 504 + dx, 25));
         EXPECT_EQ(probe.Frame()->GetRect(), wxRect(6, 23, 836 + dx, 370 + c.down));
         EXPECT_EQ(probe.Nuova()->GetPosition(), wxPoint(13, 351 + c.down));
         EXPECT_EQ(probe.Cancella()->GetPosition(), wxPoint(202, 351 + c.down));

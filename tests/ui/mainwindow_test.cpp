@@ -60,7 +60,10 @@ TEST(MainWindow, ControlsAsBuilt)
         {1014, CLASSINFO(wxStaticBox), "Lista piante", {6, 23}, {836, 370}, nullptr},
         {1002, CLASSINFO(wxButton), "Nuova...", {13, 351}, {80, 25}, "WxBNuova"},
         {1003, CLASSINFO(wxButton), "Modifica...", {107, 351}, {80, 25}, "WxBMod"},
-        {1004, CLASSINFO(wxListCtrl), "", {13, 44}, {824, 294}, nullptr},
+        // The filter band takes its height from the top of the list alone.
+        {1041, CLASSINFO(wxStaticText), "Filtro:", {13, 48}, wxDefaultSize, "WxSTFiltro"},
+        {1040, CLASSINFO(wxTextCtrl), "", {63, 44}, {504, 25}, "WxEditFiltro"},
+        {1004, CLASSINFO(wxListCtrl), "", {13, 74}, {824, 264}, nullptr},
         {1005, CLASSINFO(wxButton), "Cancella", {202, 351}, {75, 25}, "WxBCancella"},
         {1016, CLASSINFO(wxStaticText), "Totale piante:", {717, 355}, wxDefaultSize,
          "WxSTTotalePiante"},

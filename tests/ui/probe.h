@@ -21,6 +21,7 @@ struct LunerbaFrmProbe
     bool& itemSelected() { return frm.itemSelected; }
     long nItem() const { return frm.nItem; }
     wxListCtrl* List() { return frm.WxListaPiante; }
+    wxTextCtrl* Filtro() { return frm.WxEditFiltro; }
     wxStaticText* Totale() { return frm.WxSTTotale; }
     void SetWriteFunction(const WriteFunction& write) { frm.document->SetWriteFunction(write); }
     wxStaticText* TotaleCaption() { return frm.WxSTTotalePiante; }

@@ -84,12 +84,13 @@ void LunerbaFrm::WxBNuovaClick(wxCommandEvent& WXUNUSED(event))
 
 void LunerbaFrm::WxBModClick(wxCommandEvent& WXUNUSED(event))
 {
-    if (Collezione.GetCount() == 0 || !itemSelected)
+    // nItem is a row of the list, which may show only some plants.
+    if (Shown().GetCount() == 0 || !itemSelected)
         return;
-    if (nItem < 0 || static_cast<size_t>(nItem) >= Collezione.GetCount())
+    if (nItem < 0 || static_cast<size_t>(nItem) >= Shown().GetCount())
         return;
 
-    PiantaRecord* ptrPianta = Collezione.Item(static_cast<size_t>(nItem));
+    PiantaRecord* ptrPianta = Shown().Item(static_cast<size_t>(nItem));
     auto values = std::make_unique<PiantaRecord>(PiantaRecord::Blank());
     std::vector<ReplacePlants::Change> changes;
     {
@@ -107,11 +108,13 @@ void LunerbaFrm::WxBModClick(wxCommandEvent& WXUNUSED(event))
         changes = GiveIdentities(Collezione, dlg.GetContext(), values->GetExtra());
     }
     WxListaPiante->RemoveSortIndicator();
-    const long row = nItem;
     changes.emplace_back(ptrPianta, std::move(values));
     Edit(new ReplacePlants(std::move(changes), _("Modifica")));
-    // The plant stays where it was, and the user's eye on it.
-    FocusRow(row, true);
+    // The plant stays where it was (kept in view if the filter no longer
+    // takes it), and the user's eye on it.
+    const long row = document->View().RowOf(ptrPianta);
+    if (row >= 0)
+        FocusRow(row, true);
 }
 
 void LunerbaFrm::WxBCancellaClick(wxCommandEvent& WXUNUSED(event))
@@ -124,8 +127,14 @@ void LunerbaFrm::WxBCancellaClick(wxCommandEvent& WXUNUSED(event))
         return;
     std::vector<PiantaRecord*> plants;
     for (size_t row : rows)
-        plants.push_back(Collezione.Item(row));
+        plants.push_back(Shown().Item(row));
     Edit(new MovePlants(MovePlants::Remove, plants, _("Cancella")));
+}
+
+void LunerbaFrm::FocusFilter(wxCommandEvent& WXUNUSED(event))
+{
+    WxEditFiltro->SetFocus();
+    WxEditFiltro->SelectAll();
 }
 
 void LunerbaFrm::Edit(DocumentEdit* edit)

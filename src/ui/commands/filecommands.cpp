@@ -280,6 +280,7 @@ bool LunerbaFrm::CloseWindow(const wxString& message, bool forced)
     // for the next start: the work is in no file.
     document->Close(!settled);
     Collezione.Clear();
+    document->View().Reordered(); // the list must not draw the plants gone
     Destroy();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "LunerbaFrm.h"
 
 #include "LabelsDlg.h"
+#include "borrowedplants.h"
 #include "boxes.h"
 #include "chosenpath.h"
 #include "collectionpage.h"
@@ -19,6 +20,7 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/choicdlg.h>
 #include <wx/intl.h>
 #include <wx/utils.h>
 
@@ -57,7 +59,10 @@ void LunerbaFrm::MnuEtichetteClick(wxCommandEvent& WXUNUSED(event))
                 wxOK | wxICON_INFORMATION);
         return;
     }
-    LabelsDlg dlg(this, Collezione, SelectedRows());
+    std::vector<PiantaRecord*> selected = SelectedPlants();
+    LabelsDlg dlg(this, Collezione,
+                  CatalogueRows(std::vector<const PiantaRecord*>(selected.begin(), selected.end())),
+                  document->View().IsFiltered() ? CatalogueRows(ShownPlants()) : std::vector<size_t>());
     if (dlg.ShowModal() != wxID_OK)
         return;
     LabelOptions options;
@@ -183,6 +188,10 @@ void LunerbaFrm::MnuImportaClick(wxCommandEvent& WXUNUSED(event))
 
 void LunerbaFrm::MnuEsportaClick(wxCommandEvent& WXUNUSED(event))
 {
+    BorrowedPlants some;
+    const PianteArrayPtr* plants = ChoosePlants(_("Esporta tabella"), some);
+    if (!plants)
+        return;
     int filter = 0;
     const wxString path = ChooseFileToWrite(_("Esporta la tabella"), TableWildcard(true),
                                             {"csv", "csv", "json"}, &filter);
@@ -194,10 +203,33 @@ void LunerbaFrm::MnuEsportaClick(wxCommandEvent& WXUNUSED(event))
         JobProgress progress(this, _("Esporta tabella"));
         std::string table;
         return exchange::ToTable(
-                   Collezione, filter == 2, filter == 1 ? ';' : ',', table,
+                   *plants, filter == 2, filter == 1 ? ';' : ',', table,
                    [&progress](size_t done, size_t total) { return progress.Update(done, total); }) &&
                AtomicSave(path, table, error);
     });
+}
+
+const PianteArrayPtr* LunerbaFrm::ChoosePlants(const wxString& job, BorrowedPlants& some)
+{
+    // Without a filter the job takes the whole catalogue, as it always did.
+    if (!document->View().IsFiltered())
+        return &Collezione;
+    const std::vector<PiantaRecord*> selected = SelectedPlants();
+    wxArrayString choices;
+    choices.Add(wxString::Format(_("Piante mostrate (%zu)"), Shown().GetCount()));
+    choices.Add(wxString::Format(_("Tutte le piante (%zu)"), Collezione.GetCount()));
+    if (!selected.empty())
+        choices.Add(wxString::Format(_("Le piante selezionate (%zu)"), selected.size()));
+    wxSingleChoiceDialog dlg(this, _("Di quali piante?"), job, choices);
+    dlg.SetSelection(selected.size() > 1 ? 2 : 0);
+    if (dlg.ShowModal() != wxID_OK)
+        return nullptr;
+    switch (dlg.GetSelection())
+    {
+    case 0: some.Assign(Shown().Entries()); return &some.Plants();
+    case 2: some.Assign(selected); return &some.Plants();
+    }
+    return &Collezione;
 }
 
 bool LunerbaFrm::WriteJobOutput(const wxString& path,
@@ -215,6 +247,10 @@ bool LunerbaFrm::WriteJobOutput(const wxString& path,
 
 void LunerbaFrm::MnuPaginaClick(wxCommandEvent& WXUNUSED(event))
 {
+    BorrowedPlants some;
+    const PianteArrayPtr* plants = ChoosePlants(_("Pagina della collezione"), some);
+    if (!plants)
+        return;
     const wxString path = ChooseFileToWrite(_("Salva la pagina della collezione"),
                                             FileFilter(_("Pagine web (*.html)"), {"html", "htm"}),
                                             {"html"});
@@ -226,7 +262,7 @@ void LunerbaFrm::MnuPaginaClick(wxCommandEvent& WXUNUSED(event))
         CatalogueDocument::Hold hold(*document);
         JobProgress progress(this, _("Pagina della collezione"));
         const SavedPage saved = SaveCollectionPage(
-            Collezione, title, path,
+            *plants, title, path,
             [&progress](size_t done, size_t total) { return progress.Update(done, total); });
         if (!saved.cancelled)
             why = saved.error;
