@@ -5,6 +5,7 @@
 
 #include <wx/translation.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -444,6 +445,59 @@ bool FilterMatcher::operator()(const PiantaRecord& plant) const
         if (r.Matches(plant) == m_any)
             return m_any;
     return !m_any || m_rules.empty();
+}
+
+namespace {
+
+std::vector<PlantFilter>::iterator Named(std::vector<PlantFilter>& filters, const wxString& name)
+{
+    return std::find_if(filters.begin(), filters.end(),
+                        [&](const PlantFilter& f) { return f.name == name; });
+}
+
+} // namespace
+
+void PutFilter(std::vector<PlantFilter>& filters, const PlantFilter& filter)
+{
+    const auto at = Named(filters, filter.name);
+    if (at != filters.end())
+        *at = filter;
+    else
+        filters.push_back(filter);
+}
+
+bool RenameFilter(std::vector<PlantFilter>& filters, const wxString& from, const wxString& to)
+{
+    const auto at = Named(filters, from);
+    if (at == filters.end() || to.empty() || (to != from && Named(filters, to) != filters.end()))
+        return false;
+    at->name = to;
+    return true;
+}
+
+bool RemoveFilter(std::vector<PlantFilter>& filters, const wxString& name)
+{
+    const auto at = Named(filters, name);
+    if (at == filters.end())
+        return false;
+    filters.erase(at);
+    return true;
+}
+
+wxString RuleDateText(const wxString& value)
+{
+    wxDateTime d;
+    return ParseRuleDate(value, d) ? FileDateText(d) : value;
+}
+
+bool RuleDateFromText(const wxString& typed, wxString& value)
+{
+    wxDateTime d;
+    wxString t = typed;
+    if (!ParseFileDate(t.Trim().Trim(false), d))
+        return false;
+    value = d.Format("%Y-%m-%d");
+    return true;
 }
 
 std::vector<PlantFilter> ReadyMadeFilters(int years)

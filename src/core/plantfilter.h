@@ -115,6 +115,18 @@ private:
 // is a day, a number that is one); the dialog refuses the others.
 bool RuleValueValid(const FilterRule& rule);
 
+// The saved filters' list: a filter saved under a name already there takes
+// its place, otherwise it goes at the end. Renaming onto another filter's
+// name, or a name not there, is refused (false); so is removing one not there.
+void PutFilter(std::vector<PlantFilter>& filters, const PlantFilter& filter);
+bool RenameFilter(std::vector<PlantFilter>& filters, const wxString& from, const wxString& to);
+bool RemoveFilter(std::vector<PlantFilter>& filters, const wxString& name);
+
+// A rule's day as the grower types and reads it ("15/03/24", as the
+// catalogue file writes dates), and back; false for a text that is no day.
+wxString RuleDateText(const wxString& value);
+bool RuleDateFromText(const wxString& typed, wxString& value);
+
 // The ready-made filters, named in the message catalogue's Italian:
 // "In collezione", "Da rinvasare" (plants kept whose last repotting is
 // older than `years`), "Desiderate", "Perse" (dead, sold, traded, given).

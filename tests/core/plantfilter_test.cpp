@@ -201,6 +201,29 @@ TEST(PlantFilter, ReadyMade)
     EXPECT_FALSE(ReadyMadeFilters(3)[1].Matches(*plant, kToday)) << "the years are the user's";
 }
 
+TEST(PlantFilter, DaysAsTypedAndKept)
+{
+    const struct
+    {
+        const char* typed;
+        const char* value; // "" for no day
+    } rows[] = {{"15/03/24", "2024-03-15"}, {" 5/3/2031 ", "2031-03-05"}, {"29/02/23", ""},
+                {"2024-03-15", ""},          {"", ""}};
+    for (const auto& row : rows)
+    {
+        wxString value;
+        EXPECT_EQ(*row.value != 0, RuleDateFromText(row.typed, value)) << row.typed;
+        if (*row.value)
+        {
+            EXPECT_EQ(row.value, value);
+            wxString again;
+            ASSERT_TRUE(RuleDateFromText(RuleDateText(value), again));
+            EXPECT_EQ(value, again);
+        }
+    }
+    EXPECT_EQ("15/03/24", RuleDateText("2024-03-15"));
+}
+
 std::vector<PlantFilter> SomeFilters()
 {
     std::vector<PlantFilter> filters(2);
@@ -211,6 +234,28 @@ std::vector<PlantFilter> SomeFilters()
     filters[1].name = "Vuoto";
     filters[1].matchAny = true;
     return filters;
+}
+
+TEST(PlantFilter, SavedListByName)
+{
+    std::vector<PlantFilter> list = SomeFilters();
+    PlantFilter again = list[1];
+    again.matchAny = false;
+    PutFilter(list, again);
+    ASSERT_EQ(2u, list.size());
+    EXPECT_FALSE(list[1].matchAny) << "the same name takes the old one's place";
+    again.name = "Nuovo";
+    PutFilter(list, again);
+    ASSERT_EQ(3u, list.size());
+    EXPECT_FALSE(RenameFilter(list, "Nuovo", "Vuoto")) << "onto another";
+    EXPECT_FALSE(RenameFilter(list, "Nessuno", "Altro"));
+    EXPECT_FALSE(RenameFilter(list, "Nuovo", ""));
+    EXPECT_TRUE(RenameFilter(list, "Nuovo", "Altro"));
+    EXPECT_EQ("Altro", list[2].name);
+    EXPECT_TRUE(RemoveFilter(list, "Vuoto"));
+    EXPECT_FALSE(RemoveFilter(list, "Vuoto"));
+    ASSERT_EQ(2u, list.size());
+    EXPECT_EQ("Altro", list[1].name);
 }
 
 TEST(FilterBytes, RoundTrip)
