@@ -48,7 +48,7 @@ const FieldInfo kFields[] = {
     {"propagazione", wxTRANSLATE("Propagazione"), FieldKind::Code},
     {"sesso", wxTRANSLATE("Sesso"), FieldKind::Code},
 };
-static_assert(sizeof kFields / sizeof kFields[0] == size_t(FilterField::Count), "one per field");
+static_assert(sizeof kFields / sizeof kFields[0] == size_t(FilterField::Count));
 
 struct ConditionInfo
 {
@@ -69,8 +69,7 @@ const ConditionInfo kConditions[] = {
     {"more", wxTRANSLATE("più di")},
     {"less", wxTRANSLATE("meno di")},
 };
-static_assert(sizeof kConditions / sizeof kConditions[0] == size_t(FilterCondition::Count),
-              "one per condition");
+static_assert(sizeof kConditions / sizeof kConditions[0] == size_t(FilterCondition::Count));
 
 using C = FilterCondition;
 
