@@ -322,16 +322,22 @@ void FiltraDlg::OnAdd(wxCommandEvent& WXUNUSED(event))
     AddRow(FilterRule());
 }
 
+bool FiltraDlg::Accept(bool save)
+{
+    if (!Gather(save))
+        return false;
+    m_save = save;
+    return true;
+}
+
 void FiltraDlg::OnOk(wxCommandEvent& WXUNUSED(event))
 {
-    if (Gather(false))
+    if (Accept(false))
         EndModal(wxID_OK);
 }
 
 void FiltraDlg::OnSave(wxCommandEvent& WXUNUSED(event))
 {
-    if (!Gather(true))
-        return;
-    m_save = true;
-    EndModal(wxID_OK);
+    if (Accept(true))
+        EndModal(wxID_OK);
 }

@@ -39,6 +39,10 @@ public:
 
     // A rule row (its controls stay the dialog's).
     void AddRow(const FilterRule& rule);
+    // What "Applica" (save false) and "Salva e applica" do before the
+    // dialog ends: the filter gathered, or a box saying what is wrong and
+    // false.
+    bool Accept(bool save);
 
 private:
     void RemoveRow(Row* row);
