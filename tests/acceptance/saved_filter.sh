@@ -35,6 +35,7 @@ keys alt+s
 wait_gone "Filtra"
 written "$cat" keys ctrl+s
 grep -q "Le mie drosere" "$cat" || fail "the filter is not in the file"
+LANG=C.UTF-8 "$DAT" check "$cat" | grep -qx "saved filters: 1" || fail "check: $(LANG=C.UTF-8 "$DAT" check "$cat")"
 keys ctrl+q
 wait_exit
 [ "$(names "$cat" | paste -sd '|')" = "Dionaea muscipula|Drosera capensis|Drosera binata" ] ||
