@@ -214,6 +214,13 @@ bool DecodeFilters(const char* data, size_t size, std::vector<PlantFilter>& filt
     return true;
 }
 
+size_t CountFilters(const char* data, size_t size)
+{
+    std::vector<PlantFilter> filters;
+    DecodeFilters(data, size, filters);
+    return filters.size();
+}
+
 std::string SavedFiltersBytes(const PianteArrayPtr& plants)
 {
     const std::string* s = FindSection(plants.Kept());

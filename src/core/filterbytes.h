@@ -15,6 +15,9 @@ std::string EncodeFilters(const std::vector<PlantFilter>& filters);
 // damage.
 bool DecodeFilters(const char* data, size_t size, std::vector<PlantFilter>& filters);
 
+// How many filters the bytes hold whole.
+size_t CountFilters(const char* data, size_t size);
+
 // The saved filters of a catalogue, held with what its file's extended
 // data keeps, so that every save, recovery copy and kept version carries
 // them whatever becomes of the plants. Bytes as EncodeFilters makes them;

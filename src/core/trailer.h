@@ -41,6 +41,7 @@ struct TrailerReport
     size_t plants = 0;    // plants with data of their own
     size_t events = 0;    // diary events in all
     size_t unknownSections = 0; // kept for the next save
+    size_t savedFilters = 0;    // filters saved with the catalogue
     // The whole item (count included) when set aside, to be kept beside
     // the catalogue.
     std::string setAside;

@@ -4,7 +4,6 @@
 
 #include "catalogue.h"
 #include "fileio.h"
-#include "filterbytes.h"
 #include "tablefiles.h"
 
 #include <wx/log.h>
@@ -207,8 +206,8 @@ int RunCheck(const ToolArgs& a)
         std::cout << Utf8(wxString::Format(_("extended data: version %u"), t.version)) << "\n"
                   << Utf8(wxString::Format(_("plants with extended data: %zu"), t.plants)) << "\n"
                   << Utf8(wxString::Format(_("diary events: %zu"), t.events)) << "\n";
-        if (const size_t filters = SavedFilters(read.records).size())
-            std::cout << Utf8(wxString::Format(_("saved filters: %zu"), filters)) << "\n";
+        if (t.savedFilters)
+            std::cout << Utf8(wxString::Format(_("saved filters: %zu"), t.savedFilters)) << "\n";
         if (t.unknownSections)
             std::cout << Utf8(wxString::Format(_("sections of a later program, kept: %zu"),
                                                t.unknownSections))

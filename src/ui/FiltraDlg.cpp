@@ -1,6 +1,7 @@
 #include "FiltraDlg.h"
 
 #include "boxes.h"
+#include "labelmnemonics.h"
 #include "translate.h"
 #include "uifont.h"
 
@@ -163,6 +164,7 @@ FiltraDlg::FiltraDlg(wxWindow* parent, const PlantFilter& start)
     nameRow->Add(nameLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
     name = new wxTextCtrl(this, wxID_ANY, start.name, wxDefaultPosition, FromDIP(wxSize(300, -1)));
     nameRow->Add(name, 1, wxALIGN_CENTER_VERTICAL);
+    FollowLabelMnemonics(this, {{nameLabel, name}});
     top->Add(nameRow, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(12));
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);

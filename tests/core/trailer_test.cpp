@@ -212,6 +212,7 @@ TEST(Trailer, SavedFiltersAloneAreInvisibleToAPlainReader)
     EXPECT_FALSE(read.cutShort);
     EXPECT_EQ(read.trailer.state, TrailerState::Applied);
     EXPECT_EQ(read.trailer.unknownSections, 0u);
+    EXPECT_EQ(read.trailer.savedFilters, 1u);
     EXPECT_EQ(SavedFilters(read.records), std::vector<PlantFilter>{filter});
 
     // Plants changed, added and sorted: the filters stay.

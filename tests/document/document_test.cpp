@@ -3,6 +3,7 @@
 #include "backups.h"
 #include "cataloguedocument.h"
 #include "edits.h"
+#include "filterbytes.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -767,6 +768,12 @@ TEST(DocumentFilters, SavedWithTheCatalogueAndUndone)
     EXPECT_FALSE(f.doc.Undo()) << "the same list again was no change";
     ASSERT_TRUE(f.doc.Redo());
     EXPECT_EQ(told.filtersTold, 3);
+    // Unsaved, they are in the recovery copy.
+    f.doc.WriteRecoveryCopy();
+    ASSERT_TRUE(f.HasRecoveryCopy());
+    CatalogueRead copy;
+    ReadCatalogueFile(f.doc.Recovery()->DataPath(), copy);
+    EXPECT_EQ(SavedFilters(copy.records), one);
     ASSERT_EQ(f.doc.Save().status, SaveOutcome::Saved);
 
     // Reopened elsewhere; then kept by a save of other changes and a sort.
