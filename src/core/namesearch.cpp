@@ -1,6 +1,7 @@
 #include "namesearch.h"
 
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -86,6 +87,25 @@ void AppendUtf8(uint32_t c, std::string& out)
     }
 }
 
+const std::wstring& FoldedBuffer(const wxString& text)
+{
+    thread_local std::wstring out;
+    const wchar_t* p = text.wc_str();
+    const size_t n = text.length();
+    out.resize(2 * n);
+    size_t used = 0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const wchar_t c = p[i];
+        if (c < 0x80)
+            out[used++] = (c >= 'A' && c <= 'Z') ? wchar_t(c - 'A' + 'a') : c;
+        else
+            used += FoldChar(c, &out[used]);
+    }
+    out.resize(used);
+    return out;
+}
+
 } // namespace
 
 void AppendFoldedUtf8(const wxString& text, std::string& out)
@@ -108,6 +128,20 @@ void AppendFoldedUtf8(const wxString& text, std::string& out)
         for (int i = 0; i < n; ++i)
             AppendUtf8(uint32_t(buf[i]), out);
     }
+}
+
+bool FoldedContains(const wxString& text, const wxString& folded)
+{
+    if (folded.empty())
+        return true;
+    const std::wstring& t = FoldedBuffer(text);
+    return t.find(folded.wc_str(), 0, folded.length()) != std::wstring::npos;
+}
+
+bool FoldedEquals(const wxString& text, const wxString& folded)
+{
+    const std::wstring& t = FoldedBuffer(text);
+    return t.size() == folded.length() && t.compare(0, t.size(), folded.wc_str(), folded.length()) == 0;
 }
 
 bool FoldedStartsWith(const wxString& text, const wxString& folded)

@@ -18,6 +18,12 @@ wxString FoldText(const wxString& text);
 // FoldText(text) appended to out in UTF-8, without a wxString between: a
 // filter folds every text of a hundred thousand plants at once.
 void AppendFoldedUtf8(const wxString& text, std::string& out);
+// True when text, folded, holds folded (a FoldText result) somewhere; an
+// empty folded is in every text. Folds into a buffer of the thread's own,
+// so that asking it of every plant makes no allocation.
+bool FoldedContains(const wxString& text, const wxString& folded);
+// True when text, folded, is folded.
+bool FoldedEquals(const wxString& text, const wxString& folded);
 
 // True when text, folded, begins with folded (a FoldText result).
 bool FoldedStartsWith(const wxString& text, const wxString& folded);

@@ -3,6 +3,7 @@
 #include "cp1252.h"
 #include "datetext.h"
 #include "fileio.h"
+#include "filterbytes.h"
 
 #include <wx/filefn.h>
 #include <wx/translation.h>
@@ -397,7 +398,9 @@ void ReadTrailer(const char* item, size_t size, uint64_t recordsHash, size_t rec
         if (tag != kPlantsSection)
         {
             kept->sections.emplace_back(data - 8, length + 8);
-            ++report.unknownSections;
+            report.unknownSections += tag != kSavedFiltersSection;
+            if (tag == kSavedFiltersSection)
+                report.savedFilters = CountFilters(data, length);
             continue;
         }
         plantSections.emplace_back(data, length);

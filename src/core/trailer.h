@@ -16,6 +16,9 @@
 // docs/catalogue-format.md describes it byte by byte.
 
 constexpr uint32_t kTrailerVersion = 1;
+// The saved filters' section: the catalogue's own, not tied to the records,
+// held among the kept sections (filterbytes.h) and written back by every save.
+constexpr uint32_t kSavedFiltersSection = 2;
 
 // FNV-1a, 64 bits, over the bytes of the file before the trailer: how a
 // trailer knows it still belongs to the records in front of it.
@@ -38,6 +41,7 @@ struct TrailerReport
     size_t plants = 0;    // plants with data of their own
     size_t events = 0;    // diary events in all
     size_t unknownSections = 0; // kept for the next save
+    size_t savedFilters = 0;    // filters saved with the catalogue
     // The whole item (count included) when set aside, to be kept beside
     // the catalogue.
     std::string setAside;

@@ -1,6 +1,8 @@
 #include "cataloguedocument.h"
 
 #include "backups.h"
+#include "edits.h"
+#include "filterbytes.h"
 #include "savetarget.h"
 #include "sortorder.h"
 
@@ -90,6 +92,7 @@ void CatalogueDocument::AdoptPlants(PianteArrayPtr& plants, bool saved)
     m_takeOverTold = false;
     m_view.CatalogueReplaced();
     PlantsChanged({}, false);
+    FiltersChanged();
 }
 
 void CatalogueDocument::AssignPath(const wxString& path)
@@ -516,6 +519,27 @@ void CatalogueDocument::PlantsChanged(const std::vector<const PiantaRecord*>& co
     m_view.PlantsChanged(concerned);
     if (m_observer)
         m_observer->PlantsChanged(concerned, shown);
+}
+
+void CatalogueDocument::FiltersChanged()
+{
+    m_prepared = 0;
+    if (m_observer)
+        m_observer->FiltersChanged();
+}
+
+std::vector<PlantFilter> CatalogueDocument::SavedFilters() const
+{
+    return ::SavedFilters(m_plants);
+}
+
+void CatalogueDocument::SetSavedFilters(const std::vector<PlantFilter>& filters,
+                                        const wxString& editName)
+{
+    std::string bytes = EncodeFilters(filters);
+    if (bytes == SavedFiltersBytes(m_plants))
+        return;
+    Submit(std::make_unique<ReplaceSavedFilters>(std::move(bytes), editName));
 }
 
 void CatalogueDocument::Sort(int column, bool ascending)

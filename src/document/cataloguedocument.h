@@ -8,6 +8,7 @@
 #include "filestamp.h"
 #include "fileio.h"
 #include "piantarecord.h"
+#include "plantfilter.h"
 #include "recovery.h"
 
 #include <wx/string.h>
@@ -27,6 +28,8 @@ public:
     virtual void PlantsChanged(const std::vector<const PiantaRecord*>& concerned, bool shown) = 0;
     // The file, "modified" or read-only changed: what a window's title shows.
     virtual void StateChanged() {}
+    // The saved filters changed (a change, its undo, another catalogue).
+    virtual void FiltersChanged() {}
 };
 
 // What to do about a catalogue another program holds.
@@ -191,6 +194,12 @@ public:
     bool Redo();
     const DocumentEdit* NextUndo() const { return m_history.ToUndo(); }
     const DocumentEdit* NextRedo() const { return m_history.ToRedo(); }
+    // The filters saved with the catalogue, in their order.
+    std::vector<PlantFilter> SavedFilters() const;
+    // Replaces them as one change of the catalogue, undone like any other;
+    // nothing happens when they are the same.
+    void SetSavedFilters(const std::vector<PlantFilter>& filters, const wxString& editName);
+
     // Sorting is no edit: the plants stay the same ones.
     void Sort(int column, bool ascending);
     // The plants a window shows, filtered or not; it follows every change.
@@ -231,6 +240,7 @@ private:
     class StateWatch;
     // The edits tell of each change; the observer is told in turn.
     void PlantsChanged(const std::vector<const PiantaRecord*>& concerned, bool shown) override;
+    void FiltersChanged() override;
     bool SamePath(const wxString& a, const wxString& b) const;
     // Takes the lock of path for this document, dropping the one it had.
     LockAttempt LockFor(const wxString& path, bool takeOver);

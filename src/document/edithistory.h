@@ -18,6 +18,8 @@ public:
     // After an undo or a redo (`shown`) the plants concerned are the ones
     // to show selected; a first doing selects nothing.
     virtual void PlantsChanged(const std::vector<const PiantaRecord*>& concerned, bool shown) = 0;
+    // The saved filters changed.
+    virtual void FiltersChanged() {}
 };
 
 // One change of the open catalogue that can be undone and done again.

@@ -1,5 +1,7 @@
 #include "edits.h"
 
+#include "filterbytes.h"
+
 
 MovePlants::MovePlants(Direction direction, std::vector<PiantaRecord*> records, const wxString& name)
     : DocumentEdit(name), m_direction(direction), m_records(records.begin(), records.end()),
@@ -70,6 +72,19 @@ void ReplacePlants::Do(EditTarget& doc, bool again)
         concerned.push_back(c.first);
     }
     doc.PlantsChanged(concerned, again);
+}
+
+ReplaceSavedFilters::ReplaceSavedFilters(std::string bytes, const wxString& name)
+    : DocumentEdit(name), m_bytes(std::move(bytes))
+{
+}
+
+void ReplaceSavedFilters::Do(EditTarget& doc, bool)
+{
+    std::string other = SavedFiltersBytes(doc.Plants());
+    SetSavedFiltersBytes(doc.Plants(), m_bytes);
+    m_bytes.swap(other);
+    doc.FiltersChanged();
 }
 
 EditSteps::EditSteps(std::vector<std::unique_ptr<DocumentEdit>> steps, const wxString& name)

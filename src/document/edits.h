@@ -5,6 +5,7 @@
 #include "piantarecord.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,19 @@ public:
 
 private:
     std::vector<Change> m_changes;
+};
+
+// The catalogue's saved filters replaced: the edit keeps the other list's
+// bytes and exchanges them at each doing and undoing.
+class ReplaceSavedFilters : public DocumentEdit
+{
+public:
+    ReplaceSavedFilters(std::string bytes, const wxString& name);
+    void Do(EditTarget& doc, bool again) override;
+    void Undo(EditTarget& doc) override { Do(doc, true); }
+
+private:
+    std::string m_bytes;
 };
 
 // Several edits made as one change: done in order, undone backwards.

@@ -206,6 +206,8 @@ int RunCheck(const ToolArgs& a)
         std::cout << Utf8(wxString::Format(_("extended data: version %u"), t.version)) << "\n"
                   << Utf8(wxString::Format(_("plants with extended data: %zu"), t.plants)) << "\n"
                   << Utf8(wxString::Format(_("diary events: %zu"), t.events)) << "\n";
+        if (t.savedFilters)
+            std::cout << Utf8(wxString::Format(_("saved filters: %zu"), t.savedFilters)) << "\n";
         if (t.unknownSections)
             std::cout << Utf8(wxString::Format(_("sections of a later program, kept: %zu"),
                                                t.unknownSections))

@@ -31,6 +31,10 @@ const int kFilterX = 63;
 const int kFilterY = 44;
 const int kFilterWidth = 504;
 const int kFilterHeight = 25;
+const int kFiltersX = kFilterX + kFilterWidth + 6;
+const int kFiltersWidth = 170;
+const int kFiltraX = kFiltersX + kFiltersWidth + 6;
+const int kFiltraWidth = 13 + 824 - kFiltraX;
 const int kListY = 44 + 30;
 const int kListHeight = 294 - 30;
 
@@ -100,6 +104,17 @@ void LunerbaFrm::CreateGUIControls()
         CallAfter([this] { document->View().PrepareIndex(); });
     });
 
+    // The saved filters and "Filtra..." at the band's right end.
+    WxChFiltri = new wxChoice(WxPanel, ID_WXCHFILTRI, FromDIP(wxPoint(kFiltersX, kFilterY)),
+                              FromDIP(wxSize(kFiltersWidth, kFilterHeight)), 0, nullptr, 0,
+                              wxDefaultValidator, "WxChFiltri");
+    WxChFiltri->SetFont(font);
+    WxBFiltra = new wxButton(WxPanel, ID_WXBFILTRA, _("Filtra..."),
+                             FromDIP(wxPoint(kFiltraX, kFilterY)),
+                             FromDIP(wxSize(kFiltraWidth, kFilterHeight)), 0, wxDefaultValidator,
+                             "WxBFiltra");
+    WxBFiltra->SetFont(font);
+
     WxListaPiante = new CatalogueListCtrl(WxPanel, ID_WXLISTAPIANTE, document->View(),
                                           FromDIP(wxPoint(13, kListY)), FromDIP(wxSize(824, kListHeight)),
                                           wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);
@@ -144,6 +159,9 @@ void LunerbaFrm::CreateGUIControls()
     editMenu->Append(ID_MNU_ANNULLA, _("Annulla") + "\tCtrl+Z");
     editMenu->Append(ID_MNU_RIPETI, _("Ripeti") + "\tCtrl+Y");
     WxMenuBar->Append(editMenu, _("Modifica"));
+
+    filterMenu = new wxMenu(); // filled by ShowFilterLists
+    WxMenuBar->Append(filterMenu, _("Filtri"));
 
     wxMenu* languageMenu = new wxMenu();
     languageMenu->Append(ID_MNU_CAMBIALALINGUA_1020, _("Cambia la lingua..."), wxEmptyString,
@@ -202,6 +220,7 @@ void LunerbaFrm::CreateGUIControls()
                                     FromDIP(100));
     RestoreColumnWidths();
     UpdateEditMenu();
+    ShowFilterLists();
 
     itemSelected = false;
 }
@@ -331,6 +350,8 @@ void LunerbaFrm::PlaceControls()
     WxSBMain->SetSize(wxRect(FromDIP(wxPoint(6, 23)), FromDIP(wxSize(836, 370)) + grow));
     WxEditFiltro->SetSize(wxRect(FromDIP(wxPoint(kFilterX, kFilterY)),
                                  FromDIP(wxSize(kFilterWidth, kFilterHeight)) + wxSize(dx, 0)));
+    WxChFiltri->Move(FromDIP(wxPoint(kFiltersX, kFilterY)) + wxPoint(dx, 0));
+    WxBFiltra->Move(FromDIP(wxPoint(kFiltraX, kFilterY)) + wxPoint(dx, 0));
     WxListaPiante->SetSize(wxRect(FromDIP(wxPoint(13, kListY)), FromDIP(wxSize(824, kListHeight)) + grow));
     WxBNuova->Move(FromDIP(wxPoint(13, 351)) + down);
     WxBMod->Move(FromDIP(wxPoint(107, 351)) + down);

@@ -3,6 +3,7 @@
 
 #include <wx/aboutdlg.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -16,6 +17,7 @@
 #include "StatisticheFrm.h"
 #include "cataloguedocument.h"
 #include "piantarecord.h"
+#include "plantfilter.h"
 
 #include <functional>
 #include <memory>
@@ -62,6 +64,15 @@ public:
         ID_WXEDITFILTRO = 1040,
         ID_WXSTFILTRO = 1041,
         ID_FILTRO_FOCUS = 1042, // Ctrl+F
+        ID_MNU_FILTRA = 1043,
+        ID_MNU_NESSUNFILTRO = 1044,
+        ID_MNU_RINOMINAFILTRO = 1045,
+        ID_MNU_ELIMINAFILTRO = 1046,
+        ID_WXCHFILTRI = 1047,
+        ID_WXBFILTRA = 1048,
+        // The "Filtri" menu's filters: the ready-made ones, then the saved.
+        ID_MNU_FILTRO_FIRST = 1100,
+        ID_MNU_FILTRO_LAST = 1399,
     };
 
     LunerbaFrm(wxWindow* parent, wxWindowID id = 1, const wxString& title = "Lunerba",
@@ -102,6 +113,18 @@ public:
     void WxEditFiltroUpdated(wxCommandEvent& event);
     void WxEditFiltroKeyDown(wxKeyEvent& event);
     void FocusFilter(wxCommandEvent& event);
+    void MnuFiltraClick(wxCommandEvent& event);
+    void MnuFiltroClick(wxCommandEvent& event);
+    void MnuNessunFiltroClick(wxCommandEvent& event);
+    void MnuRinominaFiltroClick(wxCommandEvent& event);
+    void MnuEliminaFiltroClick(wxCommandEvent& event);
+    void WxChFiltriSelected(wxCommandEvent& event);
+
+    // The filter with rules on the list; none when it has no name and no rule.
+    const PlantFilter& CurrentFilter() const { return currentFilter; }
+    // Shows the plants that pass filter (with the quick filter's words);
+    // a filter with no rule and no name takes the rule filter away.
+    void ApplyFilter(const PlantFilter& filter);
 
     // The plants shown must also pass predicate (empty: no rule), named
     // name; the quick filter's words still apply.
@@ -223,6 +246,11 @@ private:
     void UpdateEditMenu();
     void PlantsChanged(const std::vector<const PiantaRecord*>& concerned, bool shown) override;
     void StateChanged() override;
+    void FiltersChanged() override;
+    // The ready-made filters, then the catalogue's saved ones: the "Filtri"
+    // menu's items and the drop-down's, in that order.
+    std::vector<PlantFilter> ListedFilters() const;
+    void ShowFilterLists();
     void RestoreColumnWidths();
 
     std::unique_ptr<CatalogueDocument> document;
@@ -237,6 +265,10 @@ private:
     wxStaticText* WxSTFiltro = nullptr;
     wxTextCtrl* WxEditFiltro = nullptr;
     wxString ruleFilterName;
+    PlantFilter currentFilter;
+    wxChoice* WxChFiltri = nullptr;
+    wxButton* WxBFiltra = nullptr;
+    wxMenu* filterMenu = nullptr;
     wxStaticBox* WxSBMain = nullptr;
     wxPanel* WxPanel = nullptr;
     PianteArrayPtr& Collezione; // the document's plants

@@ -69,6 +69,31 @@ TEST(NameSearch, PrefixMatchesTheFoldedName)
     }
 }
 
+TEST(NameSearch, ContainsAndEqualsFoldBothSides)
+{
+    struct Row
+    {
+        const char* text;
+        const char* part;
+        bool contains;
+        bool equals;
+    } rows[] = {
+        {"Sarracenia 'Varietà Ōkami'", "varieta okami", true, false},
+        {"Straße", "STRASSE", true, true},
+        {"Èrica", "rica", true, false},
+        {"Erica", "erica rossa", false, false},
+        {"rosa 🌱", "🌱", true, false},
+        {"", "", true, true},
+        {"qualunque", "", true, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::string(row.text) + " / " + row.part);
+        EXPECT_EQ(FoldedContains(U(row.text), FoldText(U(row.part))), row.contains);
+        EXPECT_EQ(FoldedEquals(U(row.text), FoldText(U(row.part))), row.equals);
+    }
+}
+
 TEST(NameSearch, FindsFromTheStartRowAndWraps)
 {
     PianteArrayPtr plants;

@@ -1,6 +1,7 @@
 #include "catalogue.h"
 #include "fileio.h"
 #include "filebytes.h"
+#include "filterbytes.h"
 #include "trailer.h"
 #include "../tempdir.h"
 
@@ -178,6 +179,52 @@ TEST(Trailer, AReaderOfThePlainFormatSeesEveryPlantAndNothingMore)
     EXPECT_EQ(file.substr(0, plainEnd), plain.substr(0, plainEnd));
     EXPECT_EQ(read.tail, file.size() - plainEnd);
     EXPECT_EQ(read.largestCount, read.tail - 4 + 1);
+}
+
+// Saved filters alone make a trailer, which a plain reader passes over and
+// which stays with the catalogue whatever becomes of its plants.
+TEST(Trailer, SavedFiltersAloneAreInvisibleToAPlainReader)
+{
+    PianteArrayPtr plants;
+    plants.Add(Plant("uno"));
+    plants.Add(Plant("due"));
+    const std::string plain = Encode(plants);
+    PlantFilter filter;
+    filter.name = wxString::FromUTF8("In serra ✓");
+    FilterRule rule;
+    rule.field = FilterField::Luogo;
+    rule.value = "serra";
+    filter.rules = {rule};
+    SetSavedFiltersBytes(plants, EncodeFilters({filter}));
+    const std::string file = Encode(plants);
+    ASSERT_GT(file.size(), plain.size());
+    EXPECT_EQ(file.substr(0, plain.size()), plain);
+
+    const LiteralRead literal = ReadLiterally(file);
+    ASSERT_TRUE(literal.ok);
+    ASSERT_EQ(literal.records.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+        ExpectSixteen(literal.records[i], *plants[i]);
+    EXPECT_EQ(literal.tail, file.size() - plain.size());
+
+    CatalogueRead read;
+    DecodeCatalogue(file.data(), file.size(), read);
+    EXPECT_FALSE(read.cutShort);
+    EXPECT_EQ(read.trailer.state, TrailerState::Applied);
+    EXPECT_EQ(read.trailer.unknownSections, 0u);
+    EXPECT_EQ(read.trailer.savedFilters, 1u);
+    EXPECT_EQ(SavedFilters(read.records), std::vector<PlantFilter>{filter});
+
+    // Plants changed, added and sorted: the filters stay.
+    read.records[0]->SetNome("cambiato");
+    read.records.Add(Plant("tre"));
+    std::swap(read.records.Entries()[0], read.records.Entries()[2]);
+    const std::string changed = Encode(read.records);
+    CatalogueRead again;
+    DecodeCatalogue(changed.data(), changed.size(), again);
+    EXPECT_EQ(again.trailer.state, TrailerState::Applied);
+    EXPECT_EQ(SavedFilters(again.records), std::vector<PlantFilter>{filter});
+    EXPECT_EQ(ReadLiterally(changed).records.size(), 3u);
 }
 
 // Each kind of data comes back as it was written; texts the code page
@@ -430,9 +477,9 @@ TEST(Trailer, WhatALaterProgramWroteIsKeptByteForByte)
         joined += *p;
     EXPECT_EQ(joined, later);
 
-    // Version 1 with an unknown independent section (tag 2), an unknown
+    // Version 1 with an unknown independent section (tag 3), an unknown
     // tied one, and a plant with a field of an unknown key.
-    const std::string loose = U32(2) + U32(5) + "filtr";
+    const std::string loose = U32(3) + U32(5) + "filtr";
     const std::string tied = U32(0x80000007u) + U32(3) + "abc";
     const std::string plantField = std::string(1, char(200)) + U32(2) + "zz";
     const std::string plantsSection =

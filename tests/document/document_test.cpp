@@ -3,6 +3,7 @@
 #include "backups.h"
 #include "cataloguedocument.h"
 #include "edits.h"
+#include "filterbytes.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -714,4 +715,87 @@ TEST(DocumentRecovery, CopiesAndVersionsCarryTheNewData)
     ASSERT_EQ(version.records.GetCount(), 1u);
     ASSERT_NE(version.records[0]->Extra(), nullptr);
     EXPECT_EQ(*version.records[0]->Extra(), extra);
+}
+
+namespace {
+
+struct FiltersTold : ShownState
+{
+    int filtersTold = 0;
+    void FiltersChanged() override { ++filtersTold; }
+};
+
+PlantFilter NamedFilter(const char* name, const char* genus)
+{
+    PlantFilter f;
+    f.name = wxString::FromUTF8(name);
+    FilterRule r;
+    r.field = FilterField::Genere;
+    r.condition = FilterCondition::Is;
+    r.value = genus;
+    f.rules = {r};
+    return f;
+}
+
+} // namespace
+
+// Saved filters are a change of the catalogue: undone, saved, reopened,
+// kept by later saves, and gone from the file once none is left.
+TEST(DocumentFilters, SavedWithTheCatalogueAndUndone)
+{
+    Fixture f;
+    FiltersTold told;
+    told.doc = &f.doc;
+    f.doc.SetObserver(&told);
+    WriteCatalogue(f.file, {"a", "b"});
+    std::string plain;
+    wxString error;
+    ASSERT_TRUE(ReadWholeFile(f.file, plain, error));
+    ASSERT_EQ(f.doc.Open(f.file).status, OpenOutcome::Opened);
+    EXPECT_TRUE(f.doc.SavedFilters().empty());
+
+    const std::vector<PlantFilter> one = {NamedFilter("Drosere ✓", "Drosera")};
+    told.filtersTold = 0;
+    f.doc.SetSavedFilters(one, "Salva filtro");
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_EQ(f.doc.SavedFilters(), one);
+    EXPECT_EQ(told.filtersTold, 1);
+    f.doc.SetSavedFilters(one, "Salva filtro");
+    EXPECT_EQ(f.doc.NextUndo()->Name(), "Salva filtro");
+    ASSERT_TRUE(f.doc.Undo());
+    EXPECT_FALSE(f.doc.IsModified());
+    EXPECT_TRUE(f.doc.SavedFilters().empty());
+    EXPECT_FALSE(f.doc.Undo()) << "the same list again was no change";
+    ASSERT_TRUE(f.doc.Redo());
+    EXPECT_EQ(told.filtersTold, 3);
+    // Unsaved, they are in the recovery copy.
+    f.doc.WriteRecoveryCopy();
+    ASSERT_TRUE(f.HasRecoveryCopy());
+    CatalogueRead copy;
+    ReadCatalogueFile(f.doc.Recovery()->DataPath(), copy);
+    EXPECT_EQ(SavedFilters(copy.records), one);
+    ASSERT_EQ(f.doc.Save().status, SaveOutcome::Saved);
+
+    // Reopened elsewhere; then kept by a save of other changes and a sort.
+    {
+        CatalogueDocument other(f.dir.File("data2"));
+        ASSERT_EQ(other.Open(f.file, LockChoice::ReadOnly).status, OpenOutcome::Opened);
+        EXPECT_EQ(other.SavedFilters(), one);
+    }
+    f.Add("c");
+    f.doc.Sort(0, false);
+    ASSERT_EQ(f.doc.Save().status, SaveOutcome::Saved);
+    ASSERT_EQ(f.doc.Open(f.file).status, OpenOutcome::Opened);
+    EXPECT_EQ(told.filtersTold, 4) << "another catalogue brings its own";
+    EXPECT_EQ(f.doc.SavedFilters(), one);
+    EXPECT_EQ(Names(f.doc.Plants()), (std::vector<wxString>{"c", "b", "a"}));
+
+    // None left: the file is the plain one again.
+    f.doc.SetSavedFilters({}, "Elimina filtro");
+    f.RemoveFirst();
+    f.doc.Sort(0, true);
+    ASSERT_EQ(f.doc.Save().status, SaveOutcome::Saved);
+    std::string saved;
+    ASSERT_TRUE(ReadWholeFile(f.file, saved, error));
+    EXPECT_EQ(saved, plain);
 }

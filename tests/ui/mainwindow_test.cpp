@@ -63,6 +63,9 @@ TEST(MainWindow, ControlsAsBuilt)
         // The filter band takes its height from the top of the list alone.
         {1041, CLASSINFO(wxStaticText), "Filtro:", {13, 48}, wxDefaultSize, "WxSTFiltro"},
         {1040, CLASSINFO(wxTextCtrl), "", {63, 44}, {504, 25}, "WxEditFiltro"},
+        // The saved filters and "Filtra..." at the band's right end.
+        {1047, CLASSINFO(wxChoice), "", {573, 44}, {170, 25}, "WxChFiltri"},
+        {1048, CLASSINFO(wxButton), "Filtra...", {749, 44}, {88, 25}, "WxBFiltra"},
         {1004, CLASSINFO(wxListCtrl), "", {13, 74}, {824, 264}, nullptr},
         {1005, CLASSINFO(wxButton), "Cancella", {202, 351}, {75, 25}, "WxBCancella"},
         {1016, CLASSINFO(wxStaticText), "Totale piante:", {717, 355}, wxDefaultSize,
@@ -131,18 +134,22 @@ TEST(MainWindow, MenusAndTheirIds)
     auto frm = MakeMainWindow();
     wxMenuBar* bar = frm->GetMenuBar();
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->GetMenuCount(), 4u);
+    ASSERT_EQ(bar->GetMenuCount(), 5u);
     EXPECT_EQ(bar->GetMenuLabelText(0), "File");
     EXPECT_EQ(bar->GetMenuLabelText(1), "Modifica");
-    EXPECT_EQ(bar->GetMenuLabelText(2), "Lingua");
-    EXPECT_EQ(bar->GetMenuLabelText(3), "Help");
+    EXPECT_EQ(bar->GetMenuLabelText(2), "Filtri");
+    EXPECT_EQ(bar->GetMenuLabelText(3), "Lingua");
+    EXPECT_EQ(bar->GetMenuLabelText(4), "Help");
 
     struct Item { size_t menu; size_t pos; int id; const char* text; const char* keys; };
     const Item items[] = {
         {0, 0, 1007, "Apri...", "Ctrl+O"}, {0, 1, 1008, "Salva", "Ctrl+S"},
         {0, 2, 1015, "Salva con nome...", "Ctrl+Shift+S"}, {0, 4, 1010, "Chiudi", "Ctrl+W"},
         {1, 0, LunerbaFrm::ID_MNU_ANNULLA, "Annulla", "Ctrl+Z"}, {1, 1, LunerbaFrm::ID_MNU_RIPETI, "Ripeti", "Ctrl+Y"},
-        {2, 0, 1020, "Cambia la lingua...", ""}, {3, 0, 1012, "About...", "F1"},
+        {2, 0, LunerbaFrm::ID_MNU_FILTRA, "Filtra...", "Ctrl+Shift+F"},
+        {2, 1, LunerbaFrm::ID_MNU_NESSUNFILTRO, "Nessun filtro", ""},
+        {2, 3, LunerbaFrm::ID_MNU_FILTRO_FIRST, "In collezione", ""},
+        {3, 0, 1020, "Cambia la lingua...", ""}, {4, 0, 1012, "About...", "F1"},
     };
     for (const Item& it : items)
     {

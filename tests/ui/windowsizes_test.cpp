@@ -8,6 +8,7 @@
 
 #include "AltriDatiDlg.h"
 #include "EventoDlg.h"
+#include "FiltraDlg.h"
 #include "LabelsDlg.h"
 #include "backups.h"
 
@@ -70,6 +71,21 @@ TEST(WindowSizes, EveryDialogFitsTheSmallestScreen)
         Fill(plants, {"a", "b", "c"});
         LabelsDlg labels(frm.get(), plants, {0, 1});
         ExpectFits(&labels);
+    }
+    {
+        // Rules of every field: the rows scroll, the dialog stays.
+        PlantFilter filter;
+        for (int f = 0; f < static_cast<int>(FilterField::Count); ++f)
+        {
+            FilterRule r;
+            r.field = static_cast<FilterField>(f);
+            r.condition = ConditionsFor(KindOf(r.field)).back();
+            filter.rules.push_back(r);
+        }
+        filter.rules.emplace_back();
+        filter.rules.back().known = false;
+        FiltraDlg filtra(frm.get(), filter);
+        ExpectFits(&filtra);
     }
     {
         // The detail dialog's second page, with a catalogue of long names.
