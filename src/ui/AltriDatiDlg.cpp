@@ -2,6 +2,7 @@
 
 #include "EventoDlg.h"
 #include "boxes.h"
+#include "choicelists.h"
 #include "choicetypeahead.h"
 #include "codepagecheck.h"
 #include "datetext.h"
@@ -31,15 +32,6 @@
 #include <vector>
 
 namespace {
-
-template <class Enum>
-wxArrayString EnumChoices(const char* (*text)(Enum), Enum last)
-{
-    wxArrayString choices;
-    for (int i = 0; i <= static_cast<int>(last); ++i)
-        choices.Add(wxGetTranslation(text(static_cast<Enum>(i))));
-    return choices;
-}
 
 // A code this program does not know shows nothing selected.
 template <class Enum>

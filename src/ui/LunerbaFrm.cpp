@@ -109,6 +109,8 @@ void LunerbaFrm::CreateGUIControls()
     editMenu = new wxMenu();
     editMenu->Append(ID_MNU_ANNULLA, _("Annulla") + "\tCtrl+Z");
     editMenu->Append(ID_MNU_RIPETI, _("Ripeti") + "\tCtrl+Y");
+    editMenu->AppendSeparator();
+    editMenu->Append(ID_MNU_MODIFICASELEZIONATE, _("Modifica selezionate..."));
     WxMenuBar->Append(editMenu, _("Modifica"));
 
     wxMenu* languageMenu = new wxMenu();
@@ -167,6 +169,7 @@ void LunerbaFrm::CreateGUIControls()
                                     FromDIP(100));
     RestoreColumnWidths();
     UpdateEditMenu();
+    UpdateSelectionMenu();
 
     itemSelected = false;
 }
@@ -175,6 +178,7 @@ void LunerbaFrm::AggiornaLista()
 {
     WxListaPiante->DeleteAllItems();
     itemSelected = false;
+    UpdateSelectionMenu();
 
     const size_t count = Collezione.GetCount();
     if (count == 0)
@@ -262,14 +266,21 @@ void LunerbaFrm::WxListaPianteSelected(wxListEvent& event)
 {
     itemSelected = true;
     nItem = event.GetIndex();
+    UpdateSelectionMenu();
 }
 
 void LunerbaFrm::WxListaPianteDeselected(wxListEvent& WXUNUSED(event))
 {
     itemSelected = false;
+    UpdateSelectionMenu();
 }
 
-
+void LunerbaFrm::UpdateSelectionMenu()
+{
+    const bool any = WxListaPiante->GetSelectedItemCount() > 0;
+    if (editMenu->IsEnabled(ID_MNU_MODIFICASELEZIONATE) != any)
+        editMenu->Enable(ID_MNU_MODIFICASELEZIONATE, any);
+}
 
 bool LunerbaFrm::OrdinaColonne(int column)
 {
@@ -332,14 +343,21 @@ void LunerbaFrm::PlantsChanged(const std::vector<const PiantaRecord*>& concerned
             FocusRow(std::min(gone, count - 1), false);
         }
     }
-    if (!shown || concerned.empty())
+    if (shown)
+        SelectPlants(concerned);
+}
+
+void LunerbaFrm::SelectPlants(const std::vector<const PiantaRecord*>& plants)
+{
+    if (plants.empty())
         return;
-    const std::unordered_set<const PiantaRecord*> wanted(concerned.begin(), concerned.end());
+    const std::unordered_set<const PiantaRecord*> wanted(plants.begin(), plants.end());
     std::vector<long> rows;
     for (size_t i = 0; i < Collezione.GetCount(); ++i)
         if (wanted.count(Collezione[i]))
             rows.push_back(static_cast<long>(i));
     WxListaPiante->SelectRows(rows);
+    UpdateSelectionMenu();
 }
 
 wxString LunerbaFrm::TitleFor(const wxString& path, bool modified, bool readOnly)
@@ -367,6 +385,14 @@ std::vector<size_t> LunerbaFrm::SelectedRows() const
         if (static_cast<size_t>(r) < Collezione.GetCount())
             rows.push_back(static_cast<size_t>(r));
     return rows;
+}
+
+std::vector<PiantaRecord*> LunerbaFrm::SelectedPlants() const
+{
+    std::vector<PiantaRecord*> plants;
+    for (size_t row : SelectedRows())
+        plants.push_back(Collezione.Item(row));
+    return plants;
 }
 
 namespace {

@@ -54,6 +54,7 @@ public:
         ID_MNU_PAGINA = 1026,
         ID_MNU_CERCAFOTO = 1027,
         ID_MNU_ETICHETTE = 1028,
+        ID_MNU_MODIFICASELEZIONATE = 1029,
     };
 
     LunerbaFrm(wxWindow* parent, wxWindowID id = 1, const wxString& title = "Lunerba",
@@ -90,6 +91,7 @@ public:
     void MnuCercaFotoClick(wxCommandEvent& event);
     void LunerbaFrmActivate(wxActivateEvent& event);
     void MnuRedoClick(wxCommandEvent& event);
+    void MnuModificaSelezionateClick(wxCommandEvent& event);
 
     // Replace the open catalogue with a file's records, or write it out.
     // Both return false, and change nothing in the window, on failure.
@@ -160,6 +162,12 @@ private:
     void RecoveryIdle(wxIdleEvent& event);
     // The rows selected in the list, in order.
     std::vector<size_t> SelectedRows() const;
+    // The plants of those rows.
+    std::vector<PiantaRecord*> SelectedPlants() const;
+    // Selects the rows that show these plants.
+    void SelectPlants(const std::vector<const PiantaRecord*>& plants);
+    // The commands on the selected plants follow the selection.
+    void UpdateSelectionMenu();
     static bool OpenDocument(const wxString& path);
     void StoreRecentFiles();
     // The list takes any room beyond the default size, the empty band below
