@@ -7,6 +7,7 @@
 #include "labelmnemonics.h"
 #include "onetabstop.h"
 #include "screenreader.h"
+#include "translate.h"
 #include "uifont.h"
 
 #include <wx/button.h>
@@ -223,10 +224,10 @@ void BulkEditDlg::Update()
     const size_t altered = change.IsEmpty() ? 0 : m_altered(change);
     if (altered == 0)
         count->SetLabel(change.IsEmpty() ? _("Spunta i campi da cambiare.")
-                                         : _("Nessuna pianta cambierebbe: hanno già questi valori."));
+                                         : _U8("Nessuna pianta cambierebbe: hanno già questi valori."));
     else
         count->SetLabel(wxString::Format(
-            wxPLURAL("Cambierà %zu pianta.", "Cambieranno %zu piante.", altered), altered));
+            _U8N("Cambierà %zu pianta.", "Cambieranno %zu piante.", altered), altered));
     if (wxWindow* ok = FindWindow(wxID_OK))
         ok->Enable(altered > 0);
 }
