@@ -141,8 +141,9 @@ wxDateTime RinvasoDopoEvento(const wxDateTime& dataRinvaso, const EventoDiario& 
 {
     if (evento.type != TipoEvento::Rinvaso || !evento.date.IsValid())
         return dataRinvaso;
+    // A date on or after the event's midnight is of its day or later.
     const wxDateTime day = evento.date.GetDateOnly();
-    if (dataRinvaso.IsValid() && day <= dataRinvaso.GetDateOnly())
+    if (dataRinvaso.IsValid() && day <= dataRinvaso)
         return dataRinvaso;
     return day;
 }

@@ -37,9 +37,8 @@ struct BulkChange
     }
 };
 
-// Whether the change gives the plant any value it does not have already.
-bool BulkChangeAlters(const PiantaRecord& plant, const BulkChange& change);
-// How many of the plants it alters: what the dialog tells before OK.
+// How many of the plants it alters (gives a value they do not have yet):
+// what the dialog tells before OK.
 size_t PlantsAltered(const std::vector<PiantaRecord*>& plants, const BulkChange& change);
 
 // The change as one edit of the plants it alters, each of them with
