@@ -50,15 +50,6 @@ void ReadCode(const wxComboBox* list, Enum& value)
         value = static_cast<Enum>(list->GetSelection());
 }
 
-wxComboBox* ReadOnlyList(wxWindow* parent, const wxArrayString& choices, int width)
-{
-    auto* list = new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                parent->FromDIP(wxSize(width, -1)), choices, wxCB_READONLY);
-    AddTypeAhead(list);
-    OneTabStop(list);
-    return list;
-}
-
 const char* SessoName(Sesso s)
 {
     // The list's first choice says there is none.

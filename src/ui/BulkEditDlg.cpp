@@ -1,11 +1,9 @@
 #include "BulkEditDlg.h"
 
 #include "choicelists.h"
-#include "choicetypeahead.h"
 #include "codepagecheck.h"
 #include "fieldrules.h"
 #include "labelmnemonics.h"
-#include "onetabstop.h"
 #include "screenreader.h"
 #include "translate.h"
 #include "uifont.h"
@@ -25,15 +23,6 @@
 #include <vector>
 
 namespace {
-
-wxComboBox* ReadOnlyList(wxWindow* parent, const wxArrayString& choices, int width)
-{
-    auto* list = new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                parent->FromDIP(wxSize(width, -1)), choices, wxCB_READONLY);
-    AddTypeAhead(list);
-    OneTabStop(list);
-    return list;
-}
 
 wxDatePickerCtrl* DayPicker(wxWindow* parent, int width)
 {
@@ -114,21 +103,26 @@ void BulkEditDlg::CreateControls(size_t selected, const wxArrayString& places)
     auto* eventGrid = new wxFlexGridSizer(2, gap, gap);
     eventGrid->AddGrowableCol(1);
     std::vector<std::pair<wxStaticText*, wxWindow*>> labelled = {{dataStatoLabel, dataStato}};
-    auto labelledRow = [&](const wxString& text, wxWindow* control) {
+    // The label comes just before its field: the Tab key's order and the
+    // place where screen readers look for a field's name.
+    auto labelledRow = [&](const wxString& text, auto make) {
         auto* label = new wxStaticText(e, wxID_ANY, text);
+        auto* control = make();
         eventGrid->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(24));
         eventGrid->Add(control, 0, wxEXPAND);
         named.emplace_back(control, label);
         labelled.emplace_back(label, control);
+        return control;
     };
-    dataEvento = DayPicker(e, 150);
-    labelledRow(_("D&ata dell'evento:"), dataEvento);
-    tipoEvento = ReadOnlyList(e, EnumChoices(TipoEventoText, TipoEvento::Nota), field);
+    dataEvento = labelledRow(_("D&ata dell'evento:"), [&] { return DayPicker(e, 150); });
+    tipoEvento = labelledRow(_("T&ipo:"), [&] {
+        return ReadOnlyList(e, EnumChoices(TipoEventoText, TipoEvento::Nota), field);
+    });
     tipoEvento->SetSelection(static_cast<int>(TipoEvento::Nota)); // as a new diary event
-    labelledRow(_("T&ipo:"), tipoEvento);
-    notaEvento = new wxTextCtrl(e, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                FromDIP(wxSize(field, 60)), wxTE_MULTILINE);
-    labelledRow(_("&Nota:"), notaEvento);
+    notaEvento = labelledRow(_("&Nota:"), [&] {
+        return new wxTextCtrl(e, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                              FromDIP(wxSize(field, 60)), wxTE_MULTILINE);
+    });
     eventBox->Add(useEvento, 0, wxLEFT | wxRIGHT | wxTOP, gap);
     eventBox->Add(eventGrid, 1, wxEXPAND | wxALL, gap);
 

@@ -1,5 +1,10 @@
 #include "choicelists.h"
 
+#include "choicetypeahead.h"
+#include "onetabstop.h"
+
+#include <wx/combobox.h>
+
 namespace {
 
 const char* const kGrades[] = {wxTRANSLATE("Ottima"),   wxTRANSLATE("Buona"),
@@ -23,4 +28,13 @@ wxArrayString ShownGrades()
     for (const char* grade : kGrades)
         grades.Add(wxGetTranslation(grade));
     return grades;
+}
+
+wxComboBox* ReadOnlyList(wxWindow* parent, const wxArrayString& choices, int width)
+{
+    auto* list = new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                parent->FromDIP(wxSize(width, -1)), choices, wxCB_READONLY);
+    AddTypeAhead(list);
+    OneTabStop(list);
+    return list;
 }

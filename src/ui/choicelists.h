@@ -4,6 +4,9 @@
 #include <wx/arrstr.h>
 #include <wx/translation.h>
 
+class wxComboBox;
+class wxWindow;
+
 // The choices of the lists that pick one of a plant's fixed values: a list
 // shows the translations, the catalogue keeps the Italian text or the code.
 
@@ -21,5 +24,9 @@ wxArrayString EnumChoices(const char* (*text)(Enum), Enum last)
         choices.Add(wxGetTranslation(text(static_cast<Enum>(i))));
     return choices;
 }
+
+// A read-only list of those choices, `width` pixels wide at 96 dpi, that
+// letters typed pick from and the Tab key stops at once.
+wxComboBox* ReadOnlyList(wxWindow* parent, const wxArrayString& choices, int width);
 
 #endif
