@@ -14,14 +14,14 @@ const char* Named(const char* const (&names)[N], uint8_t code)
     return code < N ? names[code] : nullptr;
 }
 
-bool SameDay(const wxDateTime& a, const wxDateTime& b)
+} // namespace
+
+bool SameDayOrUnset(const wxDateTime& a, const wxDateTime& b)
 {
     if (!a.IsValid() || !b.IsValid())
         return a.IsValid() == b.IsValid();
     return a.IsSameDate(b);
 }
-
-} // namespace
 
 const char* StatoText(StatoPianta s)
 {
@@ -73,7 +73,7 @@ PlantId NewPlantId()
 
 bool EventoDiario::operator==(const EventoDiario& o) const
 {
-    return type == o.type && note == o.note && SameDay(date, o.date);
+    return type == o.type && note == o.note && SameDayOrUnset(date, o.date);
 }
 
 bool PiantaExtra::IsEmpty() const
@@ -84,7 +84,7 @@ bool PiantaExtra::IsEmpty() const
 bool PiantaExtra::operator==(const PiantaExtra& o) const
 {
     return id == o.id && codice == o.codice && luogo == o.luogo && stato == o.stato &&
-           SameDay(dataStato, o.dataStato) && quantita == o.quantita &&
+           SameDayOrUnset(dataStato, o.dataStato) && quantita == o.quantita &&
            prezzoCentesimi == o.prezzoCentesimi && propagazione == o.propagazione &&
            sesso == o.sesso && seedParent == o.seedParent && pollenParent == o.pollenParent &&
            diario == o.diario && unknownFields == o.unknownFields;
@@ -141,8 +141,9 @@ wxDateTime RinvasoDopoEvento(const wxDateTime& dataRinvaso, const EventoDiario& 
 {
     if (evento.type != TipoEvento::Rinvaso || !evento.date.IsValid())
         return dataRinvaso;
+    // A date on or after the event's midnight is of its day or later.
     const wxDateTime day = evento.date.GetDateOnly();
-    if (dataRinvaso.IsValid() && day <= dataRinvaso.GetDateOnly())
+    if (dataRinvaso.IsValid() && day <= dataRinvaso)
         return dataRinvaso;
     return day;
 }

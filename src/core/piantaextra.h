@@ -61,6 +61,10 @@ const char* PropagazioneText(Propagazione p);
 const char* SessoText(Sesso s); // "" for Nessuno
 const char* TipoEventoText(TipoEvento t);
 
+// Whether two dates fall on one calendar day, or are both unset: how the
+// records' dates compare.
+bool SameDayOrUnset(const wxDateTime& a, const wxDateTime& b);
+
 // A plant's identity: never 0, kept by the plant for good.
 using PlantId = uint64_t;
 // A fresh identity, random so that plants made by two programs or two

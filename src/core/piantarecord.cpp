@@ -60,6 +60,16 @@ void PiantaRecord::SetExtra(PiantaExtra&& v)
     Touch();
 }
 
+PiantaExtra PiantaRecord::TakeExtra()
+{
+    if (!extra)
+        return PiantaExtra();
+    PiantaExtra taken = std::move(*extra);
+    extra.reset();
+    Touch();
+    return taken;
+}
+
 PlantId PiantaRecord::EnsureIdentity()
 {
     if (!extra)

@@ -110,6 +110,9 @@ public:
     // without one keeps the one the record has.
     void SetExtra(const PiantaExtra& v);
     void SetExtra(PiantaExtra&& v);
+    // Moves them out, leaving the record with none: an edit that changes a
+    // copy of a plant spares a second copy of its diary.
+    PiantaExtra TakeExtra();
     // The plant's identity, 0 when it has none yet.
     PlantId Identity() const { return extra ? extra->id : 0; }
     // Gives the plant an identity once (kept by every later save, sort and

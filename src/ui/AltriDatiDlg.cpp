@@ -2,6 +2,7 @@
 
 #include "EventoDlg.h"
 #include "boxes.h"
+#include "choicelists.h"
 #include "choicetypeahead.h"
 #include "codepagecheck.h"
 #include "datetext.h"
@@ -32,15 +33,6 @@
 
 namespace {
 
-template <class Enum>
-wxArrayString EnumChoices(const char* (*text)(Enum), Enum last)
-{
-    wxArrayString choices;
-    for (int i = 0; i <= static_cast<int>(last); ++i)
-        choices.Add(wxGetTranslation(text(static_cast<Enum>(i))));
-    return choices;
-}
-
 // A code this program does not know shows nothing selected.
 template <class Enum>
 void ShowCode(wxComboBox* list, Enum value)
@@ -56,15 +48,6 @@ void ReadCode(const wxComboBox* list, Enum& value)
 {
     if (list->GetSelection() != wxNOT_FOUND)
         value = static_cast<Enum>(list->GetSelection());
-}
-
-wxComboBox* ReadOnlyList(wxWindow* parent, const wxArrayString& choices, int width)
-{
-    auto* list = new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                parent->FromDIP(wxSize(width, -1)), choices, wxCB_READONLY);
-    AddTypeAhead(list);
-    OneTabStop(list);
-    return list;
 }
 
 const char* SessoName(Sesso s)

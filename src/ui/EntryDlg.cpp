@@ -2,6 +2,7 @@
 
 #include "ImgDlg.h"
 
+#include "choicelists.h"
 #include "choicetypeahead.h"
 #include "codepagecheck.h"
 #include "datetext.h"
@@ -31,21 +32,6 @@ wxBEGIN_EVENT_TABLE(EntryDlg, wxDialog)
 wxEND_EVENT_TABLE()
 
 namespace {
-
-// The condition grades as a catalogue stores them, whatever the language;
-// the list shows their translations.
-const char* const kGrades[] = {wxTRANSLATE("Ottima"),   wxTRANSLATE("Buona"),
-                               wxTRANSLATE("Discreta"), wxTRANSLATE("Mediocre"),
-                               wxTRANSLATE("Pessima"),  wxTRANSLATE("Deceduta"),
-                               wxTRANSLATE("In semina")};
-
-wxArrayString StoredGrades()
-{
-    wxArrayString grades;
-    for (const char* grade : kGrades)
-        grades.Add(grade);
-    return grades;
-}
 
 // A read-only choice list shows a value by selecting its matching choice;
 // with no match it keeps the selection it has. `stored` holds what the
@@ -179,12 +165,9 @@ void EntryDlg::CreateGUIControls()
                          wxDefaultSize, 0, _("wxStCondizione"));
     wxStCondizione->SetFont(font);
 
-    wxArrayString grades;
-    for (const char* grade : kGrades)
-        grades.Add(wxGetTranslation(grade));
     WxCBCondizione =
         new wxComboBox(this, ID_WXCBCONDIZIONE, wxEmptyString, FromDIP(wxPoint(376, 30)), fieldSize,
-                       grades, wxCB_READONLY, wxDefaultValidator, _("WxCBCondizione"));
+                       ShownGrades(), wxCB_READONLY, wxDefaultValidator, _("WxCBCondizione"));
     WxCBCondizione->SetFont(font);
 
     WxSTDataRinvaso =

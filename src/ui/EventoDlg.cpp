@@ -1,5 +1,6 @@
 #include "EventoDlg.h"
 
+#include "choicelists.h"
 #include "choicetypeahead.h"
 #include "codepagecheck.h"
 #include "fieldrules.h"
@@ -42,11 +43,9 @@ EventoDlg::EventoDlg(wxWindow* parent, const EventoDiario& evento, bool isNew)
     grid->Add(date, 0);
 
     auto* typeLabel = new wxStaticText(this, wxID_ANY, _("&Tipo:"));
-    wxArrayString types;
-    for (int t = 0; t < kTypes; ++t)
-        types.Add(wxGetTranslation(TipoEventoText(static_cast<TipoEvento>(t))));
     type = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                          FromDIP(wxSize(200, -1)), types, wxCB_READONLY);
+                          FromDIP(wxSize(200, -1)), EnumChoices(TipoEventoText, TipoEvento::Nota),
+                          wxCB_READONLY);
     AddTypeAhead(type);
     OneTabStop(type);
     grid->Add(typeLabel, 0, wxALIGN_CENTER_VERTICAL);

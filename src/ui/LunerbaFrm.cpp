@@ -158,6 +158,8 @@ void LunerbaFrm::CreateGUIControls()
     editMenu = new wxMenu();
     editMenu->Append(ID_MNU_ANNULLA, _("Annulla") + "\tCtrl+Z");
     editMenu->Append(ID_MNU_RIPETI, _("Ripeti") + "\tCtrl+Y");
+    editMenu->AppendSeparator();
+    editMenu->Append(ID_MNU_MODIFICASELEZIONATE, _("Modifica selezionate..."));
     WxMenuBar->Append(editMenu, _("Modifica"));
 
     filterMenu = new wxMenu(); // filled by ShowFilterLists
@@ -221,6 +223,7 @@ void LunerbaFrm::CreateGUIControls()
     RestoreColumnWidths();
     UpdateEditMenu();
     ShowFilterLists();
+    UpdateSelectionMenu();
 
     itemSelected = false;
 }
@@ -237,6 +240,7 @@ void LunerbaFrm::ShowRows()
     itemSelected = false;
     if (statistiche)
         statistiche->ListChanged();
+    UpdateSelectionMenu();
 
     const size_t count = Shown().GetCount();
     if (count > 0)
@@ -403,14 +407,21 @@ void LunerbaFrm::WxListaPianteSelected(wxListEvent& event)
 {
     itemSelected = true;
     nItem = event.GetIndex();
+    UpdateSelectionMenu();
 }
 
 void LunerbaFrm::WxListaPianteDeselected(wxListEvent& WXUNUSED(event))
 {
     itemSelected = false;
+    UpdateSelectionMenu();
 }
 
-
+void LunerbaFrm::UpdateSelectionMenu()
+{
+    const bool any = WxListaPiante->GetSelectedItemCount() > 0;
+    if (editMenu->IsEnabled(ID_MNU_MODIFICASELEZIONATE) != any)
+        editMenu->Enable(ID_MNU_MODIFICASELEZIONATE, any);
+}
 
 bool LunerbaFrm::OrdinaColonne(int column)
 {
@@ -473,14 +484,21 @@ void LunerbaFrm::PlantsChanged(const std::vector<const PiantaRecord*>& concerned
             FocusRow(std::min(gone, count - 1), false);
         }
     }
-    if (!shown || concerned.empty())
+    if (shown)
+        SelectPlants(concerned);
+}
+
+void LunerbaFrm::SelectPlants(const std::vector<const PiantaRecord*>& plants)
+{
+    if (plants.empty())
         return;
-    const std::unordered_set<const PiantaRecord*> wanted(concerned.begin(), concerned.end());
+    const std::unordered_set<const PiantaRecord*> wanted(plants.begin(), plants.end());
     std::vector<long> rows;
     for (size_t i = 0; i < Shown().GetCount(); ++i)
         if (wanted.count(Shown()[i]))
             rows.push_back(static_cast<long>(i));
     WxListaPiante->SelectRows(rows);
+    UpdateSelectionMenu();
 }
 
 wxString LunerbaFrm::TitleFor(const wxString& path, bool modified, bool readOnly)

@@ -73,6 +73,7 @@ public:
         // The "Filtri" menu's filters: the ready-made ones, then the saved.
         ID_MNU_FILTRO_FIRST = 1100,
         ID_MNU_FILTRO_LAST = 1399,
+        ID_MNU_MODIFICASELEZIONATE = 1030,
     };
 
     LunerbaFrm(wxWindow* parent, wxWindowID id = 1, const wxString& title = "Lunerba",
@@ -133,6 +134,7 @@ public:
     // The plants of the selected rows, and of every row shown, in row order.
     std::vector<PiantaRecord*> SelectedPlants() const;
     std::vector<const PiantaRecord*> ShownPlants() const;
+    void MnuModificaSelezionateClick(wxCommandEvent& event);
 
     // Replace the open catalogue with a file's records, or write it out.
     // Both return false, and change nothing in the window, on failure.
@@ -226,6 +228,10 @@ private:
     void FilterChanged();
     // The total: the plants, or "N di M piante" while a filter is on.
     void ShowTotal();
+    // Selects the rows that show these plants.
+    void SelectPlants(const std::vector<const PiantaRecord*>& plants);
+    // The commands on the selected plants follow the selection.
+    void UpdateSelectionMenu();
     static bool OpenDocument(const wxString& path);
     void StoreRecentFiles();
     // The list takes any room beyond the default size, the empty band below

@@ -86,24 +86,31 @@ PlantContext ContextFor(const PianteArrayPtr& plants, const PiantaRecord* self)
 {
     PlantContext context;
     const PlantId selfId = self ? self->Identity() : 0;
-    std::set<wxString> places;
     for (size_t i = 0; i < plants.GetCount(); ++i)
     {
         const PiantaRecord* p = plants[i];
-        if (const PiantaExtra* extra = p->Extra())
-        {
-            if (!extra->luogo.empty())
-                places.insert(extra->luogo);
-            if (selfId != 0 &&
-                (extra->seedParent.plant == selfId || extra->pollenParent.plant == selfId))
-                context.offspring.Add(PlantLabel(plants, i));
-        }
+        const PiantaExtra* extra = p->Extra();
+        if (extra && selfId != 0 &&
+            (extra->seedParent.plant == selfId || extra->pollenParent.plant == selfId))
+            context.offspring.Add(PlantLabel(plants, i));
         if (p != self)
             context.parents.push_back({i, p->Identity(), PlantLabel(plants, i)});
     }
-    for (const wxString& place : places)
-        context.places.Add(place);
+    context.places = PlacesInUse(plants);
     return context;
+}
+
+wxArrayString PlacesInUse(const PianteArrayPtr& plants)
+{
+    std::set<wxString> places;
+    for (size_t i = 0; i < plants.GetCount(); ++i)
+        if (const PiantaExtra* extra = plants[i]->Extra())
+            if (!extra->luogo.empty())
+                places.insert(extra->luogo);
+    wxArrayString sorted;
+    for (const wxString& place : places)
+        sorted.Add(place);
+    return sorted;
 }
 
 std::vector<std::pair<PiantaRecord*, PlantId>> IdentitiesToGive(const PianteArrayPtr& plants,

@@ -28,6 +28,9 @@ void DialogToPlant(const EntryDlg& dlg, PiantaRecord& p, const wxDateTime& updat
 // the plants it is a parent of.
 PlantContext ContextFor(const PianteArrayPtr& plants, const PiantaRecord* self);
 
+// The places the catalogue's plants are in, each once, in order.
+wxArrayString PlacesInUse(const PianteArrayPtr& plants);
+
 // The plants that the dialog picked as parents of `chosen` while they had
 // no identity, each with the identity it is to get.
 std::vector<std::pair<PiantaRecord*, PlantId>> IdentitiesToGive(const PianteArrayPtr& plants,

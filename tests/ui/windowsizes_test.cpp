@@ -7,6 +7,7 @@
 #include "../tempdir.h"
 
 #include "AltriDatiDlg.h"
+#include "BulkEditDlg.h"
 #include "EventoDlg.h"
 #include "FiltraDlg.h"
 #include "LabelsDlg.h"
@@ -104,6 +105,9 @@ TEST(WindowSizes, EveryDialogFitsTheSmallestScreen)
         ExpectFits(&page);
         EventoDlg evento(&page, EventoDiario(), true);
         ExpectFits(&evento);
+        BulkEditDlg bulk(frm.get(), 100000, context.places,
+                         [](const BulkChange&) { return size_t(100000); });
+        ExpectFits(&bulk);
     }
     wxTEST_DIALOG(SendCommand(frm.get(), LunerbaFrm::ID_MNU_CAMBIALALINGUA_1020),
                   ExpectFitting<wxSingleChoiceDialog>());

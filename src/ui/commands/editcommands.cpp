@@ -2,6 +2,7 @@
 // the document so that it can be undone.
 #include "LunerbaFrm.h"
 
+#include "BulkEditDlg.h"
 #include "CatalogueListCtrl.h"
 #include "EntryDlg.h"
 #include "boxes.h"
@@ -120,14 +121,11 @@ void LunerbaFrm::WxBModClick(wxCommandEvent& WXUNUSED(event))
 void LunerbaFrm::WxBCancellaClick(wxCommandEvent& WXUNUSED(event))
 {
     // Every highlighted row goes, as one change that one undo brings back.
-    const std::vector<size_t> rows = SelectedRows();
-    if (rows.empty())
+    const std::vector<PiantaRecord*> plants = SelectedPlants();
+    if (plants.empty())
         return;
-    if (rows.size() > 1 && AskDeletePlants(rows.size(), this) != wxID_YES)
+    if (plants.size() > 1 && AskDeletePlants(plants.size(), this) != wxID_YES)
         return;
-    std::vector<PiantaRecord*> plants;
-    for (size_t row : rows)
-        plants.push_back(Shown().Item(row));
     Edit(new MovePlants(MovePlants::Remove, plants, _("Cancella")));
 }
 
@@ -135,6 +133,30 @@ void LunerbaFrm::FocusFilter(wxCommandEvent& WXUNUSED(event))
 {
     WxEditFiltro->SetFocus();
     WxEditFiltro->SelectAll();
+}
+
+void LunerbaFrm::MnuModificaSelezionateClick(wxCommandEvent& WXUNUSED(event))
+{
+    const std::vector<PiantaRecord*> plants = SelectedPlants();
+    if (plants.empty())
+        return;
+    BulkChange change;
+    {
+        CatalogueDocument::Hold hold(*document);
+        BulkEditDlg dlg(this, plants.size(), PlacesInUse(Collezione),
+                        [&plants](const BulkChange& c) { return PlantsAltered(plants, c); });
+        if (dlg.ShowModal() != wxID_OK)
+            return;
+        change = dlg.Change();
+    }
+    std::unique_ptr<DocumentEdit> edit =
+        MakeBulkChange(plants, change, wxDateTime::Now(), _("Modifica selezionate"));
+    if (!edit)
+        return;
+    WxListaPiante->RemoveSortIndicator();
+    Edit(edit.release());
+    // The same plants stay selected, ready for a further change.
+    SelectPlants(std::vector<const PiantaRecord*>(plants.begin(), plants.end()));
 }
 
 void LunerbaFrm::Edit(DocumentEdit* edit)
