@@ -607,6 +607,16 @@ uint64_t HashOfRecords(const PianteArrayPtr& records)
     return records.IsEmpty() ? TrailerHash(hash, bytes.data(), bytes.size()) : hash;
 }
 
+// A large trailer, or a huge note, goes out a piece at a time too; empty
+// bytes are handed on once as they are.
+bool SendInPieces(const std::string& bytes, size_t piece, const ByteSink& put)
+{
+    for (size_t at = 0; at < bytes.size(); at += piece)
+        if (!put(bytes.data() + at, std::min(piece, bytes.size() - at)))
+            return false;
+    return bytes.empty() ? put(bytes.data(), 0) : true;
+}
+
 // Encodes the records into bytes; whenever bytes holds `piece` or more,
 // hands them to put and starts again from an empty buffer. Returns false
 // when put does, or, with tooLong set, at a text longer than longest.
@@ -646,15 +656,15 @@ bool EncodeInPieces(const PianteArrayPtr& records, std::string& bytes,
         std::string item;
         if (!MakeTrailer(records, changedRecords, hash, item))
             return false;
-        bytes += item;
+        if (!put)
+        {
+            bytes += item;
+            return true;
+        }
+        // Sent after the records as it was made, never joined to them.
+        return SendInPieces(bytes, piece, put) && SendInPieces(item, piece, put);
     }
-    if (!put)
-        return true;
-    // A large trailer goes out a piece at a time too.
-    for (size_t at = 0; at < bytes.size(); at += piece)
-        if (!put(bytes.data() + at, std::min(piece, bytes.size() - at)))
-            return false;
-    return bytes.empty() ? put(bytes.data(), 0) : true;
+    return !put || SendInPieces(bytes, piece, put);
 }
 
 // Gives the record its file bytes; false for a text too long for a file.

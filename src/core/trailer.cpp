@@ -5,10 +5,10 @@
 #include "fileio.h"
 
 #include <wx/filefn.h>
+#include <wx/strconv.h>
 #include <wx/translation.h>
 
 #include <cstring>
-#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -58,35 +58,65 @@ std::string Utf8(const wxString& text)
     return std::string(bytes.data(), bytes.length());
 }
 
+// A diary repeats few days many times, and each local-time lookup asks the
+// C library for the time zone again: each way of the conversion keeps the
+// days it made, one slot for each of a few thousand (cheaper than a map
+// for a million events).
+template <typename Key, typename Value>
+struct DayCache
+{
+    static const size_t kSlots = 4096;
+    struct Slot
+    {
+        Key key;
+        Value value;
+        bool used = false;
+    };
+    Slot slots[kSlots];
+
+    Slot& For(Key key)
+    {
+        const uint64_t mixed = static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull;
+        return slots[mixed >> 52];
+    }
+};
+
 uint32_t DayNumber(const wxDateTime& d)
 {
     if (!d.IsValid())
         return 0;
-    // A diary repeats few days many times, and each local-time lookup asks
-    // the C library for the time zone again.
-    thread_local std::unordered_map<long long, uint32_t> made;
+    thread_local DayCache<long long, uint32_t> made;
     const long long key = d.GetValue().GetValue();
-    const auto found = made.find(key);
-    if (found != made.end())
-        return found->second;
+    auto& slot = made.For(key);
+    if (slot.used && slot.key == key)
+        return slot.value;
     const wxDateTime::Tm tm = d.GetTm(wxDateTime::Local);
     const uint32_t n = static_cast<uint32_t>(tm.year) * 10000 + (tm.mon + 1) * 100 + tm.mday;
-    if (made.size() > 100000)
-        made.clear();
-    made.emplace(key, n);
+    slot.key = key;
+    slot.value = n;
+    slot.used = true;
     return n;
 }
 
 wxDateTime FromDayNumber(uint32_t n)
 {
+    thread_local DayCache<uint32_t, wxDateTime> made;
+    auto& slot = made.For(n);
+    if (slot.used && slot.key == n)
+        return slot.value;
     const int year = static_cast<int>(n / 10000), month = static_cast<int>(n / 100 % 100),
               day = static_cast<int>(n % 100);
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
         day > wxDateTime::GetNumberOfDays(wxDateTime::Month(month - 1), year))
         return wxDateTime();
-    return LocalMidnight(day, wxDateTime::Month(month - 1), year);
+    slot.key = n;
+    slot.value = LocalMidnight(day, wxDateTime::Month(month - 1), year);
+    slot.used = true;
+    return slot.value;
 }
 
+// Writes items in place at the end of a buffer, with no string of their
+// own: a trailer holds a million events.
 class Out
 {
 public:
@@ -95,8 +125,9 @@ public:
     void U8(uint8_t v) { m_s.push_back(static_cast<char>(v)); }
     void U32(uint32_t v)
     {
-        for (int i = 0; i < 4; ++i)
-            m_s.push_back(static_cast<char>(v >> (8 * i) & 0xFF));
+        const char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF),
+                           static_cast<char>(v >> 16 & 0xFF), static_cast<char>(v >> 24 & 0xFF)};
+        m_s.append(b, 4);
     }
     void U64(uint64_t v)
     {
@@ -115,25 +146,44 @@ public:
         for (int i = 0; i < 4; ++i)
             m_s[at - 4 + i] = static_cast<char>(n >> (8 * i) & 0xFF);
     }
-    void Field(Key key, const std::string& value)
+    void Field(Key key, const char* value, size_t size)
     {
         U8(key);
-        U32(static_cast<uint32_t>(value.size()));
-        m_s += value;
+        U32(static_cast<uint32_t>(size));
+        m_s.append(value, size);
     }
+    void Field(Key key, const std::string& value) { Field(key, value.data(), value.size()); }
     void Text(Key key, const wxString& text)
     {
+        if (text.empty())
+            return;
+        const wxScopedCharBuffer bytes = text.utf8_str();
+        Field(key, bytes.data(), bytes.length());
+    }
+    void Text(Key key, const Utf8Text& text)
+    {
         if (!text.empty())
-            Field(key, Utf8(text));
+            Field(key, text.Bytes());
     }
     void Raw(const std::string& bytes) { m_s += bytes; }
     template <typename T>
     void Number(Key key, T v)
     {
-        std::string bytes;
+        U8(key);
+        U32(sizeof(T));
+        char b[sizeof(T)];
         for (size_t i = 0; i < sizeof(T); ++i)
-            bytes.push_back(static_cast<char>(static_cast<uint64_t>(v) >> (8 * i) & 0xFF));
-        Field(key, bytes);
+            b[i] = static_cast<char>(static_cast<uint64_t>(v) >> (8 * i) & 0xFF);
+        m_s.append(b, sizeof(T));
+    }
+    void Event(const EventoDiario& ev)
+    {
+        const std::string& note = ev.note.Bytes();
+        U8(KeyEvento);
+        U32(static_cast<uint32_t>(5 + note.size()));
+        U8(static_cast<uint8_t>(ev.type));
+        U32(DayNumber(ev.date));
+        m_s += note;
     }
 
 private:
@@ -215,14 +265,7 @@ void WritePlant(Out& out, const PiantaExtra* e, const std::string* const* wholeU
         WriteParent(out, e->seedParent, KeySeedParentId, KeySeedParentText);
         WriteParent(out, e->pollenParent, KeyPollenParentId, KeyPollenParentText);
         for (const EventoDiario& ev : e->diario)
-        {
-            std::string value;
-            Out v(value);
-            v.U8(static_cast<uint8_t>(ev.type));
-            v.U32(DayNumber(ev.date));
-            value += ev.note.Bytes();
-            out.Field(KeyEvento, value);
-        }
+            out.Event(ev);
     }
     if (wholeUtf8)
         for (size_t f = 0; f < 16; ++f)
@@ -257,6 +300,15 @@ bool FieldsSound(In in)
     return true;
 }
 
+// Bytes kept as they are, as a wxString made of them would read: bytes that
+// are no UTF-8 make an empty text.
+Utf8Text Utf8TextOf(const char* value, size_t size)
+{
+    if (wxMBConvStrictUTF8().ToWChar(nullptr, 0, value, size) == wxCONV_FAILED)
+        return Utf8Text();
+    return Utf8Text::FromBytes(value, size);
+}
+
 // Reads one plant's fields, which FieldsSound has checked.
 void ReadPlant(In in, PiantaExtra& e, WholeTexts& whole, size_t& events)
 {
@@ -270,12 +322,13 @@ void ReadPlant(In in, PiantaExtra& e, WholeTexts& whole, size_t& events)
         const char* value = f.value;
         const uint32_t size = f.size;
         const auto text = [&] { return wxString::FromUTF8(value, size); };
+        const auto utf8 = [&] { return Utf8TextOf(value, size); };
         bool known = true;
         switch (f.key)
         {
         case KeyId: known = ValueNumber(value, size, e.id); break;
-        case KeyCodice: e.codice = text(); break;
-        case KeyLuogo: e.luogo = text(); break;
+        case KeyCodice: e.codice = utf8(); break;
+        case KeyLuogo: e.luogo = utf8(); break;
         case KeyStato: known = ValueNumber(value, size, reinterpret_cast<uint8_t&>(e.stato)); break;
         case KeyDataStato:
         {
@@ -297,9 +350,9 @@ void ReadPlant(In in, PiantaExtra& e, WholeTexts& whole, size_t& events)
             break;
         case KeySesso: known = ValueNumber(value, size, reinterpret_cast<uint8_t&>(e.sesso)); break;
         case KeySeedParentId: known = ValueNumber(value, size, e.seedParent.plant); break;
-        case KeySeedParentText: e.seedParent.text = text(); break;
+        case KeySeedParentText: e.seedParent.text = utf8(); break;
         case KeyPollenParentId: known = ValueNumber(value, size, e.pollenParent.plant); break;
-        case KeyPollenParentText: e.pollenParent.text = text(); break;
+        case KeyPollenParentText: e.pollenParent.text = utf8(); break;
         case KeyEvento:
         {
             In v(value, size);
@@ -488,13 +541,21 @@ bool TrailerBuilder::Make(size_t recordCount, const KeptTrailer* kept, uint64_t 
         item += kept->unknownVersion;
         return true;
     }
-    std::string sections;
-    Out s(sections);
+    // The sections go straight after a head whose size is filled in last:
+    // the plants' entries are copied once.
+    Out head(item);
+    const size_t at = head.Begin();
+    item.append(kTrailerMagic, sizeof kTrailerMagic);
+    head.U32(kTrailerVersion);
+    head.U32(static_cast<uint32_t>(recordCount));
+    head.U64(recordsHash);
+    item.reserve(item.size() + 8 + m_plants.size());
+    Out s(item);
     if (!m_plants.empty())
     {
         s.U32(kPlantsSection);
         s.U32(static_cast<uint32_t>(m_plants.size()));
-        sections += m_plants;
+        item += m_plants;
     }
     if (kept)
         for (const std::string& section : kept->sections)
@@ -502,20 +563,23 @@ bool TrailerBuilder::Make(size_t recordCount, const KeptTrailer* kept, uint64_t 
             uint32_t tag = 0;
             In(section.data(), section.size()).Number(tag);
             if (!(tag & kTiedToRecords) || recordsHash == kept->recordsHash)
-                sections += section;
+                item += section;
         }
-    if (sections.empty())
+    if (item.size() == at + kTrailerHead)
+    {
+        item.clear(); // no section: no trailer
         return true;
-    const uint64_t size = kTrailerHead + sections.size();
+    }
+    const uint64_t size = item.size() - at;
     if (size + 1 > 0xFFFFFFFFu || m_plants.size() > 0xFFFFFFFFu)
+    {
+        item.clear();
         return false;
-    Out head(item);
-    head.U32(static_cast<uint32_t>(size + 1));
-    item.append(kTrailerMagic, sizeof kTrailerMagic);
-    head.U32(kTrailerVersion);
-    head.U32(static_cast<uint32_t>(recordCount));
-    head.U64(recordsHash);
-    item += sections;
+    }
+    // The count is one more than the bytes that follow it.
+    const uint32_t count = static_cast<uint32_t>(size + 1);
+    for (int i = 0; i < 4; ++i)
+        item[at - 4 + i] = static_cast<char>(count >> (8 * i) & 0xFF);
     return true;
 }
 
