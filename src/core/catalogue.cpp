@@ -379,9 +379,8 @@ namespace {
 // The bytes after the last whole record: the extended data, or a record
 // cut short. hashBefore gives the hash of the file's bytes before them,
 // asked only when there is a trailer.
-template <typename Hash>
-void ReadEnd(const char* rest, size_t size, const Hash& hashBefore, size_t count,
-             CatalogueRead& result, bool keepRecords)
+void ReadEnd(const char* rest, size_t size, const std::function<uint64_t()>& hashBefore,
+             size_t count, CatalogueRead& result, bool keepRecords)
 {
     if (size == 0)
         return;
@@ -390,9 +389,81 @@ void ReadEnd(const char* rest, size_t size, const Hash& hashBefore, size_t count
         result.cutShort = true;
         return;
     }
-    ReadTrailer(rest, size, hashBefore(), count, keepRecords ? &result.records : nullptr,
-                result.trailer, keepRecords ? nullptr : result.trailerPlants);
+    TrailerBytes item(rest, size);
+    ReadTrailer(item, hashBefore, count, keepRecords ? &result.records : nullptr, result.trailer,
+                keepRecords ? nullptr : result.trailerPlants);
 }
+
+// A trailer read from the file a piece at a time through the buffer that
+// held the records, starting with what of it the buffer holds.
+class FileTrailer : public TrailerInput
+{
+public:
+    FileTrailer(const wxString& path, InputFile& file, std::string& buffer, size_t at, size_t have,
+                uint64_t start, uint64_t size)
+        : m_path(path), m_file(file), m_buffer(buffer), m_at(at), m_have(have), m_start(start),
+          m_left(size), m_size(size)
+    {
+    }
+
+    const char* Next(size_t n) override
+    {
+        if (n > m_left)
+            return nullptr;
+        if (m_have - m_at < n)
+        {
+            std::memmove(&m_buffer[0], m_buffer.data() + m_at, m_have - m_at);
+            m_have -= m_at;
+            m_at = 0;
+            if (m_buffer.size() < n)
+                m_buffer.resize(n);
+            while (m_have < n)
+            {
+                size_t got = 0;
+                wxString error;
+                if (!m_file.Read(&m_buffer[m_have], m_buffer.size() - m_have, got, error) || got == 0)
+                    return nullptr;
+                m_have += got;
+            }
+        }
+        const char* at = m_buffer.data() + m_at;
+        m_at += n;
+        m_left -= n;
+        return at;
+    }
+    size_t Left() const override { return m_left; }
+    std::string Whole() override
+    {
+        // Rare (a trailer set aside): the file is read again up to it.
+        std::string item;
+        InputFile again;
+        wxString error;
+        if (!again.Open(m_path, error))
+            return item;
+        std::string piece(1 << 20, '\0');
+        for (uint64_t skipped = 0, end = m_start + m_size; skipped < end;)
+        {
+            size_t got = 0;
+            if (!again.Read(&piece[0], piece.size(), got, error) || got == 0)
+                break;
+            const uint64_t from = std::max(skipped, m_start);
+            if (skipped + got > from)
+                item.append(piece.data() + (from - skipped),
+                            std::min<uint64_t>(skipped + got, end) - from);
+            skipped += got;
+        }
+        return item;
+    }
+
+private:
+    const wxString& m_path;
+    InputFile& m_file;
+    std::string& m_buffer;
+    size_t m_at, m_have;
+    const uint64_t m_start; // the item's place in the file
+    uint64_t m_left;
+    const uint64_t m_size;
+};
 
 } // namespace
 
@@ -457,6 +528,7 @@ void ReadFile(const wxString& path, CatalogueRead& result, size_t pieceSize,
         ReserveRecords(result, file.Size(), layout);
     RecordDecoder decoder(layout, result, visit);
     size_t done = 0; // bytes of the file before the piece
+    size_t trailerAt = std::string::npos; // in the piece
     for (;;)
     {
         at += decoder.Decode(piece.data() + at, have - at);
@@ -464,6 +536,12 @@ void ReadFile(const wxString& path, CatalogueRead& result, size_t pieceSize,
             return;
         if (atEnd)
             break;
+        // The extended data is read a piece at a time, never whole.
+        if (IsTrailerStart(piece.data() + at, have - at, file.Size() - done - at))
+        {
+            trailerAt = at;
+            break;
+        }
         // The unfinished record goes to the front; one larger than the
         // buffer makes it grow.
         std::memmove(&piece[0], piece.data() + at, have - at);
@@ -497,8 +575,12 @@ void ReadFile(const wxString& path, CatalogueRead& result, size_t pieceSize,
         }
         return h;
     };
-    ReadEnd(piece.data() + at, have - at, hash, decoder.Count(), result,
-            !visit && !result.datesOnly);
+    const bool keepRecords = !visit && !result.datesOnly;
+    if (trailerAt == std::string::npos)
+        return ReadEnd(piece.data() + at, have - at, hash, decoder.Count(), result, keepRecords);
+    FileTrailer item(path, file, piece, at, have, recordsEnd, file.Size() - recordsEnd);
+    ReadTrailer(item, hash, decoder.Count(), keepRecords ? &result.records : nullptr,
+                result.trailer, keepRecords ? nullptr : result.trailerPlants);
 }
 
 } // namespace

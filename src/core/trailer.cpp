@@ -9,6 +9,7 @@
 #include <wx/translation.h>
 
 #include <cstring>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -290,32 +291,30 @@ bool NextField(In& in, PlantField& f)
     return in.Number(f.key) && in.Number(f.size) && in.Bytes(f.size, f.value);
 }
 
-// Whether a plant's fields lie whole within its bytes.
-bool FieldsSound(In in)
-{
-    PlantField f;
-    while (in.Left())
-        if (!NextField(in, f))
-            return false;
-    return true;
-}
-
 // Bytes kept as they are, as a wxString made of them would read: bytes that
 // are no UTF-8 make an empty text.
 Utf8Text Utf8TextOf(const char* value, size_t size)
 {
-    if (wxMBConvStrictUTF8().ToWChar(nullptr, 0, value, size) == wxCONV_FAILED)
+    bool ascii = true;
+    for (size_t i = 0; i < size && ascii; ++i)
+        ascii = static_cast<unsigned char>(value[i]) < 0x80;
+    if (!ascii && wxMBConvStrictUTF8().ToWChar(nullptr, 0, value, size) == wxCONV_FAILED)
         return Utf8Text();
     return Utf8Text::FromBytes(value, size);
 }
 
-// Reads one plant's fields, which FieldsSound has checked.
-void ReadPlant(In in, PiantaExtra& e, WholeTexts& whole, size_t& events)
+// Reads one plant's fields; false, with nothing read, when they run past
+// their bytes.
+bool ReadPlant(In in, PiantaExtra& e, WholeTexts& whole, size_t& events)
 {
     PlantField f;
     size_t diary = 0;
-    for (In count = in; count.Left() && NextField(count, f);)
+    for (In count = in; count.Left();)
+    {
+        if (!NextField(count, f))
+            return false;
         diary += f.key == KeyEvento;
+    }
     e.diario.reserve(diary);
     while (in.Left() && NextField(in, f))
     {
@@ -379,14 +378,82 @@ void ReadPlant(In in, PiantaExtra& e, WholeTexts& whole, size_t& events)
         if (!known)
             e.unknownFields.append(value - 5, 5 + size);
     }
+    return true;
 }
 
-void SetAside(const char* item, size_t size, const wxString& why, TrailerReport& report)
+void SetAside(std::string item, const wxString& why, TrailerReport& report)
 {
     report.state = TrailerState::SetAside;
-    report.setAside.assign(item, size);
+    report.setAside = std::move(item);
     report.why = why;
 }
+
+uint32_t U32At(const char* p)
+{
+    uint32_t v = 0;
+    In(p, 4).Number(v);
+    return v;
+}
+
+// What a trailer gave to records, to be taken back should it prove damaged
+// or not theirs once read to its end.
+class Given
+{
+public:
+    explicit Given(PianteArrayPtr* records) : m_records(records) {}
+
+    void Data(size_t index) { m_plants.push_back(index); }
+    // The record's text before the trailer's whole one replaced it.
+    void Text(size_t index, uint8_t field, wxString before)
+    {
+        m_texts.push_back({index, field, std::move(before)});
+    }
+    void TakeBack()
+    {
+        if (!m_records)
+            return;
+        for (const size_t index : m_plants)
+        {
+            PiantaRecord& record = *(*m_records)[index];
+            record.SetExtra(PiantaExtra());
+            record.DropIdentity();
+        }
+        for (auto& t : m_texts)
+        {
+            PiantaRecord& record = *(*m_records)[t.index];
+            record.TakeText((record.*kTexts[t.field])(), t.before);
+        }
+        m_plants.clear();
+        m_texts.clear();
+    }
+
+private:
+    struct Before
+    {
+        size_t index;
+        uint8_t field;
+        wxString before;
+    };
+    PianteArrayPtr* m_records;
+    std::vector<size_t> m_plants;
+    std::vector<Before> m_texts;
+};
+
+// Joins a thread however its scope is left.
+class Joined
+{
+public:
+    explicit Joined(std::thread t) : m_t(std::move(t)) {}
+    ~Joined() { Join(); }
+    void Join()
+    {
+        if (m_t.joinable())
+            m_t.join();
+    }
+
+private:
+    std::thread m_t;
+};
 
 } // namespace
 
@@ -400,23 +467,35 @@ uint64_t TrailerHash(uint64_t hash, const char* data, size_t size)
 
 bool IsTrailer(const char* data, size_t size)
 {
-    if (size < 4 + sizeof kTrailerMagic)
-        return false;
-    In in(data, size);
-    uint32_t count;
-    in.Number(count);
-    return count == size - 4 + 1 && std::memcmp(data + 4, kTrailerMagic, sizeof kTrailerMagic) == 0;
+    return IsTrailerStart(data, size, size);
 }
 
-void ReadTrailer(const char* item, size_t size, uint64_t recordsHash, size_t recordCount,
-                 PianteArrayPtr* records, TrailerReport& report, std::vector<TrailerPlant>* plantsOut)
+bool IsTrailerStart(const char* data, size_t have, uint64_t left)
+{
+    if (have < 4 + sizeof kTrailerMagic || left < have)
+        return false;
+    return U32At(data) == left - 4 + 1 &&
+           std::memcmp(data + 4, kTrailerMagic, sizeof kTrailerMagic) == 0;
+}
+
+const char* TrailerBytes::Next(size_t n)
+{
+    if (n > Left())
+        return nullptr;
+    const char* at = m_item + m_at;
+    m_at += n;
+    return at;
+}
+
+void ReadTrailer(TrailerInput& item, const std::function<uint64_t()>& recordsHash,
+                 size_t recordCount, PianteArrayPtr* records, TrailerReport& report,
+                 std::vector<TrailerPlant>* plantsOut)
 {
     report = TrailerReport();
-    In in(item + 4, size - 4);
-    const char* magic;
-    uint32_t version = 0;
-    if (!in.Bytes(sizeof kTrailerMagic, magic) || !in.Number(version))
-        return SetAside(item, size, _("a part of it is damaged"), report);
+    const char* head = item.Next(4 + sizeof kTrailerMagic + 4); // count, magic, version
+    if (!head)
+        return SetAside(item.Whole(), _("a part of it is damaged"), report);
+    const uint32_t version = U32At(head + 4 + sizeof kTrailerMagic);
     report.version = version;
     if (version != kTrailerVersion)
     {
@@ -424,68 +503,76 @@ void ReadTrailer(const char* item, size_t size, uint64_t recordsHash, size_t rec
         if (records)
         {
             std::unique_ptr<KeptTrailer> kept(new KeptTrailer);
-            kept->unknownVersion.assign(item + 4, size - 4);
+            kept->unknownVersion = item.Whole().substr(4);
             records->SetKept(std::move(kept));
         }
         return;
     }
+    head = item.Next(4 + 8);
+    if (!head)
+        return SetAside(item.Whole(), _("a part of it is damaged"), report);
     uint32_t count;
     uint64_t hash;
-    if (!in.Number(count) || !in.Number(hash))
-        return SetAside(item, size, _("a part of it is damaged"), report);
-    report.records = count;
-    if (count != recordCount || hash != recordsHash)
-        return SetAside(item, size,
-                        _("the plants before it were changed by another program"), report);
-
-    std::unique_ptr<KeptTrailer> kept(new KeptTrailer);
-    kept->recordsHash = recordsHash;
-    std::vector<In> plantSections;
-    while (in.Left())
     {
-        uint32_t tag, length;
-        const char* data;
-        if (!in.Number(tag) || !in.Number(length) || !in.Bytes(length, data))
-            return SetAside(item, size, _("a part of it is damaged"), report);
+        In in(head, 12);
+        in.Number(count);
+        in.Number(hash);
+    }
+    report.records = count;
+    const wxString changed = _("the plants before it were changed by another program");
+    if (count != recordCount)
+        return SetAside(item.Whole(), changed, report);
+
+    // The records' hash (a pass over the whole file) is made while the
+    // plants get their data; whatever was given is taken back if it does
+    // not match, or if the trailer proves damaged further on.
+    uint64_t recordsHashValue = 0;
+    Joined hashing(std::thread([&] { recordsHashValue = recordsHash(); }));
+    std::unique_ptr<KeptTrailer> kept(new KeptTrailer);
+    Given given(records);
+    const size_t plantsBefore = plantsOut ? plantsOut->size() : 0;
+    bool damaged = false;
+    int64_t last = -1;
+    WholeTexts whole;
+    while (!damaged && item.Left())
+    {
+        const char* at = item.Next(8);
+        if (!at)
+        {
+            damaged = true;
+            break;
+        }
+        const uint32_t tag = U32At(at), length = U32At(at + 4);
         if (tag != kPlantsSection)
         {
-            kept->sections.emplace_back(data - 8, length + 8);
+            std::string section(at, 8);
+            const char* data = item.Next(length);
+            if (!data)
+            {
+                damaged = true;
+                break;
+            }
+            section.append(data, length);
+            kept->sections.push_back(std::move(section));
             ++report.unknownSections;
             continue;
         }
-        plantSections.emplace_back(data, length);
-    }
-    // Checked whole before any plant gets anything, and read a second time
-    // straight into the plants: no copy of a million events in between.
-    const auto nextPlant = [count](In& section, int64_t& last, uint32_t& index, In& fields) {
-        uint32_t bytes;
-        const char* body;
-        if (!section.Number(index) || !section.Number(bytes) || !section.Bytes(bytes, body) ||
-            index >= count || static_cast<int64_t>(index) <= last)
-            return false;
-        last = index;
-        fields = In(body, bytes);
-        return true;
-    };
-    int64_t last = -1;
-    uint32_t index;
-    In fields(nullptr, 0);
-    for (In section : plantSections)
-        while (section.Left())
+        for (uint32_t left = length; left && !damaged;)
         {
-            if (!nextPlant(section, last, index, fields) || !FieldsSound(fields))
-                return SetAside(item, size, _("a part of it is damaged"), report);
-            ++report.plants;
-        }
-    report.state = TrailerState::Applied;
-    last = -1;
-    WholeTexts whole;
-    for (In section : plantSections)
-        while (section.Left() && nextPlant(section, last, index, fields))
-        {
+            const char* entry = left >= 8 ? item.Next(8) : nullptr;
+            const uint32_t index = entry ? U32At(entry) : 0, bytes = entry ? U32At(entry + 4) : 0;
+            const char* body = entry && bytes <= left - 8 ? item.Next(bytes) : nullptr;
             PiantaExtra extra;
             whole.clear();
-            ReadPlant(fields, extra, whole, report.events);
+            if (!body || index >= count || static_cast<int64_t>(index) <= last ||
+                !ReadPlant(In(body, bytes), extra, whole, report.events))
+            {
+                damaged = true;
+                break;
+            }
+            left -= 8 + bytes;
+            last = index;
+            ++report.plants;
             if (plantsOut)
             {
                 plantsOut->emplace_back();
@@ -499,11 +586,33 @@ void ReadTrailer(const char* item, size_t size, uint64_t recordsHash, size_t rec
                 continue;
             PiantaRecord& record = *(*records)[index];
             if (!extra.IsEmpty())
+            {
                 record.SetExtra(std::move(extra));
+                given.Data(index);
+            }
             for (auto& w : whole)
                 if (!w.second.empty())
+                {
                     record.TakeText((record.*kTexts[w.first])(), w.second);
+                    given.Text(index, w.first, std::move(w.second));
+                }
         }
+    }
+    hashing.Join();
+    if (recordsHashValue != hash || damaged)
+    {
+        given.TakeBack();
+        if (plantsOut)
+            plantsOut->resize(plantsBefore);
+        report.events = 0;
+        report.unknownSections = 0;
+        if (recordsHashValue != hash)
+            report.plants = 0;
+        return SetAside(item.Whole(), recordsHashValue != hash ? changed : _("a part of it is damaged"),
+                        report);
+    }
+    report.state = TrailerState::Applied;
+    kept->recordsHash = recordsHashValue;
     if (records && !kept->sections.empty())
         records->SetKept(std::move(kept));
 }

@@ -362,27 +362,39 @@ TEST(Trailer, ATrailerThatNoLongerMatchesItsRecordsIsSetAside)
              return b;
          }(), 3},
     };
+    TempDir dir;
+    const wxString path = dir.File("cambiato.dat");
+    // From memory, and from a file a piece at a time: the file reader gives
+    // the plants their data as it reads, and must take it back.
     for (const Row& row : rows)
-    {
-        SCOPED_TRACE(row.what);
-        CatalogueRead r;
-        DecodeCatalogue(row.bytes.data(), row.bytes.size(), r);
-        ASSERT_EQ(r.status, CatalogueStatus::Ok);
-        EXPECT_FALSE(r.cutShort);
-        ASSERT_EQ(r.records.GetCount(), row.records);
-        EXPECT_EQ(r.trailer.state, TrailerState::SetAside);
-        EXPECT_FALSE(r.trailer.why.empty());
-        EXPECT_EQ(r.trailer.setAside, row.bytes.substr(row.bytes.size() - trailer.size()));
-        for (size_t i = 0; i < r.records.GetCount(); ++i)
-            EXPECT_EQ(r.records[i]->Extra(), nullptr);
-        EXPECT_EQ(r.records.Kept(), nullptr);
-        // "seme ? ?" stays as the records have it.
-        EXPECT_EQ(r.records[r.records.GetCount() - 1]->Nome().Find(wxString::FromUTF8("🌱")),
-                  wxNOT_FOUND);
-    }
+        for (const size_t piece : {size_t(0), size_t(64), size_t(256 * 1024)})
+        {
+            SCOPED_TRACE(row.what);
+            SCOPED_TRACE(piece);
+            CatalogueRead r;
+            if (piece == 0)
+                DecodeCatalogue(row.bytes.data(), row.bytes.size(), r);
+            else
+            {
+                wxString error;
+                ASSERT_TRUE(AtomicSave(path, row.bytes, error)) << error;
+                ReadCatalogueFile(path, r, piece);
+            }
+            ASSERT_EQ(r.status, CatalogueStatus::Ok);
+            EXPECT_FALSE(r.cutShort);
+            ASSERT_EQ(r.records.GetCount(), row.records);
+            EXPECT_EQ(r.trailer.state, TrailerState::SetAside);
+            EXPECT_FALSE(r.trailer.why.empty());
+            EXPECT_EQ(r.trailer.setAside, row.bytes.substr(row.bytes.size() - trailer.size()));
+            for (size_t i = 0; i < r.records.GetCount(); ++i)
+                EXPECT_EQ(r.records[i]->Extra(), nullptr);
+            EXPECT_EQ(r.records.Kept(), nullptr);
+            // "seme ? ?" stays as the records have it.
+            EXPECT_EQ(r.records[r.records.GetCount() - 1]->Nome().Find(wxString::FromUTF8("🌱")),
+                      wxNOT_FOUND);
+        }
 
     // Kept beside the catalogue, byte for byte, never over another copy.
-    TempDir dir;
     const wxString catalogue = dir.File("piante.dat");
     wxString kept, error;
     ASSERT_TRUE(KeepSetAsideTrailer(catalogue, trailer, kept, error)) << error;
