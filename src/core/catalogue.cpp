@@ -711,6 +711,9 @@ bool EncodeInPieces(const PianteArrayPtr& records, std::string& bytes,
     DateTexts dates;
     // Hashed as they go out only when a trailer is sure to follow.
     const bool trailer = HasTrailerData(records);
+    std::optional<EarlyTrailer> early;
+    if (trailer)
+        early.emplace(records);
     uint64_t hash = kTrailerHashStart;
     for (size_t r = 0; r < records.GetCount(); ++r)
     {
@@ -736,7 +739,8 @@ bool EncodeInPieces(const PianteArrayPtr& records, std::string& bytes,
         else
             hash = HashOfRecords(records); // texts outside the code page, nothing else: rare
         std::string item;
-        if (!MakeTrailer(records, changedRecords, hash, item))
+        if (!(early ? early->Make(changedRecords, hash, item)
+                    : MakeTrailer(records, changedRecords, hash, item)))
             return false;
         if (!put)
         {

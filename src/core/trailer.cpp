@@ -692,10 +692,13 @@ bool TrailerBuilder::Make(size_t recordCount, const KeptTrailer* kept, uint64_t 
     return true;
 }
 
-bool MakeTrailer(const PianteArrayPtr& records, const std::vector<size_t>& inexact,
-                 uint64_t recordsHash, std::string& item)
+namespace {
+
+// The plants' entries of a trailer: every record with data of its own, or
+// listed in inexact (ascending) and with texts the code page lacks.
+void AddPlants(const PianteArrayPtr& records, const std::vector<size_t>& inexact,
+               TrailerBuilder& builder)
 {
-    TrailerBuilder builder;
     size_t next = 0; // in inexact
     std::string whole[16];
     const std::string* wholeOf[16];
@@ -722,7 +725,46 @@ bool MakeTrailer(const PianteArrayPtr& records, const std::vector<size_t>& inexa
         }
         builder.Add(r, record.Extra(), lost ? wholeOf : nullptr);
     }
+}
+
+} // namespace
+
+bool MakeTrailer(const PianteArrayPtr& records, const std::vector<size_t>& inexact,
+                 uint64_t recordsHash, std::string& item)
+{
+    TrailerBuilder builder;
+    AddPlants(records, inexact, builder);
     return builder.Make(records.GetCount(), records.Kept(), recordsHash, item);
+}
+
+struct EarlyTrailer::Impl
+{
+    explicit Impl(const PianteArrayPtr& r) : records(r) {}
+
+    const PianteArrayPtr& records;
+    TrailerBuilder builder;
+    std::thread making;
+};
+
+EarlyTrailer::EarlyTrailer(const PianteArrayPtr& records) : m(new Impl(records))
+{
+    m->making = std::thread([this] { AddPlants(m->records, {}, m->builder); });
+}
+
+EarlyTrailer::~EarlyTrailer()
+{
+    if (m->making.joinable())
+        m->making.join();
+}
+
+bool EarlyTrailer::Make(const std::vector<size_t>& inexact, uint64_t recordsHash,
+                        std::string& item)
+{
+    if (m->making.joinable())
+        m->making.join();
+    if (!inexact.empty())
+        return MakeTrailer(m->records, inexact, recordsHash, item);
+    return m->builder.Make(m->records.GetCount(), m->records.Kept(), recordsHash, item);
 }
 
 bool KeepSetAsideTrailer(const wxString& cataloguePath, const std::string& item,

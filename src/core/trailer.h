@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,25 @@ void ReadTrailer(TrailerInput& item, const std::function<uint64_t()>& recordsHas
 // code page. False when the data would not fit one item.
 bool MakeTrailer(const PianteArrayPtr& records, const std::vector<size_t>& inexact,
                  uint64_t recordsHash, std::string& item);
+
+// The plants' part of a save's trailer, made on another thread while the
+// records are encoded and written (it needs nothing of theirs but their
+// texts the code page lacks, which are rare: when there are any, it is made
+// again once they are known). The records must not change meanwhile.
+class EarlyTrailer
+{
+public:
+    explicit EarlyTrailer(const PianteArrayPtr& records);
+    ~EarlyTrailer();
+    EarlyTrailer(const EarlyTrailer&) = delete;
+    EarlyTrailer& operator=(const EarlyTrailer&) = delete;
+    // As MakeTrailer.
+    bool Make(const std::vector<size_t>& inexact, uint64_t recordsHash, std::string& item);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
 
 // A trailer made a plant at a time, for a writer that holds no catalogue
 // (a table imported straight into a file): each record that has data of its
