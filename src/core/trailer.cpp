@@ -8,7 +8,11 @@
 #include <wx/strconv.h>
 #include <wx/translation.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -439,6 +443,169 @@ private:
     std::vector<Before> m_texts;
 };
 
+// Gives the plants' entries of a trailer to their records, a batch of
+// entries at a time on a few threads once there are many (each entry is a
+// record of its own, so no two threads meet); with plantsOut, in order on
+// the calling thread.
+class PlantsApplier
+{
+public:
+    PlantsApplier(PianteArrayPtr* records, std::vector<TrailerPlant>* plantsOut)
+        : m_records(records), m_plantsOut(plantsOut)
+    {
+    }
+    ~PlantsApplier() { Finish(); }
+
+    // One entry: the record's index and its fields.
+    void Add(uint32_t index, const char* body, uint32_t size)
+    {
+        if (m_plantsOut)
+            return Apply(index, body, size, m_given.front());
+        const char head[8] = {char(index), char(index >> 8), char(index >> 16), char(index >> 24),
+                              char(size),  char(size >> 8),  char(size >> 16),  char(size >> 24)};
+        m_batch.append(head, 8);
+        m_batch.append(body, size);
+        if (m_batch.size() >= kBatch)
+            Submit();
+    }
+    // Waits for every batch; false when an entry was damaged.
+    bool Finish()
+    {
+        if (!m_batch.empty())
+        {
+            if (m_workers.empty())
+                ApplyBatch(m_batch, m_given.front());
+            else
+                Submit();
+            m_batch.clear();
+        }
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_closed = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_workers)
+            t.join();
+        m_workers.clear();
+        return !m_damaged;
+    }
+    size_t Events() const { return m_events; }
+    void TakeBack()
+    {
+        for (Given& g : m_given)
+            g.TakeBack();
+    }
+
+private:
+    static const size_t kBatch = 1 << 18;
+
+    void Submit()
+    {
+        if (m_workers.empty())
+        {
+            const unsigned cores = std::thread::hardware_concurrency();
+            const unsigned n = cores > 2 ? std::min(cores - 2, 3u) : 0;
+            for (unsigned i = 0; i < n; ++i)
+                m_given.emplace_back(m_records);
+            for (unsigned i = 0; i < n; ++i)
+                m_workers.emplace_back(&PlantsApplier::Work, this, std::ref(m_given[i + 1]));
+            if (m_workers.empty())
+            {
+                ApplyBatch(m_batch, m_given.front());
+                m_batch.clear();
+                return;
+            }
+        }
+        std::unique_lock<std::mutex> hold(m_lock);
+        // A few batches ahead at most: the trailer is never held whole.
+        m_room.wait(hold, [this] { return m_queue.size() < 2 * m_workers.size(); });
+        m_queue.push_back(std::move(m_batch));
+        hold.unlock();
+        m_wake.notify_one();
+        m_batch = std::string();
+        m_batch.reserve(kBatch + 4096);
+    }
+
+    void Work(Given& given)
+    {
+        for (;;)
+        {
+            std::string batch;
+            {
+                std::unique_lock<std::mutex> hold(m_lock);
+                m_wake.wait(hold, [this] { return !m_queue.empty() || m_closed; });
+                if (m_queue.empty())
+                    return;
+                batch = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            m_room.notify_one();
+            ApplyBatch(batch, given);
+        }
+    }
+
+    void ApplyBatch(const std::string& batch, Given& given)
+    {
+        for (size_t at = 0; at < batch.size();)
+        {
+            const uint32_t index = U32At(&batch[at]), size = U32At(&batch[at + 4]);
+            Apply(index, &batch[at + 8], size, given);
+            at += 8 + size;
+        }
+    }
+
+    void Apply(uint32_t index, const char* body, uint32_t size, Given& given)
+    {
+        if (m_damaged)
+            return;
+        PiantaExtra extra;
+        WholeTexts whole;
+        size_t events = 0;
+        if (!ReadPlant(In(body, size), extra, whole, events))
+        {
+            m_damaged = true;
+            return;
+        }
+        m_events += events;
+        if (m_plantsOut)
+        {
+            m_plantsOut->emplace_back();
+            TrailerPlant& p = m_plantsOut->back();
+            p.index = index;
+            p.extra = std::move(extra);
+            for (auto& w : whole)
+                p.whole[w.first] = std::move(w.second);
+        }
+        if (!m_records)
+            return;
+        PiantaRecord& record = *(*m_records)[index];
+        if (!extra.IsEmpty())
+        {
+            record.SetExtra(std::move(extra));
+            given.Data(index);
+        }
+        for (auto& w : whole)
+            if (!w.second.empty())
+            {
+                record.TakeText((record.*kTexts[w.first])(), w.second);
+                given.Text(index, w.first, std::move(w.second));
+            }
+    }
+
+    PianteArrayPtr* const m_records;
+    std::vector<TrailerPlant>* const m_plantsOut;
+    // The calling thread's first, then one for each worker.
+    std::deque<Given> m_given{Given(m_records)};
+    std::vector<std::thread> m_workers;
+    std::string m_batch;
+    std::deque<std::string> m_queue;
+    std::mutex m_lock;
+    std::condition_variable m_wake, m_room;
+    bool m_closed = false;
+    std::atomic<bool> m_damaged{false};
+    std::atomic<size_t> m_events{0};
+};
+
 // Joins a thread however its scope is left.
 class Joined
 {
@@ -529,11 +696,10 @@ void ReadTrailer(TrailerInput& item, const std::function<uint64_t()>& recordsHas
     uint64_t recordsHashValue = 0;
     Joined hashing(std::thread([&] { recordsHashValue = recordsHash(); }));
     std::unique_ptr<KeptTrailer> kept(new KeptTrailer);
-    Given given(records);
+    PlantsApplier applier(records, plantsOut);
     const size_t plantsBefore = plantsOut ? plantsOut->size() : 0;
     bool damaged = false;
     int64_t last = -1;
-    WholeTexts whole;
     while (!damaged && item.Left())
     {
         const char* at = item.Next(8);
@@ -557,51 +723,28 @@ void ReadTrailer(TrailerInput& item, const std::function<uint64_t()>& recordsHas
             ++report.unknownSections;
             continue;
         }
-        for (uint32_t left = length; left && !damaged;)
+        for (uint32_t left = length; left;)
         {
             const char* entry = left >= 8 ? item.Next(8) : nullptr;
             const uint32_t index = entry ? U32At(entry) : 0, bytes = entry ? U32At(entry + 4) : 0;
             const char* body = entry && bytes <= left - 8 ? item.Next(bytes) : nullptr;
-            PiantaExtra extra;
-            whole.clear();
-            if (!body || index >= count || static_cast<int64_t>(index) <= last ||
-                !ReadPlant(In(body, bytes), extra, whole, report.events))
+            if (!body || index >= count || static_cast<int64_t>(index) <= last)
             {
                 damaged = true;
                 break;
             }
+            applier.Add(index, body, bytes);
             left -= 8 + bytes;
             last = index;
             ++report.plants;
-            if (plantsOut)
-            {
-                plantsOut->emplace_back();
-                TrailerPlant& p = plantsOut->back();
-                p.index = index;
-                p.extra = std::move(extra);
-                for (auto& w : whole)
-                    p.whole[w.first] = std::move(w.second);
-            }
-            if (!records)
-                continue;
-            PiantaRecord& record = *(*records)[index];
-            if (!extra.IsEmpty())
-            {
-                record.SetExtra(std::move(extra));
-                given.Data(index);
-            }
-            for (auto& w : whole)
-                if (!w.second.empty())
-                {
-                    record.TakeText((record.*kTexts[w.first])(), w.second);
-                    given.Text(index, w.first, std::move(w.second));
-                }
         }
     }
+    damaged = !applier.Finish() || damaged;
+    report.events = applier.Events();
     hashing.Join();
     if (recordsHashValue != hash || damaged)
     {
-        given.TakeBack();
+        applier.TakeBack();
         if (plantsOut)
             plantsOut->resize(plantsBefore);
         report.events = 0;

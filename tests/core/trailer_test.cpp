@@ -542,6 +542,66 @@ TEST(Trailer, TheFileReaderAppliesItAsTheBytesReaderDoes)
     }
 }
 
+// A trailer of thousands of plants is read in batches on several threads:
+// each plant gets its own data, a text the code page lacks comes back whole,
+// and a trailer found not theirs or damaged only at its end is taken back
+// from every plant.
+TEST(Trailer, ALargeTrailerIsGivenToEveryPlantOrToNone)
+{
+    PianteArrayPtr plants;
+    for (int i = 0; i < 3000; ++i)
+    {
+        plants.Add(Plant(i % 500 ? "pianta" : "seme 🌱"));
+        PiantaExtra e;
+        e.codice = wxString::Format("C-%d", i);
+        e.luogo = i % 2 ? "Serra calda, bancale lungo" : "Davanzale";
+        for (int k = 0; k < 10; ++k)
+            e.diario.push_back({Day(1 + (i + k) % 28, wxDateTime::Month(k), 2020),
+                                TipoEvento(k % 10), k % 3 ? "una nota più lunga di quindici" : ""});
+        plants[i]->SetExtra(e);
+    }
+    const std::string file = Encode(plants);
+    const size_t recordsEnd = file.size() - ReadLiterally(file).tail;
+    ASSERT_GT(file.size() - recordsEnd, size_t(768) * 1024); // several batches
+
+    TempDir dir;
+    const wxString path = dir.File("grande.dat");
+    wxString error;
+    ASSERT_TRUE(AtomicSave(path, file, error)) << error;
+    CatalogueRead r;
+    ReadCatalogueFile(path, r);
+    ASSERT_EQ(r.trailer.state, TrailerState::Applied);
+    EXPECT_EQ(r.trailer.plants, 3000u);
+    EXPECT_EQ(r.trailer.events, 30000u);
+    ASSERT_EQ(r.records.GetCount(), plants.GetCount());
+    for (size_t i = 0; i < plants.GetCount(); ++i)
+    {
+        ASSERT_EQ(r.records[i]->GetExtra(), plants[i]->GetExtra()) << i;
+        ASSERT_EQ(r.records[i]->Nome(), plants[i]->Nome()) << i;
+    }
+
+    std::string otherName = file, cutAtTheEnd = file;
+    otherName[otherName.find("pianta")] = 'P';
+    cutAtTheEnd[recordsEnd + 4 + 24 + 4 + 3] = '\x7F'; // the plants' section runs past the end
+    for (const std::string* bytes : {&otherName, &cutAtTheEnd})
+    {
+        ASSERT_TRUE(AtomicSave(path, *bytes, error)) << error;
+        CatalogueRead bad;
+        ReadCatalogueFile(path, bad);
+        EXPECT_EQ(bad.trailer.state, TrailerState::SetAside);
+        EXPECT_EQ(bad.trailer.setAside, bytes->substr(recordsEnd));
+        ASSERT_EQ(bad.records.GetCount(), plants.GetCount());
+        size_t given = 0, whole = 0;
+        for (size_t i = 0; i < bad.records.GetCount(); ++i)
+        {
+            given += bad.records[i]->Extra() != nullptr;
+            whole += bad.records[i]->Nome().Find(wxString::FromUTF8("🌱")) != wxNOT_FOUND;
+        }
+        EXPECT_EQ(given, 0u);
+        EXPECT_EQ(whole, 0u);
+    }
+}
+
 // The recovery copy and kept versions are made of the records' own bytes:
 // they carry the trailer too, the same as a save.
 TEST(Trailer, PiecesCarryTheTrailer)
