@@ -420,8 +420,8 @@ public:
             while (m_have < n)
             {
                 size_t got = 0;
-                wxString error;
-                if (!m_file.Read(&m_buffer[m_have], m_buffer.size() - m_have, got, error) || got == 0)
+                if (!m_file.Read(&m_buffer[m_have], m_buffer.size() - m_have, got, m_error) ||
+                    got == 0)
                     return nullptr;
                 m_have += got;
             }
@@ -432,6 +432,8 @@ public:
         return at;
     }
     size_t Left() const override { return m_left; }
+    // Why the file could not be read on, if it could not.
+    const wxString& Error() const { return m_error; }
     std::string Whole() override
     {
         // Rare (a trailer set aside): the file is read again up to it.
@@ -463,6 +465,7 @@ private:
     const uint64_t m_start; // the item's place in the file
     uint64_t m_left;
     const uint64_t m_size;
+    wxString m_error;
 };
 
 } // namespace
@@ -528,7 +531,7 @@ void ReadFile(const wxString& path, CatalogueRead& result, size_t pieceSize,
         ReserveRecords(result, file.Size(), layout);
     RecordDecoder decoder(layout, result, visit);
     size_t done = 0; // bytes of the file before the piece
-    size_t trailerAt = std::string::npos; // in the piece
+    bool trailer = false; // found at `at`, and read by itself
     for (;;)
     {
         at += decoder.Decode(piece.data() + at, have - at);
@@ -537,11 +540,8 @@ void ReadFile(const wxString& path, CatalogueRead& result, size_t pieceSize,
         if (atEnd)
             break;
         // The extended data is read a piece at a time, never whole.
-        if (IsTrailerStart(piece.data() + at, have - at, file.Size() - done - at))
-        {
-            trailerAt = at;
+        if ((trailer = IsTrailerStart(piece.data() + at, have - at, file.Size() - done - at)))
             break;
-        }
         // The unfinished record goes to the front; one larger than the
         // buffer makes it grow.
         std::memmove(&piece[0], piece.data() + at, have - at);
@@ -576,11 +576,19 @@ void ReadFile(const wxString& path, CatalogueRead& result, size_t pieceSize,
         return h;
     };
     const bool keepRecords = !visit && !result.datesOnly;
-    if (trailerAt == std::string::npos)
+    if (!trailer)
         return ReadEnd(piece.data() + at, have - at, hash, decoder.Count(), result, keepRecords);
     FileTrailer item(path, file, piece, at, have, recordsEnd, file.Size() - recordsEnd);
     ReadTrailer(item, hash, decoder.Count(), keepRecords ? &result.records : nullptr,
                 result.trailer, keepRecords ? nullptr : result.trailerPlants);
+    if (!item.Error().empty())
+    {
+        result.ioError = item.Error();
+        result.trailer = TrailerReport();
+        if (result.trailerPlants)
+            result.trailerPlants->clear();
+        fail();
+    }
 }
 
 } // namespace
