@@ -459,7 +459,9 @@ public:
     // One entry: the record's index and its fields.
     void Add(uint32_t index, const char* body, uint32_t size)
     {
-        if (m_plantsOut)
+        // In order for plantsOut; a huge entry (a note of many megabytes)
+        // at once rather than copied into a batch.
+        if (m_plantsOut || size >= kBatch)
             return Apply(index, body, size, m_given.front());
         const char head[8] = {char(index), char(index >> 8), char(index >> 16), char(index >> 24),
                               char(size),  char(size >> 8),  char(size >> 16),  char(size >> 24)};
