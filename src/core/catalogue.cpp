@@ -717,11 +717,17 @@ bool EncodeInPieces(const PianteArrayPtr& records, std::string& bytes,
     changedRecords.clear();
     PutHeader(bytes);
     DateTexts dates;
-    // Hashed as they go out only when a trailer is sure to follow.
+    // Hashed as they go out (on another thread) only when a trailer is sure
+    // to follow.
     const bool trailer = HasTrailerData(records);
     std::optional<EarlyTrailer> early;
+    std::optional<BackgroundHash> hashing;
     if (trailer)
+    {
         early.emplace(records);
+        if (put)
+            hashing.emplace();
+    }
     uint64_t hash = kTrailerHashStart;
     for (size_t r = 0; r < records.GetCount(); ++r)
     {
@@ -733,8 +739,8 @@ bool EncodeInPieces(const PianteArrayPtr& records, std::string& bytes,
             changedRecords.push_back(r);
         if (bytes.size() >= piece)
         {
-            if (trailer)
-                hash = TrailerHash(hash, bytes.data(), bytes.size());
+            if (hashing)
+                hashing->Add(bytes.data(), bytes.size());
             if (!put(bytes.data(), bytes.size()))
                 return false;
             bytes.clear();
@@ -742,7 +748,12 @@ bool EncodeInPieces(const PianteArrayPtr& records, std::string& bytes,
     }
     if (trailer || !changedRecords.empty())
     {
-        if (trailer || !put)
+        if (hashing)
+        {
+            hashing->Add(bytes.data(), bytes.size());
+            hash = hashing->Finish();
+        }
+        else if (trailer || !put)
             hash = TrailerHash(hash, bytes.data(), bytes.size());
         else
             hash = HashOfRecords(records); // texts outside the code page, nothing else: rare

@@ -634,6 +634,75 @@ uint64_t TrailerHash(uint64_t hash, const char* data, size_t size)
     return hash;
 }
 
+struct BackgroundHash::Impl
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<std::string> pending;
+    std::vector<std::string> spare; // buffers already hashed, for the next pieces
+    bool finished = false;
+    uint64_t hash = kTrailerHashStart;
+    std::thread hashing;
+
+    void Run()
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;)
+        {
+            changed.wait(hold, [this] { return !pending.empty() || finished; });
+            if (pending.empty())
+                return;
+            std::string piece = std::move(pending.front());
+            pending.pop_front();
+            hold.unlock();
+            hash = TrailerHash(hash, piece.data(), piece.size());
+            hold.lock();
+            spare.push_back(std::move(piece));
+            changed.notify_all();
+        }
+    }
+};
+
+BackgroundHash::BackgroundHash() : m(new Impl)
+{
+    m->hashing = std::thread(&Impl::Run, m.get());
+}
+
+BackgroundHash::~BackgroundHash()
+{
+    Finish();
+}
+
+void BackgroundHash::Add(const char* data, size_t size)
+{
+    std::unique_lock<std::mutex> hold(m->lock);
+    // A few pieces ahead at most.
+    m->changed.wait(hold, [this] { return m->pending.size() < 4; });
+    std::string piece;
+    if (!m->spare.empty())
+    {
+        piece = std::move(m->spare.back());
+        m->spare.pop_back();
+    }
+    hold.unlock();
+    piece.assign(data, size);
+    hold.lock();
+    m->pending.push_back(std::move(piece));
+    m->changed.notify_all();
+}
+
+uint64_t BackgroundHash::Finish()
+{
+    {
+        std::lock_guard<std::mutex> hold(m->lock);
+        m->finished = true;
+    }
+    m->changed.notify_all();
+    if (m->hashing.joinable())
+        m->hashing.join();
+    return m->hash;
+}
+
 bool IsTrailer(const char* data, size_t size)
 {
     return IsTrailerStart(data, size, size);

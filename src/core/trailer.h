@@ -24,6 +24,25 @@ constexpr uint32_t kTrailerVersion = 1;
 constexpr uint64_t kTrailerHashStart = 0xcbf29ce484222325ull;
 uint64_t TrailerHash(uint64_t hash, const char* data, size_t size);
 
+// TrailerHash of bytes handed over a piece at a time, made on another
+// thread while they are written: each piece is copied (far cheaper than
+// the hash, which takes a step for every byte) and hashed in order.
+class BackgroundHash
+{
+public:
+    BackgroundHash();
+    ~BackgroundHash();
+    BackgroundHash(const BackgroundHash&) = delete;
+    BackgroundHash& operator=(const BackgroundHash&) = delete;
+    void Add(const char* data, size_t size);
+    // The hash of every byte added, from kTrailerHashStart.
+    uint64_t Finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
 enum class TrailerState
 {
     None,           // the file has none
