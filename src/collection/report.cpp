@@ -414,7 +414,7 @@ std::string BuildReportPage(const ReportPage& page)
         out += "<tr>";
         AppendCell(out, p.Nome());
         if (anyCode)
-            AppendCell(out, extra ? extra->codice : wxString());
+            AppendCell(out, extra ? extra->codice.Text() : wxString());
         AppendCell(out, p.Genere());
         AppendCell(out, p.Specie());
         AppendCell(out, p.Sottospecie());

@@ -220,7 +220,7 @@ StatTable ComputeStatistic(Statistica which, const std::vector<const PiantaRecor
             t.labelHeading = _("Luogo");
             t.rows = Ranked(CountBy(plants,
                                     [](const PiantaRecord& p) {
-                                        return p.Extra() ? p.Extra()->luogo : wxString();
+                                        return p.Extra() ? p.Extra()->luogo.Text() : wxString();
                                     }),
                             _("(nessuno)"));
             break;

@@ -379,9 +379,8 @@ namespace {
 // The bytes after the last whole record: the extended data, or a record
 // cut short. hashBefore gives the hash of the file's bytes before them,
 // asked only when there is a trailer.
-template <typename Hash>
-void ReadEnd(const char* rest, size_t size, const Hash& hashBefore, size_t count,
-             CatalogueRead& result, bool keepRecords)
+void ReadEnd(const char* rest, size_t size, const std::function<uint64_t()>& hashBefore,
+             size_t count, CatalogueRead& result, bool keepRecords)
 {
     if (size == 0)
         return;
@@ -390,9 +389,84 @@ void ReadEnd(const char* rest, size_t size, const Hash& hashBefore, size_t count
         result.cutShort = true;
         return;
     }
-    ReadTrailer(rest, size, hashBefore(), count, keepRecords ? &result.records : nullptr,
-                result.trailer, keepRecords ? nullptr : result.trailerPlants);
+    TrailerBytes item(rest, size);
+    ReadTrailer(item, hashBefore, count, keepRecords ? &result.records : nullptr, result.trailer,
+                keepRecords ? nullptr : result.trailerPlants);
 }
+
+// A trailer read from the file a piece at a time through the buffer that
+// held the records, starting with what of it the buffer holds.
+class FileTrailer : public TrailerInput
+{
+public:
+    FileTrailer(const wxString& path, InputFile& file, std::string& buffer, size_t at, size_t have,
+                uint64_t start, uint64_t size)
+        : m_path(path), m_file(file), m_buffer(buffer), m_at(at), m_have(have), m_start(start),
+          m_left(size), m_size(size)
+    {
+    }
+
+    const char* Next(size_t n) override
+    {
+        if (n > m_left)
+            return nullptr;
+        if (m_have - m_at < n)
+        {
+            std::memmove(&m_buffer[0], m_buffer.data() + m_at, m_have - m_at);
+            m_have -= m_at;
+            m_at = 0;
+            if (m_buffer.size() < n)
+                m_buffer.resize(n);
+            while (m_have < n)
+            {
+                size_t got = 0;
+                if (!m_file.Read(&m_buffer[m_have], m_buffer.size() - m_have, got, m_error) ||
+                    got == 0)
+                    return nullptr;
+                m_have += got;
+            }
+        }
+        const char* at = m_buffer.data() + m_at;
+        m_at += n;
+        m_left -= n;
+        return at;
+    }
+    size_t Left() const override { return m_left; }
+    // Why the file could not be read on, if it could not.
+    const wxString& Error() const { return m_error; }
+    std::string Whole() override
+    {
+        // Rare (a trailer set aside): the file is read again up to it.
+        std::string item;
+        InputFile again;
+        wxString error;
+        if (!again.Open(m_path, error))
+            return item;
+        std::string piece(1 << 20, '\0');
+        for (uint64_t skipped = 0, end = m_start + m_size; skipped < end;)
+        {
+            size_t got = 0;
+            if (!again.Read(&piece[0], piece.size(), got, error) || got == 0)
+                break;
+            const uint64_t from = std::max(skipped, m_start);
+            if (skipped + got > from)
+                item.append(piece.data() + (from - skipped),
+                            std::min<uint64_t>(skipped + got, end) - from);
+            skipped += got;
+        }
+        return item;
+    }
+
+private:
+    const wxString& m_path;
+    InputFile& m_file;
+    std::string& m_buffer;
+    size_t m_at, m_have;
+    const uint64_t m_start; // the item's place in the file
+    uint64_t m_left;
+    const uint64_t m_size;
+    wxString m_error;
+};
 
 } // namespace
 
@@ -457,12 +531,16 @@ void ReadFile(const wxString& path, CatalogueRead& result, size_t pieceSize,
         ReserveRecords(result, file.Size(), layout);
     RecordDecoder decoder(layout, result, visit);
     size_t done = 0; // bytes of the file before the piece
+    bool trailer = false; // found at `at`, and read by itself
     for (;;)
     {
         at += decoder.Decode(piece.data() + at, have - at);
         if (decoder.Stopped())
             return;
         if (atEnd)
+            break;
+        // The extended data is read a piece at a time, never whole.
+        if ((trailer = IsTrailerStart(piece.data() + at, have - at, file.Size() - done - at)))
             break;
         // The unfinished record goes to the front; one larger than the
         // buffer makes it grow.
@@ -497,8 +575,20 @@ void ReadFile(const wxString& path, CatalogueRead& result, size_t pieceSize,
         }
         return h;
     };
-    ReadEnd(piece.data() + at, have - at, hash, decoder.Count(), result,
-            !visit && !result.datesOnly);
+    const bool keepRecords = !visit && !result.datesOnly;
+    if (!trailer)
+        return ReadEnd(piece.data() + at, have - at, hash, decoder.Count(), result, keepRecords);
+    FileTrailer item(path, file, piece, at, have, recordsEnd, file.Size() - recordsEnd);
+    ReadTrailer(item, hash, decoder.Count(), keepRecords ? &result.records : nullptr,
+                result.trailer, keepRecords ? nullptr : result.trailerPlants);
+    if (!item.Error().empty())
+    {
+        result.ioError = item.Error();
+        result.trailer = TrailerReport();
+        if (result.trailerPlants)
+            result.trailerPlants->clear();
+        fail();
+    }
 }
 
 } // namespace
@@ -607,6 +697,16 @@ uint64_t HashOfRecords(const PianteArrayPtr& records)
     return records.IsEmpty() ? TrailerHash(hash, bytes.data(), bytes.size()) : hash;
 }
 
+// A large trailer, or a huge note, goes out a piece at a time too; empty
+// bytes are handed on once as they are.
+bool SendInPieces(const std::string& bytes, size_t piece, const ByteSink& put)
+{
+    for (size_t at = 0; at < bytes.size(); at += piece)
+        if (!put(bytes.data() + at, std::min(piece, bytes.size() - at)))
+            return false;
+    return bytes.empty() ? put(bytes.data(), 0) : true;
+}
+
 // Encodes the records into bytes; whenever bytes holds `piece` or more,
 // hands them to put and starts again from an empty buffer. Returns false
 // when put does, or, with tooLong set, at a text longer than longest.
@@ -617,8 +717,17 @@ bool EncodeInPieces(const PianteArrayPtr& records, std::string& bytes,
     changedRecords.clear();
     PutHeader(bytes);
     DateTexts dates;
-    // Hashed as they go out only when a trailer is sure to follow.
+    // Hashed as they go out (on another thread) only when a trailer is sure
+    // to follow.
     const bool trailer = HasTrailerData(records);
+    std::optional<EarlyTrailer> early;
+    std::optional<BackgroundHash> hashing;
+    if (trailer)
+    {
+        early.emplace(records);
+        if (put)
+            hashing.emplace();
+    }
     uint64_t hash = kTrailerHashStart;
     for (size_t r = 0; r < records.GetCount(); ++r)
     {
@@ -630,8 +739,8 @@ bool EncodeInPieces(const PianteArrayPtr& records, std::string& bytes,
             changedRecords.push_back(r);
         if (bytes.size() >= piece)
         {
-            if (trailer)
-                hash = TrailerHash(hash, bytes.data(), bytes.size());
+            if (hashing)
+                hashing->Add(bytes.data(), bytes.size());
             if (!put(bytes.data(), bytes.size()))
                 return false;
             bytes.clear();
@@ -639,22 +748,28 @@ bool EncodeInPieces(const PianteArrayPtr& records, std::string& bytes,
     }
     if (trailer || !changedRecords.empty())
     {
-        if (trailer || !put)
+        if (hashing)
+        {
+            hashing->Add(bytes.data(), bytes.size());
+            hash = hashing->Finish();
+        }
+        else if (trailer || !put)
             hash = TrailerHash(hash, bytes.data(), bytes.size());
         else
             hash = HashOfRecords(records); // texts outside the code page, nothing else: rare
         std::string item;
-        if (!MakeTrailer(records, changedRecords, hash, item))
+        if (!(early ? early->Make(changedRecords, hash, item)
+                    : MakeTrailer(records, changedRecords, hash, item)))
             return false;
-        bytes += item;
+        if (!put)
+        {
+            bytes += item;
+            return true;
+        }
+        // Sent after the records as it was made, never joined to them.
+        return SendInPieces(bytes, piece, put) && SendInPieces(item, piece, put);
     }
-    if (!put)
-        return true;
-    // A large trailer goes out a piece at a time too.
-    for (size_t at = 0; at < bytes.size(); at += piece)
-        if (!put(bytes.data() + at, std::min(piece, bytes.size() - at)))
-            return false;
-    return bytes.empty() ? put(bytes.data(), 0) : true;
+    return !put || SendInPieces(bytes, piece, put);
 }
 
 // Gives the record its file bytes; false for a text too long for a file.

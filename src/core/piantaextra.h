@@ -71,19 +71,9 @@ using PlantId = uint64_t;
 // sessions do not meet.
 PlantId NewPlantId();
 
-// A parent of a plant: one of this catalogue (its identity) or a free text
-// (a plant the grower does not keep). Both empty: unknown.
-struct Genitore
-{
-    PlantId plant = 0;
-    wxString text;
-
-    bool IsEmpty() const { return plant == 0 && text.empty(); }
-    bool operator==(const Genitore& o) const { return plant == o.plant && text == o.text; }
-};
-
-// A text kept as its UTF-8 bytes: a diary holds a million notes, and a
-// wxString costs 48 bytes of its own and four for each character. It reads
+// A text kept as its UTF-8 bytes: a diary holds a million notes, a
+// catalogue a code and a place for each plant, and a wxString costs 48
+// bytes of its own and four for each character. It reads
 // as a wxString wherever one is wanted.
 class Utf8Text
 {
@@ -129,6 +119,17 @@ private:
     std::string m_bytes;
 };
 
+// A parent of a plant: one of this catalogue (its identity) or a free text
+// (a plant the grower does not keep). Both empty: unknown.
+struct Genitore
+{
+    PlantId plant = 0;
+    Utf8Text text;
+
+    bool IsEmpty() const { return plant == 0 && text.empty(); }
+    bool operator==(const Genitore& o) const { return plant == o.plant && text == o.text; }
+};
+
 struct EventoDiario
 {
     wxDateTime date; // the calendar day counts; unset is allowed
@@ -141,8 +142,8 @@ struct EventoDiario
 struct PiantaExtra
 {
     PlantId id = 0; // 0 until the plant is given one
-    wxString codice;
-    wxString luogo;
+    Utf8Text codice;
+    Utf8Text luogo;
     StatoPianta stato = StatoPianta::InCollezione;
     wxDateTime dataStato; // unset: not known
     int32_t quantita = 1;

@@ -79,6 +79,15 @@ const wxString& NoText()
     return none;
 }
 
+// A text kept as UTF-8, widened into a buffer of the thread's own: good
+// until the next call, which is all TextOf's callers need.
+const wxString& Wide(const Utf8Text& text)
+{
+    thread_local wxString buffer;
+    buffer = text.Text();
+    return buffer;
+}
+
 // A record's text for a text field; the diary's notes are looked at apart.
 const wxString& TextOf(const PiantaRecord& p, FilterField f)
 {
@@ -98,10 +107,10 @@ const wxString& TextOf(const PiantaRecord& p, FilterField f)
     case FilterField::Foto1: return p.PathFoto1();
     case FilterField::Foto2: return p.PathFoto2();
     case FilterField::Foto3: return p.PathFoto3();
-    case FilterField::Codice: return e ? e->codice : NoText();
-    case FilterField::Luogo: return e ? e->luogo : NoText();
-    case FilterField::GenitoreSeme: return e ? e->seedParent.text : NoText();
-    case FilterField::GenitorePolline: return e ? e->pollenParent.text : NoText();
+    case FilterField::Codice: return e ? Wide(e->codice) : NoText();
+    case FilterField::Luogo: return e ? Wide(e->luogo) : NoText();
+    case FilterField::GenitoreSeme: return e ? Wide(e->seedParent.text) : NoText();
+    case FilterField::GenitorePolline: return e ? Wide(e->pollenParent.text) : NoText();
     default: return NoText();
     }
 }

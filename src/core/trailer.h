@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,25 @@ constexpr uint32_t kSavedFiltersSection = 2;
 // trailer knows it still belongs to the records in front of it.
 constexpr uint64_t kTrailerHashStart = 0xcbf29ce484222325ull;
 uint64_t TrailerHash(uint64_t hash, const char* data, size_t size);
+
+// TrailerHash of bytes handed over a piece at a time, made on another
+// thread while they are written: each piece is copied (far cheaper than
+// the hash, which takes a step for every byte) and hashed in order.
+class BackgroundHash
+{
+public:
+    BackgroundHash();
+    ~BackgroundHash();
+    BackgroundHash(const BackgroundHash&) = delete;
+    BackgroundHash& operator=(const BackgroundHash&) = delete;
+    void Add(const char* data, size_t size);
+    // The hash of every byte added, from kTrailerHashStart.
+    uint64_t Finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
 
 enum class TrailerState
 {
@@ -60,14 +81,49 @@ struct TrailerPlant
 
 // Whether the bytes left after the last whole record are a trailer.
 bool IsTrailer(const char* data, size_t size);
+// The same from the first `have` of them (at least 12 are needed), when
+// `left` remain in the file.
+bool IsTrailerStart(const char* data, size_t have, uint64_t left);
 
-// Reads the trailer item (count included) found after `records` whose file
-// bytes before it hash to recordsHash. When records is not null, its
-// plants get their data and its collection what must be kept; otherwise
-// only the report is made, and plantsOut, when given, gets the plants'
-// data of a trailer that applies, in ascending order.
-void ReadTrailer(const char* item, size_t size, uint64_t recordsHash, size_t recordCount,
-                 PianteArrayPtr* records, TrailerReport& report,
+// A trailer item's bytes in order, so that a large one is never held
+// whole while it is read.
+class TrailerInput
+{
+public:
+    virtual ~TrailerInput() = default;
+    // The next n bytes, in one piece until the next call; null when fewer
+    // are left.
+    virtual const char* Next(size_t n) = 0;
+    virtual size_t Left() const = 0;
+    // The whole item, count included, from its start: what a trailer set
+    // aside keeps.
+    virtual std::string Whole() = 0;
+};
+
+// An item that is in memory.
+class TrailerBytes : public TrailerInput
+{
+public:
+    TrailerBytes(const char* item, size_t size) : m_item(item), m_size(size) {}
+    const char* Next(size_t n) override;
+    size_t Left() const override { return m_size - m_at; }
+    std::string Whole() override { return std::string(m_item, m_size); }
+
+private:
+    const char* m_item;
+    size_t m_size;
+    size_t m_at = 0;
+};
+
+// Reads the trailer item found after `recordCount` records; recordsHash
+// gives the hash of the file's bytes before it, and is asked on another
+// thread while the item is read. When records is not null, its plants get
+// their data and its collection what must be kept (and lose them again
+// should the item prove damaged or not theirs); otherwise only the report
+// is made, and plantsOut, when given, gets the plants' data of a trailer
+// that applies, in ascending order.
+void ReadTrailer(TrailerInput& item, const std::function<uint64_t()>& recordsHash,
+                 size_t recordCount, PianteArrayPtr* records, TrailerReport& report,
                  std::vector<TrailerPlant>* plantsOut = nullptr);
 
 // The trailer item for records whose file bytes before it hash to
@@ -76,6 +132,25 @@ void ReadTrailer(const char* item, size_t size, uint64_t recordsHash, size_t rec
 // code page. False when the data would not fit one item.
 bool MakeTrailer(const PianteArrayPtr& records, const std::vector<size_t>& inexact,
                  uint64_t recordsHash, std::string& item);
+
+// The plants' part of a save's trailer, made on another thread while the
+// records are encoded and written (it needs nothing of theirs but their
+// texts the code page lacks, which are rare: when there are any, it is made
+// again once they are known). The records must not change meanwhile.
+class EarlyTrailer
+{
+public:
+    explicit EarlyTrailer(const PianteArrayPtr& records);
+    ~EarlyTrailer();
+    EarlyTrailer(const EarlyTrailer&) = delete;
+    EarlyTrailer& operator=(const EarlyTrailer&) = delete;
+    // As MakeTrailer.
+    bool Make(const std::vector<size_t>& inexact, uint64_t recordsHash, std::string& item);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
 
 // A trailer made a plant at a time, for a writer that holds no catalogue
 // (a table imported straight into a file): each record that has data of its

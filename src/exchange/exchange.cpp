@@ -164,6 +164,11 @@ void FromValidUtf8(const std::string& s, wxString& out)
     out.append(buf.data(), used);
 }
 
+void FromValidUtf8(const std::string& s, Utf8Text& out)
+{
+    out = Utf8Text::FromBytes(s.data(), s.size());
+}
+
 // A name as a table may spell it: no case, no accents, no spaces around.
 wxString Folded(const wxString& name)
 {
@@ -230,6 +235,11 @@ std::string Utf8Of(const wxString& text)
 {
     const wxScopedCharBuffer bytes = text.utf8_str();
     return std::string(bytes.data(), bytes.length());
+}
+
+const std::string& Utf8Of(const Utf8Text& text)
+{
+    return text.Bytes();
 }
 
 // A plant's identity as a table shows it: "#" and sixteen hex digits.

@@ -100,8 +100,8 @@ wxString FieldText(const PiantaRecord& p, LabelField field, const PianteArrayPtr
     case LabelField::Provenienza: return p.Provenienza();
     case LabelField::Substrato: return p.Substrato();
     case LabelField::Osserv: return p.Osserv();
-    case LabelField::Codice: return e ? e->codice : wxString();
-    case LabelField::Luogo: return e ? e->luogo : wxString();
+    case LabelField::Codice: return e ? e->codice.Text() : wxString();
+    case LabelField::Luogo: return e ? e->luogo.Text() : wxString();
     case LabelField::Propagazione:
         return e && e->propagazione != Propagazione::Sconosciuta
                    ? NameOf(PropagazioneText(e->propagazione))

@@ -409,27 +409,39 @@ TEST(Trailer, ATrailerThatNoLongerMatchesItsRecordsIsSetAside)
              return b;
          }(), 3},
     };
+    TempDir dir;
+    const wxString path = dir.File("cambiato.dat");
+    // From memory, and from a file a piece at a time: the file reader gives
+    // the plants their data as it reads, and must take it back.
     for (const Row& row : rows)
-    {
-        SCOPED_TRACE(row.what);
-        CatalogueRead r;
-        DecodeCatalogue(row.bytes.data(), row.bytes.size(), r);
-        ASSERT_EQ(r.status, CatalogueStatus::Ok);
-        EXPECT_FALSE(r.cutShort);
-        ASSERT_EQ(r.records.GetCount(), row.records);
-        EXPECT_EQ(r.trailer.state, TrailerState::SetAside);
-        EXPECT_FALSE(r.trailer.why.empty());
-        EXPECT_EQ(r.trailer.setAside, row.bytes.substr(row.bytes.size() - trailer.size()));
-        for (size_t i = 0; i < r.records.GetCount(); ++i)
-            EXPECT_EQ(r.records[i]->Extra(), nullptr);
-        EXPECT_EQ(r.records.Kept(), nullptr);
-        // "seme ? ?" stays as the records have it.
-        EXPECT_EQ(r.records[r.records.GetCount() - 1]->Nome().Find(wxString::FromUTF8("🌱")),
-                  wxNOT_FOUND);
-    }
+        for (const size_t piece : {size_t(0), size_t(64), size_t(256 * 1024)})
+        {
+            SCOPED_TRACE(row.what);
+            SCOPED_TRACE(piece);
+            CatalogueRead r;
+            if (piece == 0)
+                DecodeCatalogue(row.bytes.data(), row.bytes.size(), r);
+            else
+            {
+                wxString error;
+                ASSERT_TRUE(AtomicSave(path, row.bytes, error)) << error;
+                ReadCatalogueFile(path, r, piece);
+            }
+            ASSERT_EQ(r.status, CatalogueStatus::Ok);
+            EXPECT_FALSE(r.cutShort);
+            ASSERT_EQ(r.records.GetCount(), row.records);
+            EXPECT_EQ(r.trailer.state, TrailerState::SetAside);
+            EXPECT_FALSE(r.trailer.why.empty());
+            EXPECT_EQ(r.trailer.setAside, row.bytes.substr(row.bytes.size() - trailer.size()));
+            for (size_t i = 0; i < r.records.GetCount(); ++i)
+                EXPECT_EQ(r.records[i]->Extra(), nullptr);
+            EXPECT_EQ(r.records.Kept(), nullptr);
+            // "seme ? ?" stays as the records have it.
+            EXPECT_EQ(r.records[r.records.GetCount() - 1]->Nome().Find(wxString::FromUTF8("🌱")),
+                      wxNOT_FOUND);
+        }
 
     // Kept beside the catalogue, byte for byte, never over another copy.
-    TempDir dir;
     const wxString catalogue = dir.File("piante.dat");
     wxString kept, error;
     ASSERT_TRUE(KeepSetAsideTrailer(catalogue, trailer, kept, error)) << error;
@@ -574,6 +586,66 @@ TEST(Trailer, TheFileReaderAppliesItAsTheBytesReaderDoes)
         EXPECT_FALSE(v.cutShort);
         EXPECT_EQ(v.trailer.state, TrailerState::Applied);
         EXPECT_EQ(v.trailer.events, 3u);
+    }
+}
+
+// A trailer of thousands of plants is read in batches on several threads:
+// each plant gets its own data, a text the code page lacks comes back whole,
+// and a trailer found not theirs or damaged only at its end is taken back
+// from every plant.
+TEST(Trailer, ALargeTrailerIsGivenToEveryPlantOrToNone)
+{
+    PianteArrayPtr plants;
+    for (int i = 0; i < 3000; ++i)
+    {
+        plants.Add(Plant(i % 500 ? "pianta" : "seme 🌱"));
+        PiantaExtra e;
+        e.codice = wxString::Format("C-%d", i);
+        e.luogo = i % 2 ? "Serra calda, bancale lungo" : "Davanzale";
+        for (int k = 0; k < 10; ++k)
+            e.diario.push_back({Day(1 + (i + k) % 28, wxDateTime::Month(k), 2020),
+                                TipoEvento(k % 10), k % 3 ? "una nota più lunga di quindici" : ""});
+        plants[i]->SetExtra(e);
+    }
+    const std::string file = Encode(plants);
+    const size_t recordsEnd = file.size() - ReadLiterally(file).tail;
+    ASSERT_GT(file.size() - recordsEnd, size_t(768) * 1024); // several batches
+
+    TempDir dir;
+    const wxString path = dir.File("grande.dat");
+    wxString error;
+    ASSERT_TRUE(AtomicSave(path, file, error)) << error;
+    CatalogueRead r;
+    ReadCatalogueFile(path, r);
+    ASSERT_EQ(r.trailer.state, TrailerState::Applied);
+    EXPECT_EQ(r.trailer.plants, 3000u);
+    EXPECT_EQ(r.trailer.events, 30000u);
+    ASSERT_EQ(r.records.GetCount(), plants.GetCount());
+    for (size_t i = 0; i < plants.GetCount(); ++i)
+    {
+        ASSERT_EQ(r.records[i]->GetExtra(), plants[i]->GetExtra()) << i;
+        ASSERT_EQ(r.records[i]->Nome(), plants[i]->Nome()) << i;
+    }
+
+    std::string otherName = file, cutAtTheEnd = file;
+    otherName[otherName.find("pianta")] = 'P';
+    cutAtTheEnd[recordsEnd + 4 + 24 + 4 + 3] = '\x7F'; // the plants' section runs past the end
+    for (const std::string* bytes : {&otherName, &cutAtTheEnd})
+    {
+        ASSERT_TRUE(AtomicSave(path, *bytes, error)) << error;
+        CatalogueRead bad;
+        ReadCatalogueFile(path, bad);
+        EXPECT_EQ(bad.trailer.state, TrailerState::SetAside);
+        EXPECT_EQ(bad.trailer.setAside, bytes->substr(recordsEnd));
+        ASSERT_EQ(bad.records.GetCount(), plants.GetCount());
+        size_t given = 0, whole = 0;
+        for (size_t i = 0; i < bad.records.GetCount(); ++i)
+        {
+            given += bad.records[i]->Extra() != nullptr;
+            whole += bad.records[i]->Nome().Find(wxString::FromUTF8("🌱")) != wxNOT_FOUND;
+        }
+        EXPECT_EQ(given, 0u);
+        EXPECT_EQ(whole, 0u);
     }
 }
 

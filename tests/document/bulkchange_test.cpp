@@ -42,7 +42,7 @@ std::string Summary(const PiantaRecord& p)
     wxString rinvaso = DayText(p.DataRinvaso());
     if (!p.UnreadDateText(PiantaRecord::UnreadDate::Rinvaso).empty())
         rinvaso = "'" + p.UnreadDateText(PiantaRecord::UnreadDate::Rinvaso) + "'";
-    wxString s = wxString::Format("%s|%d@%s|%s|%s|%s|%s|%zu", e.luogo, static_cast<int>(e.stato),
+    wxString s = wxString::Format("%s|%d@%s|%s|%s|%s|%s|%zu", e.luogo.Text(), static_cast<int>(e.stato),
                                   DayText(e.dataStato), p.Condizione(), p.Substrato(),
                                   p.Provenienza(), rinvaso, e.diario.size());
     if (!e.diario.empty())
