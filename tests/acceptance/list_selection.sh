@@ -16,6 +16,7 @@ delete_after() {
   start_app
   file_menu 1
   choose_file "Scegli il file da caricare" "$WORK/cat.dat" open
+  wait_title "cat.dat - Lunerba" # the rows are there to click
   row_click 1
   ctrl_row_click 3
   case "$1" in
