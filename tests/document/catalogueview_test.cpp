@@ -213,3 +213,32 @@ TEST(CatalogueView, AKeptPlantThatPassesAgainIsNoLongerMarked)
     f.doc.Undo();
     EXPECT_EQ(Rows(f.view), "Rajah");
 }
+
+TEST(CatalogueView, APlantTakenOutNamesNoOffspringAnyMore)
+{
+    ViewFixture f;
+    const PlantId id = 0x51;
+    PiantaRecord* child = Plant("Semenzale 1", "Sarracenia");
+    PiantaExtra e;
+    e.seedParent.plant = id;
+    child->SetExtra(e);
+    f.doc.Submit(std::make_unique<MovePlants>(MovePlants::Add, std::vector<PiantaRecord*>{child},
+                                              "Nuova"));
+    f.view.SetWords("madre");
+    ASSERT_EQ(Rows(f.view), "");
+    PiantaRecord* parent = Plant("Madre", "Sarracenia");
+    PiantaExtra pe;
+    pe.id = id;
+    parent->SetExtra(pe);
+    f.doc.Submit(std::make_unique<MovePlants>(MovePlants::Add, std::vector<PiantaRecord*>{parent},
+                                              "Nuova"));
+    EXPECT_EQ(Rows(f.view), "Semenzale 1|Madre");
+    f.doc.Undo();
+    EXPECT_EQ(Rows(f.view), "");
+    // A change of the offspring drops the edit that held the parent, and
+    // its record: the offspring's texts are made without it.
+    f.view.SetWords("");
+    f.Rename("Semenzale 1", "Semenzale 2");
+    f.view.SetWords("semenzale");
+    EXPECT_EQ(Rows(f.view), "Semenzale 2");
+}
