@@ -183,6 +183,8 @@ void CatalogueView::PlantsChanged(const std::vector<const PiantaRecord*>& concer
     {
         // A parent's new name is found in its offspring's texts.
         std::unordered_set<PlantId> renamed;
+        if (concerned.empty())
+            ForgetPlantsTakenOut(renamed);
         for (const PiantaRecord* p : concerned)
             if (const PlantId id = p->Identity())
             {
@@ -213,6 +215,24 @@ void CatalogueView::PlantsChanged(const std::vector<const PiantaRecord*>& concer
         }
     }
     Refill();
+}
+
+void CatalogueView::ForgetPlantsTakenOut(std::unordered_set<PlantId>& gone)
+{
+    // A plant taken out is no one's parent in the texts any more, and the
+    // edit that holds its record may free it at any later change.
+    std::unordered_map<PlantId, const PiantaRecord*> now;
+    now.reserve(m_byId.size());
+    for (size_t i = 0; i < m_catalogue.GetCount(); ++i)
+        if (const PlantId id = m_catalogue[i]->Identity())
+            now[id] = m_catalogue[i];
+    for (const auto& known : m_byId)
+    {
+        const auto found = now.find(known.first);
+        if (found == now.end() || found->second != known.second)
+            gone.insert(known.first);
+    }
+    m_byId.swap(now);
 }
 
 void CatalogueView::Reordered()

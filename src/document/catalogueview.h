@@ -65,6 +65,8 @@ private:
     void Refill();
     void Narrow();
     const PiantaRecord* ById(PlantId id) const;
+    // Plants were taken out: the identities no plant has now go, into gone.
+    void ForgetPlantsTakenOut(std::unordered_set<PlantId>& gone);
 
     const PianteArrayPtr& m_catalogue;
     std::vector<std::string> m_words;

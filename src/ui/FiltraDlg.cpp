@@ -10,6 +10,7 @@
 #include <wx/intl.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -19,6 +20,9 @@ namespace {
 
 constexpr int kFields = static_cast<int>(FilterField::Count);
 constexpr int kEventTypes = static_cast<int>(TipoEvento::Nota) + 1;
+// A rule row's controls, at 96 dpi; the value and the code list share a place.
+constexpr int kFieldWidth = 180, kEventWidth = 140, kConditionWidth = 150, kValueWidth = 160,
+              kUnitWidth = 80;
 
 // A message id of the core's tables, which are UTF-8.
 wxString Shown(const char* msgid)
@@ -181,6 +185,15 @@ FiltraDlg::FiltraDlg(wxWindow* parent, const PlantFilter& start)
     if (start.rules.empty())
         AddRow(FilterRule());
 
+    // The rows scroll up and down only: the panel is as wide as the widest
+    // row (a diary event's type and "in the last N"), whatever rows it starts with.
+    const int gap = FromDIP(4);
+    const int widest =
+        FromDIP(kFieldWidth + kEventWidth + kConditionWidth + kValueWidth + kUnitWidth) +
+        6 * 2 * gap + m_rows.front()->remove->GetBestSize().x +
+        wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_panel) + FromDIP(24);
+    m_panel->SetMinSize(wxSize(std::max(FromDIP(760), widest), FromDIP(240)));
+
     Bind(wxEVT_BUTTON, &FiltraDlg::OnAdd, this, ID_AGGIUNGI);
     Bind(wxEVT_BUTTON, &FiltraDlg::OnOk, this, wxID_OK);
     Bind(wxEVT_BUTTON, &FiltraDlg::OnSave, this, ID_SALVA);
@@ -211,12 +224,12 @@ void FiltraDlg::AddRow(const FilterRule& rule)
     }
     else
     {
-        row->field = new wxChoice(m_panel, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(180, -1)));
+        row->field = new wxChoice(m_panel, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(kFieldWidth, -1)));
         for (int f = 0; f < kFields; ++f)
             row->field->Append(Shown(FilterFieldLabel(static_cast<FilterField>(f))));
         row->field->SetSelection(static_cast<int>(rule.field));
-        row->condition = new wxChoice(m_panel, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(150, -1)));
-        row->event = new wxChoice(m_panel, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(140, -1)));
+        row->condition = new wxChoice(m_panel, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(kConditionWidth, -1)));
+        row->event = new wxChoice(m_panel, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(kEventWidth, -1)));
         row->event->Append(_("di ogni tipo"));
         for (int t = 0; t < kEventTypes; ++t)
             row->event->Append(Shown(TipoEventoText(static_cast<TipoEvento>(t))));
@@ -224,9 +237,9 @@ void FiltraDlg::AddRow(const FilterRule& rule)
                                      ? 0
                                      : rule.eventType + 1);
         row->value = new wxTextCtrl(m_panel, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                    FromDIP(wxSize(160, -1)));
-        row->code = new wxChoice(m_panel, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(160, -1)));
-        row->unit = new wxChoice(m_panel, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(80, -1)));
+                                    FromDIP(wxSize(kValueWidth, -1)));
+        row->code = new wxChoice(m_panel, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(kValueWidth, -1)));
+        row->unit = new wxChoice(m_panel, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(kUnitWidth, -1)));
         row->unit->Append(_("giorni"));
         row->unit->Append(_("mesi"));
         row->unit->Append(_("anni"));

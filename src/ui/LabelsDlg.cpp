@@ -173,10 +173,11 @@ const char* const kCustomNames[8] = {
 } // namespace
 
 LabelsDlg::LabelsDlg(wxWindow* parent, const PianteArrayPtr& plants,
-                     const std::vector<size_t>& selected, const std::vector<size_t>& shown)
+                     const std::vector<size_t>& selected, const std::vector<size_t>* shown)
     : wxDialog(parent, wxID_ANY, _("Etichette"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_plants(plants), m_selected(selected), m_shown(shown)
+      m_plants(plants), m_selected(selected), m_shown(shown ? *shown : std::vector<size_t>()),
+      m_filtered(shown != nullptr)
 {
     // Laid out in width rather than height, so that the dialog fits a
     // 1366x768 screen, and 1920x1080 at 150 %.
@@ -231,9 +232,9 @@ LabelsDlg::LabelsDlg(wxWindow* parent, const PianteArrayPtr& plants,
     wxArrayString which;
     which.Add(wxString::Format(_("Tutte le piante (%zu)"), plants.GetCount()));
     m_choices.push_back(All);
-    if (!shown.empty())
+    if (m_filtered)
     {
-        which.Add(wxString::Format(_("Piante mostrate (%zu)"), shown.size()));
+        which.Add(wxString::Format(_("Piante mostrate (%zu)"), m_shown.size()));
         m_choices.push_back(Shown);
     }
     which.Add(wxString::Format(_("Le piante selezionate (%zu)"), selected.size()));
@@ -242,7 +243,7 @@ LabelsDlg::LabelsDlg(wxWindow* parent, const PianteArrayPtr& plants,
     m_which->Enable(static_cast<unsigned>(m_choices.size() - 1), !selected.empty());
     // Several plants picked, or a filter on: those are the ones meant.
     m_which->SetSelection(selected.size() > 1 ? static_cast<int>(m_choices.size() - 1)
-                                              : static_cast<int>(!shown.empty()));
+                                              : static_cast<int>(m_filtered));
     plantsColumn->Add(m_which, 0, wxEXPAND | wxBOTTOM, FromDIP(8));
 
     auto* numbers = new wxFlexGridSizer(2, FromDIP(4), FromDIP(6));

@@ -22,9 +22,10 @@ class LabelsDlg : public wxDialog
 public:
     // selected and shown: the plants of the list's selected rows and of all
     // its rows while a filter is on (positions in plants), which may be the
-    // plants printed. With no filter, shown is empty and not offered.
+    // plants printed. With no filter, shown is null and not offered; a
+    // filter that shows nothing offers none.
     LabelsDlg(wxWindow* parent, const PianteArrayPtr& plants, const std::vector<size_t>& selected,
-              const std::vector<size_t>& shown = std::vector<size_t>());
+              const std::vector<size_t>* shown = nullptr);
 
     // The choices made; false with a reason when they cannot be printed.
     bool GetOptions(LabelOptions& options, wxString& error) const;
@@ -44,6 +45,7 @@ private:
     const PianteArrayPtr& m_plants;
     const std::vector<size_t> m_selected;
     const std::vector<size_t> m_shown;
+    const bool m_filtered;
     // What each choice of m_which prints.
     enum Which { All, Shown, Selected };
     std::vector<Which> m_choices;

@@ -21,6 +21,22 @@ PiantaRecord* Plant(const char* name, const char* genus)
     return p;
 }
 
+// A seedling of the plant with that identity.
+PiantaRecord* Seedling(const char* name, PlantId parent)
+{
+    PiantaRecord* p = Plant(name, "Sarracenia");
+    PiantaExtra e;
+    e.seedParent.plant = parent;
+    p->SetExtra(e);
+    return p;
+}
+
+void AddPlant(CatalogueDocument& doc, PiantaRecord* plant)
+{
+    doc.Submit(std::make_unique<MovePlants>(MovePlants::Add, std::vector<PiantaRecord*>{plant},
+                                            "Nuova"));
+}
+
 // The rows as "name" or "name*" for a plant kept in view.
 std::string Rows(const CatalogueView& view)
 {
@@ -163,12 +179,7 @@ TEST(CatalogueView, TextsFollowEveryChangeOfAPlantAndOfItsParent)
     // A child of Sarracenia flava, found by its parent's name, old or new.
     PiantaRecord* parent = f.Named("Sarracenia flava");
     const PlantId id = parent->EnsureIdentity();
-    PiantaRecord* child = Plant("Semenzale 1", "Sarracenia");
-    PiantaExtra e;
-    e.seedParent.plant = id;
-    child->SetExtra(e);
-    f.doc.Submit(std::make_unique<MovePlants>(MovePlants::Add, std::vector<PiantaRecord*>{child},
-                                              "Nuova"));
+    AddPlant(f.doc, Seedling("Semenzale 1", id));
     f.view.SetWords("flava");
     EXPECT_EQ(Rows(f.view), "Sarracenia flava|Semenzale 1");
     f.view.SetWords("");
@@ -212,4 +223,27 @@ TEST(CatalogueView, AKeptPlantThatPassesAgainIsNoLongerMarked)
     EXPECT_EQ(Rows(f.view), "Bicalcarata*");
     f.doc.Undo();
     EXPECT_EQ(Rows(f.view), "Rajah");
+}
+
+TEST(CatalogueView, APlantTakenOutNamesNoOffspringAnyMore)
+{
+    ViewFixture f;
+    const PlantId id = 0x51;
+    AddPlant(f.doc, Seedling("Semenzale 1", id));
+    f.view.SetWords("madre");
+    ASSERT_EQ(Rows(f.view), "");
+    PiantaRecord* parent = Plant("Madre", "Sarracenia");
+    PiantaExtra pe;
+    pe.id = id;
+    parent->SetExtra(pe);
+    AddPlant(f.doc, parent);
+    EXPECT_EQ(Rows(f.view), "Semenzale 1|Madre");
+    f.doc.Undo();
+    EXPECT_EQ(Rows(f.view), "");
+    // A change of the offspring drops the edit that held the parent, and
+    // its record: the offspring's texts are made without it.
+    f.view.SetWords("");
+    f.Rename("Semenzale 1", "Semenzale 2");
+    f.view.SetWords("semenzale");
+    EXPECT_EQ(Rows(f.view), "Semenzale 2");
 }

@@ -146,3 +146,25 @@ TEST(Filters, MenuAndDropDownPickTheSameFilters)
     SendCommand(w.frm.get(), LunerbaFrm::ID_WXCHFILTRI, wxEVT_CHOICE);
     EXPECT_EQ(w.Rows(), 3);
 }
+
+TEST(Filters, ASavedFilterWithAReadyMadeNameTakesItsPlace)
+{
+    // "Da rinvasare" made three years and saved under its own name.
+    Window w;
+    std::vector<PlantFilter> saved = {ReadyMadeFilters(3)[1]};
+    w.probe.Document().SetSavedFilters(saved, "Salva filtro");
+    int named = 0;
+    for (wxMenuItem* item : w.Filtri()->GetMenuItems())
+        named += item->GetItemLabelText() == "Da rinvasare";
+    EXPECT_EQ(named, 1);
+    auto* drop = dynamic_cast<wxChoice*>(w.frm->FindWindow(LunerbaFrm::ID_WXCHFILTRI));
+    ASSERT_NE(drop, nullptr);
+    EXPECT_EQ(drop->GetCount(), 5u); // none and the four ready-made
+    SendCommand(w.frm.get(), LunerbaFrm::ID_MNU_FILTRO_FIRST + 1);
+    EXPECT_TRUE(w.frm->CurrentFilter() == saved[0]);
+    EXPECT_EQ(drop->GetSelection(), 2);
+    // It can still be removed, and the ready-made one comes back.
+    wxMenuItem* remove = w.Filtri()->FindItem(LunerbaFrm::ID_MNU_ELIMINAFILTRO);
+    ASSERT_NE(remove, nullptr);
+    EXPECT_TRUE(remove->IsEnabled());
+}

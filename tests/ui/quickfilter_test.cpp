@@ -14,6 +14,7 @@
 #include <wx/radiobox.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -247,38 +248,50 @@ TEST(QuickFilter, ATableOfTheShownPlants)
 // The labels dialog offers the plants shown, chosen at once.
 class ExpectShownLabels : public wxExpectModalBase<LabelsDlg, ExpectShownLabels>
 {
+public:
+    explicit ExpectShownLabels(std::vector<size_t> rows) : m_rows(std::move(rows)) {}
+
 protected:
     int OnInvoked(LabelsDlg* dlg) const override
     {
-        EXPECT_EQ(dlg->GetRows(), (std::vector<size_t>{0, 2}));
+        EXPECT_EQ(dlg->GetRows(), m_rows);
         return wxID_CANCEL;
     }
+
+private:
+    std::vector<size_t> m_rows;
 };
 
 TEST(QuickFilter, LabelsOfTheShownPlants)
 {
     FilterWindow w({"Nepenthes rajah", "Drosera capensis", "Nepenthes ampullaria"});
     w.Type("nepenthes");
-    wxTEST_DIALOG(SendCommand(w.frm.get(), LunerbaFrm::ID_MNU_ETICHETTE), ExpectShownLabels());
+    wxTEST_DIALOG(SendCommand(w.frm.get(), LunerbaFrm::ID_MNU_ETICHETTE),
+                  ExpectShownLabels({0, 2}));
+    // A filter that shows nothing: the labels of nothing, not of every plant.
+    w.Type("bicalcarata");
+    wxTEST_DIALOG(SendCommand(w.frm.get(), LunerbaFrm::ID_MNU_ETICHETTE), ExpectShownLabels({}));
 
     PianteArrayPtr plants;
     Fill(plants, {"a", "b", "c", "d"});
     struct Case
     {
-        std::vector<size_t> selected, shown;
+        std::vector<size_t> selected;
+        std::optional<std::vector<size_t>> shown; // none: no filter
         std::vector<size_t> rows; // printed by default
         std::vector<size_t> last; // printed by the last choice
         unsigned choices;
     } cases[] = {
-        {{}, {}, {0, 1, 2, 3}, {}, 2},
-        {{1}, {1, 3}, {1, 3}, {1}, 3},
-        {{0, 3}, {0, 1, 3}, {0, 3}, {0, 3}, 3},
-        {{}, {2}, {2}, {}, 3},
+        {{}, std::nullopt, {0, 1, 2, 3}, {}, 2},
+        {{1}, std::vector<size_t>{1, 3}, {1, 3}, {1}, 3},
+        {{0, 3}, std::vector<size_t>{0, 1, 3}, {0, 3}, {0, 3}, 3},
+        {{}, std::vector<size_t>{2}, {2}, {}, 3},
+        {{}, std::vector<size_t>{}, {}, {}, 3},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.choices);
-        LabelsDlg dlg(w.frm.get(), plants, c.selected, c.shown);
+        LabelsDlg dlg(w.frm.get(), plants, c.selected, c.shown ? &*c.shown : nullptr);
         EXPECT_EQ(dlg.GetRows(), c.rows);
         auto* which = dynamic_cast<wxRadioBox*>(wxWindow::FindWindowByLabel(_("Piante"), &dlg));
         ASSERT_NE(which, nullptr);

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // The outer size in DIP, less what a window manager adds above (GTK's size
@@ -160,4 +162,30 @@ TEST(WindowSizes, TheLabelsPreviewSaysWhyNothingPrints)
     sheet[0]->ProcessWindowEvent(chosen);
     EXPECT_TRUE(dlg.PreviewProblem().StartsWith("Le etichette escono dal foglio A4"))
         << dlg.PreviewProblem();
+}
+
+TEST(WindowSizes, TheWidestRuleRowShowsItsRemoveButton)
+{
+    auto frm = MakeMainWindow();
+    FiltraDlg filtra(frm.get(), PlantFilter());
+    // The first row made a diary event "in the last N": the most controls
+    // a row has, chosen as the user does.
+    FiltraDlg::Row* row = filtra.Rows().at(0);
+    const auto choose = [](wxChoice* choice, int item) {
+        choice->SetSelection(item);
+        wxCommandEvent ev(wxEVT_CHOICE, choice->GetId());
+        ev.SetEventObject(choice);
+        ev.SetInt(item);
+        choice->HandleWindowEvent(ev);
+    };
+    choose(row->field, static_cast<int>(FilterField::Evento));
+    const auto& conditions = ConditionsFor(FieldKind::Date);
+    choose(row->condition, static_cast<int>(std::find(conditions.begin(), conditions.end(),
+                                                      FilterCondition::InLast) -
+                                            conditions.begin()));
+    ASSERT_TRUE(row->unit->IsShown());
+    // The rows scroll up and down only: what is wider than the panel is cut.
+    wxWindow* panel = row->remove->GetParent();
+    EXPECT_LE(panel->GetVirtualSize().x, panel->GetClientSize().x) << "\"Togli\" out of view";
+    ExpectFits(&filtra);
 }

@@ -9,6 +9,7 @@
 #include <wx/intl.h>
 #include <wx/textdlg.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -30,9 +31,19 @@ wxArrayString Names(const std::vector<PlantFilter>& filters)
 
 std::vector<PlantFilter> LunerbaFrm::ListedFilters() const
 {
+    // A ready-made filter changed (another number of years) and saved
+    // under its own name replaces it: one entry, the grower's.
     std::vector<PlantFilter> all = ReadyMadeFilters();
+    const size_t readyMade = all.size();
     for (PlantFilter& f : document->SavedFilters())
-        all.push_back(std::move(f));
+    {
+        const auto same = std::find_if(all.begin(), all.begin() + readyMade,
+                                       [&f](const PlantFilter& r) { return r.name == f.name; });
+        if (same != all.begin() + readyMade)
+            *same = std::move(f);
+        else
+            all.push_back(std::move(f));
+    }
     return all;
 }
 
@@ -58,7 +69,7 @@ void LunerbaFrm::ShowFilterLists()
         filterMenu->Append(ID_MNU_FILTRO_FIRST + static_cast<int>(i), label);
     }
     filterMenu->AppendSeparator();
-    const bool anySaved = listed.size() > readyMade;
+    const bool anySaved = !document->SavedFilters().empty();
     filterMenu->Append(ID_MNU_RINOMINAFILTRO, _("Rinomina un filtro salvato..."));
     filterMenu->Append(ID_MNU_ELIMINAFILTRO, _("Elimina un filtro salvato..."));
     filterMenu->Enable(ID_MNU_RINOMINAFILTRO, anySaved);

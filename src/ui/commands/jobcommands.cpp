@@ -61,9 +61,10 @@ void LunerbaFrm::MnuEtichetteClick(wxCommandEvent& WXUNUSED(event))
         return;
     }
     std::vector<PiantaRecord*> selected = SelectedPlants();
+    const std::vector<size_t> shown = CatalogueRows(ShownPlants());
     LabelsDlg dlg(this, Collezione,
                   CatalogueRows(std::vector<const PiantaRecord*>(selected.begin(), selected.end())),
-                  document->View().IsFiltered() ? CatalogueRows(ShownPlants()) : std::vector<size_t>());
+                  document->View().IsFiltered() ? &shown : nullptr);
     if (dlg.ShowModal() != wxID_OK)
         return;
     LabelOptions options;
