@@ -527,7 +527,12 @@ std::vector<PlantFilter> ReadyMadeFilters(int years)
     old.condition = C::NotInLast;
     old.value = wxString::Format("%d", years);
     old.unit = TimeUnit::Years;
-    out[1].rules = {stato(StatoPianta::InCollezione), old};
+    // A "Rinvaso" in the diary counts as a repotting too (an imported diary
+    // can be newer than the repotting date).
+    FilterRule oldEvent = old;
+    oldEvent.field = FilterField::Evento;
+    oldEvent.eventType = static_cast<uint8_t>(TipoEvento::Rinvaso);
+    out[1].rules = {stato(StatoPianta::InCollezione), old, oldEvent};
 
     out[2].name = _("Desiderate");
     out[2].rules = {stato(StatoPianta::Desiderata)};

@@ -199,6 +199,21 @@ TEST(PlantFilter, ReadyMade)
         EXPECT_EQ(expected[i][2], ready[i].Matches(wished, kToday)) << names[i];
     }
     EXPECT_FALSE(ReadyMadeFilters(3)[1].Matches(*plant, kToday)) << "the years are the user's";
+
+    // The repotting date is old, but the diary has a newer repotting.
+    PiantaRecord repotted;
+    repotted.SetDataRinvaso(plant->DataRinvaso());
+    EventoDiario ev;
+    ev.date = kToday - wxDateSpan::Months(6);
+    ev.type = TipoEvento::Rinvaso;
+    e = PiantaExtra();
+    e.diario = {ev};
+    repotted.SetExtra(e);
+    EXPECT_FALSE(ready[1].Matches(repotted, kToday));
+    ev.type = TipoEvento::Fioritura;
+    e.diario = {ev};
+    repotted.SetExtra(e);
+    EXPECT_TRUE(ready[1].Matches(repotted, kToday));
 }
 
 TEST(PlantFilter, DaysAsTypedAndKept)
