@@ -272,8 +272,9 @@ void FiltraDlg::AddRow(const FilterRule& rule)
             Relayout();
         });
     }
-    row->remove = new wxButton(m_panel, wxID_ANY, _("Togli"), wxDefaultPosition, wxDefaultSize,
-                               wxBU_EXACTFIT);
+    // A button of the usual size: GTK draws an exact fit wider than wx
+    // measures it, and clips the text.
+    row->remove = new wxButton(m_panel, wxID_ANY, _("Togli"));
     row->remove->Bind(wxEVT_BUTTON, [this, row](wxCommandEvent&) { RemoveRow(row); });
     row->sizer->AddStretchSpacer();
     row->sizer->Add(row->remove, 0, wxALIGN_CENTER_VERTICAL | wxALL, gap);
