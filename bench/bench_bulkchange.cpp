@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <wx/filename.h>
-#include <wx/init.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -87,12 +86,3 @@ void BM_BulkChange(benchmark::State& state)
 BENCHMARK(BM_BulkChange)->ArgName("plants")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    wxInitializer wx;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

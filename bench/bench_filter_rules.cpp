@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <wx/init.h>
 
 namespace {
 
@@ -78,12 +77,3 @@ void BM_FilterRules(benchmark::State& state)
 BENCHMARK(BM_FilterRules)->ArgName("case")->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    wxInitializer wx;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

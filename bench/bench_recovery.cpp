@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <wx/filename.h>
-#include <wx/init.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -197,12 +196,3 @@ BENCHMARK(BM_MainThread)->ArgName("plants")->Arg(10000)->Arg(100000)->Unit(bench
 BENCHMARK(BM_WorkerWrite)->ArgName("plants")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    wxInitializer wx;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
