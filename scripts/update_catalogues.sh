@@ -46,7 +46,7 @@ msgmerge --quiet --update --backup=none --no-fuzzy-matching --compendium="$tmp/i
 msgattrib --no-obsolete po/it.po -o po/it.po
 
 left=$(msgattrib --untranslated --no-obsolete po/it.po | grep -c '^msgid ' || true)
-missing=$(msgcmp po/en.po po/LunerbaFrmApp.pot 2>&1 | grep -c 'this message' || true)
+missing=$(msgcmp po/en.po po/LunerbaFrmApp.pot 2>&1 | grep -c 'this message is used but not defined' || true)
 if [ "$left" -gt 1 ]; then
   echo "po/it.po: $((left - 1)) text(s) to translate into Italian:"
   msgattrib --untranslated --no-obsolete --no-wrap po/it.po | grep -A1 '^msgid ' | grep -v '^--$' | tail -n +3

@@ -533,13 +533,16 @@ std::vector<PlantFilter> CatalogueDocument::SavedFilters() const
     return ::SavedFilters(m_plants);
 }
 
-void CatalogueDocument::SetSavedFilters(const std::vector<PlantFilter>& filters,
+bool CatalogueDocument::SetSavedFilters(const std::vector<PlantFilter>& filters,
                                         const wxString& editName)
 {
+    const KeptTrailer* kept = m_plants.Kept();
+    if (kept && !kept->unknownVersion.empty())
+        return false;
     std::string bytes = EncodeFilters(filters);
-    if (bytes == SavedFiltersBytes(m_plants))
-        return;
-    Submit(std::make_unique<ReplaceSavedFilters>(std::move(bytes), editName));
+    if (bytes != SavedFiltersBytes(m_plants))
+        Submit(std::make_unique<ReplaceSavedFilters>(std::move(bytes), editName));
+    return true;
 }
 
 void CatalogueDocument::Sort(int column, bool ascending)

@@ -197,8 +197,10 @@ public:
     // The filters saved with the catalogue, in their order.
     std::vector<PlantFilter> SavedFilters() const;
     // Replaces them as one change of the catalogue, undone like any other;
-    // nothing happens when they are the same.
-    void SetSavedFilters(const std::vector<PlantFilter>& filters, const wxString& editName);
+    // nothing happens when they are the same. False, and nothing changes,
+    // while the catalogue keeps a later version's extended data: a save
+    // writes that back as it was, and filters would not be kept in it.
+    bool SetSavedFilters(const std::vector<PlantFilter>& filters, const wxString& editName);
 
     // Sorting is no edit: the plants stay the same ones.
     void Sort(int column, bool ascending);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -738,6 +739,37 @@ PlantFilter NamedFilter(const char* name, const char* genus)
 }
 
 } // namespace
+
+// A later version's extended data goes back whole at a save, so a filter
+// saved into such a catalogue would be lost: it is refused instead.
+TEST(DocumentFilters, RefusedWhileALaterVersionsDataIsKept)
+{
+    Fixture f;
+    WriteCatalogue(f.file, {"a", "b"});
+    std::string bytes;
+    wxString error;
+    ASSERT_TRUE(ReadWholeFile(f.file, bytes, error));
+    const std::string data = std::string("TREx" "tra\0", 8) + std::string("\x09\0\0\0", 4) + "later";
+    const uint32_t count = uint32_t(data.size() + 1);
+    for (int i = 0; i < 4; ++i)
+        bytes += char((count >> (8 * i)) & 0xFF);
+    bytes += data;
+    {
+        wxFile out(f.file, wxFile::write);
+        ASSERT_TRUE(out.Write(bytes.data(), bytes.size()) == bytes.size());
+    }
+    const OpenOutcome opened = f.doc.Open(f.file);
+    ASSERT_EQ(opened.status, OpenOutcome::Opened);
+    ASSERT_EQ(opened.trailer, TrailerState::UnknownVersion);
+
+    EXPECT_FALSE(f.doc.SetSavedFilters({NamedFilter("Drosere", "Drosera")}, "Salva filtro"));
+    EXPECT_FALSE(f.doc.IsModified());
+    EXPECT_TRUE(f.doc.SavedFilters().empty());
+    ASSERT_EQ(f.doc.Save().status, SaveOutcome::Saved);
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile(f.file, after, error));
+    EXPECT_EQ(after, bytes) << "the later version's data is written back as it was";
+}
 
 // Saved filters are a change of the catalogue: undone, saved, reopened,
 // kept by later saves, and gone from the file once none is left.

@@ -115,8 +115,13 @@ void LunerbaFrm::MnuFiltraClick(wxCommandEvent& WXUNUSED(event))
     {
         std::vector<PlantFilter> saved = document->SavedFilters();
         PutFilter(saved, filter);
-        document->SetSavedFilters(saved, _("Salva filtro"));
-        AfterHistoryMove();
+        if (document->SetSavedFilters(saved, _("Salva filtro")))
+            AfterHistoryMove();
+        else
+            ShowBox(_("Questo catalogo contiene dati aggiuntivi di una versione più recente del "
+                      "programma, che restano come sono: il filtro non può esservi salvato. "
+                      "Viene applicato lo stesso."),
+                    _("Filtra"), wxOK | wxICON_WARNING, wxString(), this);
     }
     ApplyFilter(filter);
 }
