@@ -145,6 +145,22 @@ TEST(Filters, MenuAndDropDownPickTheSameFilters)
     drop->SetSelection(0);
     SendCommand(w.frm.get(), LunerbaFrm::ID_WXCHFILTRI, wxEVT_CHOICE);
     EXPECT_EQ(w.Rows(), 3);
+
+    // A filter applied unsaved, or whose save is undone, still shows as the
+    // one on the list; picked again, it stays.
+    PlantFilter unsaved;
+    unsaved.rules = {r};
+    w.frm->ApplyFilter(unsaved);
+    ASSERT_EQ(drop->GetCount(), 7u);
+    EXPECT_EQ(drop->GetStringSelection(), "Filtro attuale");
+    SendCommand(w.frm.get(), LunerbaFrm::ID_WXCHFILTRI, wxEVT_CHOICE);
+    EXPECT_EQ(w.Rows(), 1);
+    w.frm->ApplyFilter(saved[0]);
+    EXPECT_EQ(drop->GetStringSelection(), "Dionee");
+    SendCommand(w.frm.get(), LunerbaFrm::ID_MNU_ANNULLA);
+    EXPECT_TRUE(w.probe.Document().SavedFilters().empty());
+    EXPECT_EQ(drop->GetStringSelection(), "Dionee") << "the filter stays on the list";
+    EXPECT_EQ(w.Rows(), 1);
 }
 
 TEST(Filters, ASavedFilterWithAReadyMadeNameTakesItsPlace)

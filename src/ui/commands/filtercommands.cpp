@@ -84,6 +84,11 @@ void LunerbaFrm::ShowFilterLists()
         if (listed[i] == currentFilter)
             selected = static_cast<int>(i) + 1;
     }
+    // A filter on the list that is none of those (applied unsaved, or its
+    // save undone) still shows, last.
+    if (selected == wxNOT_FOUND)
+        selected = WxChFiltri->Append(currentFilter.name.empty() ? _("Filtro attuale")
+                                                                 : currentFilter.name);
     WxChFiltri->SetSelection(selected);
 }
 
@@ -147,6 +152,7 @@ void LunerbaFrm::WxChFiltriSelected(wxCommandEvent& WXUNUSED(event))
         ApplyFilter(PlantFilter());
     else if (static_cast<size_t>(at) <= listed.size())
         ApplyFilter(listed[static_cast<size_t>(at) - 1]);
+    // else the filter on the list, picked again: nothing changes
 }
 
 void LunerbaFrm::MnuRinominaFiltroClick(wxCommandEvent& WXUNUSED(event))
