@@ -423,10 +423,11 @@ public:
             record.SetExtra(PiantaExtra());
             record.DropIdentity();
         }
-        for (auto& t : m_texts)
+        // Last given first: a text given twice goes back to the record's.
+        for (auto t = m_texts.rbegin(); t != m_texts.rend(); ++t)
         {
-            PiantaRecord& record = *(*m_records)[t.index];
-            record.TakeText((record.*kTexts[t.field])(), t.before);
+            PiantaRecord& record = *(*m_records)[t->index];
+            record.TakeText((record.*kTexts[t->field])(), t->before);
         }
         m_plants.clear();
         m_texts.clear();

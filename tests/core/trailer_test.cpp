@@ -723,3 +723,56 @@ TEST(Trailer, TheDocumentedExample)
     plants.Add(p);
     EXPECT_EQ(Encode(plants), bytes);
 }
+
+// A trailer that gives one text of a plant twice, found not theirs: the
+// plant keeps the text its record holds, not either of the trailer's.
+TEST(Trailer, ATextGivenTwiceIsTakenBack)
+{
+    PianteArrayPtr plants;
+    plants.Add(Plant("seme 🌱"));
+    const std::string file = Encode(plants);
+    const std::string records = file.substr(0, file.size() - ReadLiterally(file).tail);
+    const auto u32 = [](std::string& s, size_t v) {
+        for (int i = 0; i < 4; ++i)
+            s += static_cast<char>(v >> (8 * i) & 0xFF);
+    };
+    std::string entry;
+    for (const std::string name : {"uno 🌱", "due 🌱"})
+    {
+        entry += static_cast<char>(32); // the name, whole
+        u32(entry, name.size());
+        entry += name;
+    }
+    std::string data("TRExtra", 8);
+    u32(data, 1); // version
+    u32(data, 1); // records
+    data.append(8, '\0'); // a hash that is not theirs
+    u32(data, 0x80000001u);
+    u32(data, 8 + entry.size());
+    u32(data, 0);
+    u32(data, entry.size());
+    data += entry;
+    std::string bytes = records;
+    u32(bytes, data.size() + 1);
+    bytes += data;
+
+    CatalogueRead plain;
+    DecodeCatalogue(records.data(), records.size(), plain);
+    ASSERT_EQ(plain.records.GetCount(), 1u);
+    TempDir dir;
+    const wxString path = dir.File("due.dat");
+    wxString error;
+    ASSERT_TRUE(AtomicSave(path, bytes, error)) << error;
+    for (const bool fromFile : {false, true})
+    {
+        SCOPED_TRACE(fromFile);
+        CatalogueRead r;
+        if (fromFile)
+            ReadCatalogueFile(path, r, 64);
+        else
+            DecodeCatalogue(bytes.data(), bytes.size(), r);
+        ASSERT_EQ(r.records.GetCount(), 1u);
+        EXPECT_EQ(r.trailer.state, TrailerState::SetAside);
+        EXPECT_EQ(r.records[0]->Nome(), plain.records[0]->Nome());
+    }
+}
