@@ -7,6 +7,7 @@
 
 #include <wx/filefn.h>
 #include <wx/strconv.h>
+#include <wx/time.h>
 #include <wx/translation.h>
 
 #include <atomic>
@@ -119,6 +120,14 @@ wxDateTime FromDayNumber(uint32_t n)
     slot.value = LocalMidnight(day, wxDateTime::Month(month - 1), year);
     slot.used = true;
     return slot.value;
+}
+
+// wxWidgets fills the time zone it keeps in a static on its first call,
+// which two threads that convert days at once would race to do: it is
+// asked once before they start.
+void KnowTimeZone()
+{
+    (void)wxGetTimeZone();
 }
 
 // Writes items in place at the end of a buffer, with no string of their
@@ -767,6 +776,7 @@ void ReadTrailer(TrailerInput& item, const std::function<uint64_t()>& recordsHas
     // plants get their data; whatever was given is taken back if it does
     // not match, or if the trailer proves damaged further on.
     uint64_t recordsHashValue = 0;
+    KnowTimeZone();
     Joined hashing(std::thread([&] { recordsHashValue = recordsHash(); }));
     std::unique_ptr<KeptTrailer> kept(new KeptTrailer);
     PlantsApplier applier(records, plantsOut);
@@ -967,6 +977,7 @@ struct EarlyTrailer::Impl
 
 EarlyTrailer::EarlyTrailer(const PianteArrayPtr& records) : m(new Impl(records))
 {
+    KnowTimeZone();
     m->making = std::thread([this] { AddPlants(m->records, {}, m->builder); });
 }
 
