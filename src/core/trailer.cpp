@@ -378,7 +378,7 @@ bool ReadPlant(In in, PiantaExtra& e, WholeTexts& whole, size_t& events)
                 ev.type = static_cast<TipoEvento>(type);
                 ev.date = FromDayNumber(day);
                 if (size > 5)
-                    ev.note = Utf8Text::FromBytes(value + 5, size - 5);
+                    ev.note = Utf8TextOf(value + 5, size - 5);
                 ++events;
             }
             break;

@@ -776,3 +776,52 @@ TEST(Trailer, ATextGivenTwiceIsTakenBack)
         EXPECT_EQ(r.records[0]->Nome(), plain.records[0]->Nome());
     }
 }
+
+// Bytes that are no UTF-8 (another program's, or damage) make an empty text
+// in a diary note as in every other text of a plant: nothing shows or
+// exports them as they are.
+TEST(Trailer, BytesThatAreNoUtf8MakeAnEmptyText)
+{
+    PianteArrayPtr plants;
+    plants.Add(Plant("Drosera"));
+    const std::string file = Encode(plants);
+    const std::string records = file.substr(0, file.size() - ReadLiterally(file).tail);
+    const auto u32 = [](std::string& s, size_t v) {
+        for (int i = 0; i < 4; ++i)
+            s += static_cast<char>(v >> (8 * i) & 0xFF);
+    };
+    const std::string bad = "a\xFF\xFE";
+    std::string entry;
+    entry += static_cast<char>(2); // the code
+    u32(entry, bad.size());
+    entry += bad;
+    entry += static_cast<char>(14); // an event: its type, its day, its note
+    u32(entry, 5 + bad.size());
+    entry += static_cast<char>(9);
+    u32(entry, 20240301);
+    entry += bad;
+    std::string data("TRExtra", 8);
+    u32(data, 1); // version
+    u32(data, 1); // records
+    const uint64_t hash = TrailerHash(kTrailerHashStart, records.data(), records.size());
+    u32(data, static_cast<uint32_t>(hash));
+    u32(data, static_cast<uint32_t>(hash >> 32));
+    u32(data, 0x80000001u);
+    u32(data, 8 + entry.size());
+    u32(data, 0);
+    u32(data, entry.size());
+    data += entry;
+    std::string bytes = records;
+    u32(bytes, data.size() + 1);
+    bytes += data;
+
+    CatalogueRead r;
+    DecodeCatalogue(bytes.data(), bytes.size(), r);
+    ASSERT_EQ(r.trailer.state, TrailerState::Applied);
+    ASSERT_EQ(r.records.GetCount(), 1u);
+    const PiantaExtra e = r.records[0]->GetExtra();
+    EXPECT_TRUE(e.codice.empty());
+    ASSERT_EQ(e.diario.size(), 1u);
+    EXPECT_EQ(e.diario[0].type, TipoEvento::Nota);
+    EXPECT_TRUE(e.diario[0].note.empty()) << e.diario[0].note.Bytes();
+}
