@@ -346,8 +346,8 @@ bool ReadPlant(In in, PiantaExtra& e, WholeTexts& whole, size_t& events)
         case KeyDataStato:
         {
             uint32_t day = 0;
-            known = ValueNumber(value, size, day);
-            e.dataStato = FromDayNumber(day);
+            if ((known = ValueNumber(value, size, day)))
+                e.dataStato = FromDayNumber(day);
             break;
         }
         case KeyQuantita: known = ValueNumber(value, size, e.quantita); break;

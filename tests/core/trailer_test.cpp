@@ -724,39 +724,64 @@ TEST(Trailer, TheDocumentedExample)
     EXPECT_EQ(Encode(plants), bytes);
 }
 
+namespace {
+
+void PutU32(std::string& s, size_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        s += static_cast<char>(v >> (8 * i) & 0xFF);
+}
+
+// A field of a plant's entry, as a trailer holds it.
+std::string EntryField(uint8_t key, const std::string& value)
+{
+    std::string f(1, static_cast<char>(key));
+    PutU32(f, value.size());
+    return f + value;
+}
+
+// A catalogue of one plant named nome whose trailer holds one entry made by
+// hand; with the records' own hash unless told otherwise.
+std::string OnePlantWithEntry(const char* nome, const std::string& entry, bool ownHash = true)
+{
+    PianteArrayPtr plants;
+    plants.Add(Plant(nome));
+    const std::string file = Encode(plants);
+    const std::string records = file.substr(0, file.size() - ReadLiterally(file).tail);
+    const uint64_t hash =
+        ownHash ? TrailerHash(kTrailerHashStart, records.data(), records.size()) : 0;
+    std::string data("TRExtra", 8);
+    PutU32(data, 1); // version
+    PutU32(data, 1); // records
+    PutU32(data, static_cast<uint32_t>(hash));
+    PutU32(data, static_cast<uint32_t>(hash >> 32));
+    PutU32(data, 0x80000001u); // the plants
+    PutU32(data, 8 + entry.size());
+    PutU32(data, 0);
+    PutU32(data, entry.size());
+    data += entry;
+    std::string bytes = records;
+    PutU32(bytes, data.size() + 1);
+    return bytes + data;
+}
+
+std::string DayValue(uint32_t day)
+{
+    std::string v;
+    PutU32(v, day);
+    return v;
+}
+
+} // namespace
+
 // A trailer that gives one text of a plant twice, found not theirs: the
 // plant keeps the text its record holds, not either of the trailer's.
 TEST(Trailer, ATextGivenTwiceIsTakenBack)
 {
-    PianteArrayPtr plants;
-    plants.Add(Plant("seme 🌱"));
-    const std::string file = Encode(plants);
-    const std::string records = file.substr(0, file.size() - ReadLiterally(file).tail);
-    const auto u32 = [](std::string& s, size_t v) {
-        for (int i = 0; i < 4; ++i)
-            s += static_cast<char>(v >> (8 * i) & 0xFF);
-    };
-    std::string entry;
-    for (const std::string name : {"uno 🌱", "due 🌱"})
-    {
-        entry += static_cast<char>(32); // the name, whole
-        u32(entry, name.size());
-        entry += name;
-    }
-    std::string data("TRExtra", 8);
-    u32(data, 1); // version
-    u32(data, 1); // records
-    data.append(8, '\0'); // a hash that is not theirs
-    u32(data, 0x80000001u);
-    u32(data, 8 + entry.size());
-    u32(data, 0);
-    u32(data, entry.size());
-    data += entry;
-    std::string bytes = records;
-    u32(bytes, data.size() + 1);
-    bytes += data;
-
+    const std::string bytes =
+        OnePlantWithEntry("seme 🌱", EntryField(32, "uno 🌱") + EntryField(32, "due 🌱"), false);
     CatalogueRead plain;
+    const std::string records = bytes.substr(0, bytes.size() - ReadLiterally(bytes).tail);
     DecodeCatalogue(records.data(), records.size(), plain);
     ASSERT_EQ(plain.records.GetCount(), 1u);
     TempDir dir;
@@ -777,44 +802,17 @@ TEST(Trailer, ATextGivenTwiceIsTakenBack)
     }
 }
 
-// Bytes that are no UTF-8 (another program's, or damage) make an empty text
-// in a diary note as in every other text of a plant: nothing shows or
-// exports them as they are.
-TEST(Trailer, BytesThatAreNoUtf8MakeAnEmptyText)
+// Fields another program wrote oddly: bytes that are no UTF-8 make an empty
+// text, in a diary note as in every other text, and a field of a known key
+// but an unknown size is kept as it is, leaving what the plant has. Either
+// way a save and a load give the same data again.
+TEST(Trailer, OddFieldsReadAsTheyWillBeWrittenBack)
 {
-    PianteArrayPtr plants;
-    plants.Add(Plant("Drosera"));
-    const std::string file = Encode(plants);
-    const std::string records = file.substr(0, file.size() - ReadLiterally(file).tail);
-    const auto u32 = [](std::string& s, size_t v) {
-        for (int i = 0; i < 4; ++i)
-            s += static_cast<char>(v >> (8 * i) & 0xFF);
-    };
     const std::string bad = "a\xFF\xFE";
-    std::string entry;
-    entry += static_cast<char>(2); // the code
-    u32(entry, bad.size());
-    entry += bad;
-    entry += static_cast<char>(14); // an event: its type, its day, its note
-    u32(entry, 5 + bad.size());
-    entry += static_cast<char>(9);
-    u32(entry, 20240301);
-    entry += bad;
-    std::string data("TRExtra", 8);
-    u32(data, 1); // version
-    u32(data, 1); // records
-    const uint64_t hash = TrailerHash(kTrailerHashStart, records.data(), records.size());
-    u32(data, static_cast<uint32_t>(hash));
-    u32(data, static_cast<uint32_t>(hash >> 32));
-    u32(data, 0x80000001u);
-    u32(data, 8 + entry.size());
-    u32(data, 0);
-    u32(data, entry.size());
-    data += entry;
-    std::string bytes = records;
-    u32(bytes, data.size() + 1);
-    bytes += data;
-
+    const std::string entry =
+        EntryField(2, bad) + EntryField(14, std::string(1, '\x09') + DayValue(20240301) + bad) +
+        EntryField(5, DayValue(20240330)) + EntryField(5, std::string(8, '\x01'));
+    const std::string bytes = OnePlantWithEntry("Drosera", entry);
     CatalogueRead r;
     DecodeCatalogue(bytes.data(), bytes.size(), r);
     ASSERT_EQ(r.trailer.state, TrailerState::Applied);
@@ -824,4 +822,12 @@ TEST(Trailer, BytesThatAreNoUtf8MakeAnEmptyText)
     ASSERT_EQ(e.diario.size(), 1u);
     EXPECT_EQ(e.diario[0].type, TipoEvento::Nota);
     EXPECT_TRUE(e.diario[0].note.empty()) << e.diario[0].note.Bytes();
+    EXPECT_TRUE(SameDayOrUnset(e.dataStato, Day(30, wxDateTime::Mar, 2024)));
+    EXPECT_EQ(e.unknownFields, EntryField(5, std::string(8, '\x01')));
+
+    const std::string saved = Encode(r.records);
+    CatalogueRead again;
+    DecodeCatalogue(saved.data(), saved.size(), again);
+    ASSERT_EQ(again.trailer.state, TrailerState::Applied);
+    EXPECT_EQ(again.records[0]->GetExtra(), e);
 }
