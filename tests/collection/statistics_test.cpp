@@ -1,6 +1,7 @@
 #include "barchart.h"
 #include "report.h"
 #include "statistics.h"
+#include "statrows.h"
 
 #include <gtest/gtest.h>
 
@@ -60,15 +61,6 @@ struct Plants
     std::vector<const PiantaRecord*> Shown() const { return AllPlants(all); }
     PianteArrayPtr all;
 };
-
-std::string Rows(const StatTable& t)
-{
-    std::string out;
-    for (const StatRow& r : t.rows)
-        out += (out.empty() ? "" : ";") + std::string(r.label.utf8_str()) + "=" +
-               std::to_string(r.value);
-    return out;
-}
 
 const wxDateTime kNone;
 

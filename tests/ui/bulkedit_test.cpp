@@ -2,6 +2,7 @@
 // counts what would change, and the change is one undo that keeps the
 // plants selected.
 #include "BulkEditDlg.h"
+#include "pick.h"
 #include "plants.h"
 #include "probe.h"
 
@@ -57,15 +58,6 @@ void Tick(wxCheckBox* box)
     ticked.SetEventObject(box);
     ticked.SetInt(1);
     box->GetEventHandler()->ProcessEvent(ticked);
-}
-
-void Pick(wxComboBox* list, int choice)
-{
-    list->SetSelection(choice);
-    wxCommandEvent picked(wxEVT_COMBOBOX, list->GetId());
-    picked.SetEventObject(list);
-    picked.SetInt(choice);
-    list->GetEventHandler()->ProcessEvent(picked);
 }
 
 wxString Luoghi(const PianteArrayPtr& plants)

@@ -5,6 +5,7 @@
 #include "EventoDlg.h"
 #include "dialogs.h"
 #include "entrydlg_expect.h"
+#include "pick.h"
 #include "plants.h"
 #include "probe.h"
 #include "../tempdir.h"
@@ -92,15 +93,6 @@ void OpenPage(EntryDlg& dlg, std::function<void(AltriDatiDlg&)> work)
     click.SetEventObject(dlg.WxBtnAltriDati);
     wxTEST_DIALOG(dlg.WxBtnAltriDati->GetEventHandler()->ProcessEvent(click),
                   wxExpectModal<AltriDatiDlg>(std::move(work)));
-}
-
-void Pick(wxComboBox* list, int choice)
-{
-    list->SetSelection(choice);
-    wxCommandEvent picked(wxEVT_COMBOBOX, list->GetId());
-    picked.SetEventObject(list);
-    picked.SetInt(choice);
-    list->GetEventHandler()->ProcessEvent(picked);
 }
 
 wxString Rows(const AltriDatiDlg& page)

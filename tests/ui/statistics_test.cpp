@@ -3,6 +3,7 @@
 #include "plants.h"
 #include "probe.h"
 #include "../tempdir.h"
+#include "../collection/statrows.h"
 
 #include "StatisticheFrm.h"
 #include "chartdraw.h"
@@ -40,15 +41,6 @@ PiantaRecord* PlantIn(const char* name, const char* genus)
     PiantaRecord* p = Plant(name);
     p->SetGenere(genus);
     return p;
-}
-
-std::string Rows(const StatTable& t)
-{
-    std::string out;
-    for (const StatRow& r : t.rows)
-        out += (out.empty() ? "" : ";") + std::string(r.label.utf8_str()) + "=" +
-               std::to_string(r.value);
-    return out;
 }
 
 class CancelChooserOver : public wxExpectModalBase<wxFileDialog, CancelChooserOver>
