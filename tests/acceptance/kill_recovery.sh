@@ -46,7 +46,10 @@ fill_name() { # DIALOG NAME [KEYS]: the name typed, the keys, OK
   xdotool mousemove --window "$1" $DLG_NOME click 1 key ctrl+a type --delay 8 "$2"
   [ -z "${3:-}" ] || xdotool key --delay 15 $3
   xdotool mousemove --window "$1" $DLG_OK click 1
-  vanish "Dettaglio Pianta"
+  vanish "Dettaglio Pianta" || return 1
+  # The main window takes input again a moment after the dialog is gone:
+  # a click sent sooner is dropped.
+  sleep 0.15
 }
 quick_new() {
   local dlg
@@ -54,10 +57,12 @@ quick_new() {
   dlg=$(appear "Dettaglio Pianta") || return 1
   fill_name "$dlg" "$1" "Tab Down Down Down Down Down"
 }
+# A double click opens the row it falls on, or nothing: a row click and
+# "Modifica" would edit the plant selected before when the row click is
+# lost on a busy machine, and the log would name the wrong plant.
 quick_rename() {
   local dlg
-  xdotool mousemove --window "$MAIN" $ROW_X $(($(row_y "$1") + MENU_BAR)) click 1
-  xdotool mousemove --window "$MAIN" ${BTN_MOD% *} $((${BTN_MOD#* } + MENU_BAR)) click 1
+  xdotool mousemove --window "$MAIN" $ROW_X $(($(row_y "$1") + MENU_BAR)) click --repeat 2 --delay 80 1
   dlg=$(appear "Dettaglio Pianta") || return 1
   fill_name "$dlg" "$2"
 }
@@ -131,6 +136,12 @@ tally() {
   local counts
   names "$cat" >"$WORK/names.txt" || fail "no plants read from $cat"
   counts=$(count_kept "$WORK/names.txt" "$1" "$kill_time" "$copy_at")
+  # What a run that lost changes did, to tell the program's fault from the
+  # test's.
+  if [[ $counts =~ ^([0-9]+)\ ([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" != "${BASH_REMATCH[2]}" ]; then
+    sed 's/^/  log: /' "$1" >&2
+    sed 's/^/  kept: /' "$WORK/names.txt" >&2
+  fi
   [[ $counts =~ ^[0-9]+\ [0-9]+$ ]] || fail "the changes of $1 were not counted: $counts"
   required=$((required + ${counts% *})) kept=$((kept + ${counts#* }))
 }
