@@ -2,6 +2,7 @@
 
 #include "choicelists.h"
 #include "codepagecheck.h"
+#include "dialogbuttons.h"
 #include "fieldrules.h"
 #include "labelmnemonics.h"
 #include "screenreader.h"
@@ -138,12 +139,7 @@ void BulkEditDlg::CreateControls(size_t selected, const wxArrayString& places)
     auto* selectedText = new wxStaticText(
         this, wxID_ANY, wxString::Format(_("Piante selezionate: %zu."), selected));
 
-    auto* buttons = new wxStdDialogButtonSizer;
-    auto* ok = new wxButton(this, wxID_OK, _("OK"));
-    ok->SetDefault();
-    buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, _("Annulla")));
-    buttons->Realize();
+    auto* buttons = OkCancelButtons(this);
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(fieldsBox, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(12));

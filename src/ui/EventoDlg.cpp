@@ -3,6 +3,7 @@
 #include "choicelists.h"
 #include "choicetypeahead.h"
 #include "codepagecheck.h"
+#include "dialogbuttons.h"
 #include "fieldrules.h"
 #include "labelmnemonics.h"
 #include "onetabstop.h"
@@ -63,12 +64,7 @@ EventoDlg::EventoDlg(wxWindow* parent, const EventoDiario& evento, bool isNew)
         SetScreenReaderName(field.second, FieldName(field.first->GetLabelText()), field.first);
     FollowLabelMnemonics(this, fields);
 
-    auto* buttons = new wxStdDialogButtonSizer;
-    auto* ok = new wxButton(this, wxID_OK, _("OK"));
-    ok->SetDefault();
-    buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, _("Annulla")));
-    buttons->Realize();
+    auto* buttons = OkCancelButtons(this);
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(grid, 1, wxEXPAND | wxALL, FromDIP(12));
