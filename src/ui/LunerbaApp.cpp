@@ -54,7 +54,7 @@ bool LunerbaFrmApp::OnInit()
     frame->Centre(wxBOTH);
     frame->Show(true);
     // Work a crash left unsaved comes first; then the catalogue asked for.
-    frame->CallAfter([frame] {
+    WhenPlaced(frame, [frame] {
         if (!frame->OfferRecoveryCopies() && !startFile.empty())
             frame->OpenCatalogue(startFile);
     });

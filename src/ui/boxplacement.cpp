@@ -1,6 +1,10 @@
 #include "boxplacement.h"
 
-#include <wx/defs.h>
+#include <wx/app.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
+
+#include <utility>
 
 #ifdef __WXGTK__
 
@@ -47,7 +51,66 @@ gboolean CentreOnParent(GSignalInvocationHint*, guint count, const GValue* value
     return TRUE; // for every box
 }
 
+// A window waited for: whichever comes first, its map or the time limit,
+// runs the work and ends the other.
+struct Waiting
+{
+    wxWeakRef<wxWindow> window;
+    std::function<void()> then;
+    GtkWidget* widget = nullptr;
+    gulong mapped = 0;
+    guint limit = 0;
+};
+
+void RunWaiting(Waiting* waiting)
+{
+    g_signal_handler_disconnect(waiting->widget, waiting->mapped);
+    if (waiting->limit)
+        g_source_remove(waiting->limit);
+    g_object_unref(waiting->widget);
+    wxWeakRef<wxWindow> window = waiting->window;
+    std::function<void()> then = std::move(waiting->then);
+    delete waiting;
+    // Not from inside GTK's handler: the work may show a modal box.
+    wxTheApp->CallAfter([window, then] {
+        if (window)
+            then();
+    });
+}
+
+gboolean OnMapped(GtkWidget*, GdkEvent*, gpointer data)
+{
+    RunWaiting(static_cast<Waiting*>(data));
+    return FALSE;
+}
+
+gboolean OnLimit(gpointer data)
+{
+    auto* waiting = static_cast<Waiting*>(data);
+    waiting->limit = 0;
+    RunWaiting(waiting);
+    return G_SOURCE_REMOVE;
+}
+
 } // namespace
+
+void WhenPlaced(wxWindow* window, std::function<void()> then)
+{
+    GtkWidget* widget = static_cast<GtkWidget*>(window->GetHandle());
+    GdkWindow* shown = widget ? gtk_widget_get_window(widget) : nullptr;
+    // The map event comes once the manager has placed and mapped it.
+    if (!shown || !(gdk_window_get_state(shown) & GDK_WINDOW_STATE_WITHDRAWN))
+    {
+        window->CallAfter(std::move(then));
+        return;
+    }
+    auto* waiting = new Waiting;
+    waiting->window = window;
+    waiting->then = std::move(then);
+    waiting->widget = GTK_WIDGET(g_object_ref(widget));
+    waiting->mapped = g_signal_connect(widget, "map-event", G_CALLBACK(OnMapped), waiting);
+    waiting->limit = g_timeout_add(2000, OnLimit, waiting);
+}
 
 void CentreBoxesOnTheirWindows()
 {
@@ -65,9 +128,15 @@ void CentreBoxesOnTheirWindows()
 
 #else
 
-// Windows centres a message box on its owner by itself.
+// Windows centres a message box on its owner by itself, and places a
+// window when it is shown.
 void CentreBoxesOnTheirWindows()
 {
+}
+
+void WhenPlaced(wxWindow* window, std::function<void()> then)
+{
+    window->CallAfter(std::move(then));
 }
 
 #endif

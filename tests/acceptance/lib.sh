@@ -363,10 +363,23 @@ centred_on() {
 
 # with_window_manager: openbox places, decorates and maximises the windows
 # from here on, as a desktop does; it goes with the test.
+# A manager that ends before it runs (seen once on a loaded machine) is
+# started again; what it said goes with the failure.
 with_window_manager() {
-  openbox --sm-disable >/dev/null 2>&1 &
-  WM_PID=$!
+  local end=$((SECONDS + WAIT_LIMIT))
+  WM_PID=""
   trap 'kill $WM_PID 2>/dev/null || true; cleanup' EXIT
-  poll "$WAIT_LIMIT" wm_running || fail "openbox did not start"
+  while [ "$SECONDS" -lt "$end" ]; do
+    openbox --sm-disable >>"$WORK/openbox.log" 2>&1 &
+    WM_PID=$!
+    until wm_running; do
+      kill -0 "$WM_PID" 2>/dev/null || break
+      [ "$SECONDS" -lt "$end" ] || break
+      sleep 0.1
+    done
+    wm_running && return 0
+    sleep 0.5
+  done
+  fail "openbox did not start: $(tail -n 5 "$WORK/openbox.log" 2>/dev/null)"
 }
 wm_running() { wmctrl -m >/dev/null 2>&1; }
