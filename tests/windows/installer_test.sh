@@ -44,8 +44,11 @@ cmp "$folder/serra.dat" "$folder/copia.dat" || fail "the installed program did n
 # The uninstaller runs on from a copy of itself: wait for it.
 "$WINE" "$programs/uninstall.exe" /S || fail "the silent uninstall exited $?"
 poll "$WAIT_LIMIT" test ! -e "$programs" || fail "left in Program Files: $(cd "$programs" && find . | tr '\n' ' ')"
+# The entry in Apps goes last (the folder first): once it is gone, so must
+# the rest be.
+no_entry() { ! reg query "$uninstall_key" >/dev/null; }
+poll "$WAIT_LIMIT" no_entry || fail "the entry in Apps is left"
 [ ! -e "$shortcut" ] || fail "the Start-menu entry is left"
-reg query "$uninstall_key" >/dev/null && fail "the entry in Apps is left"
 reg query 'HKLM\Software\Classes\Tarsenio.Catalogue' >/dev/null && fail "the catalogue type is left"
 reg query 'HKLM\Software\Classes\.dat\OpenWithProgids' | grep -q 'Tarsenio' && fail "still offered for .dat"
 reg query 'HKLM\Software\Classes\.dat' /ve | grep -q 'Other.Data' || fail "the other program lost .dat"
