@@ -52,8 +52,13 @@ void ThumbnailSize(int width, int height, int longSide, int& outWidth, int& outH
 
 Thumbnail MakeThumbnail(const std::string& path, int longSide)
 {
+    std::vector<char> bytes;
+    return MakeThumbnail(path, longSide, bytes);
+}
+
+Thumbnail MakeThumbnail(const std::string& path, int longSide, std::vector<char>& bytes)
+{
     Thumbnail t;
-    thread_local std::vector<char> bytes;
     size_t size;
     if (!ReadPhotoBytes(path, bytes, size) || size == 0)
         return t;
@@ -112,11 +117,12 @@ Thumbnails MakeThumbnails(const std::vector<std::string>& paths, int longSide, u
     // Nothing may leave a worker: an exception there ends the program, and
     // in the window that would lose the user's unsaved work.
     auto work = [&] {
+        std::vector<char> bytes; // each photo's room, reused
         for (size_t i; !stop && (i = next++) < paths.size();)
         {
             try
             {
-                result.made[i] = MakeThumbnail(paths[i], longSide);
+                result.made[i] = MakeThumbnail(paths[i], longSide, bytes);
             }
             catch (...)
             {

@@ -26,6 +26,8 @@ void ThumbnailSize(int width, int height, int longSide, int& outWidth, int& outH
 // One photo (a UTF-8 path), decoded as the detail dialog decodes it.
 // Safe to call from several threads at once.
 Thumbnail MakeThumbnail(const std::string& path, int longSide);
+// The same, the file read into bytes: a thread making many keeps one room.
+Thumbnail MakeThumbnail(const std::string& path, int longSide, std::vector<char>& bytes);
 
 struct Thumbnails
 {

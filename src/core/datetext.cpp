@@ -1,5 +1,7 @@
 #include "datetext.h"
 
+#include "daycache.h"
+
 #include <unordered_map>
 
 #include <wx/intl.h>
@@ -95,15 +97,16 @@ bool AppendFileDateText(const wxDateTime& date, std::string& out)
 
 wxDateTime LocalMidnight(int day, wxDateTime::Month month, int year)
 {
-    thread_local std::unordered_map<long long, wxDateTime> made;
+    // Called on the threads of a load, which end.
+    thread_local DayCache<long long, wxDateTime> made;
     const long long key = (static_cast<long long>(year) * 16 + month) * 32 + day;
-    const auto found = made.find(key);
-    if (found != made.end())
-        return found->second;
-    if (made.size() > 100000)
-        made.clear();
+    auto& slot = made.For(key);
+    if (slot.used && slot.key == key)
+        return slot.value;
     const wxDateTime d(static_cast<wxDateTime::wxDateTime_t>(day), month, year);
-    made.emplace(key, d);
+    slot.key = key;
+    slot.value = d;
+    slot.used = true;
     return d;
 }
 

@@ -2,6 +2,7 @@
 
 #include "cp1252.h"
 #include "datetext.h"
+#include "daycache.h"
 #include "fileio.h"
 #include "filterbytes.h"
 
@@ -64,29 +65,6 @@ std::string Utf8(const wxString& text)
     const wxScopedCharBuffer bytes = text.utf8_str();
     return std::string(bytes.data(), bytes.length());
 }
-
-// A diary repeats few days many times, and each local-time lookup asks the
-// C library for the time zone again: each way of the conversion keeps the
-// days it made, one slot for each of a few thousand (cheaper than a map
-// for a million events).
-template <typename Key, typename Value>
-struct DayCache
-{
-    static const size_t kSlots = 4096;
-    struct Slot
-    {
-        Key key;
-        Value value;
-        bool used = false;
-    };
-    Slot slots[kSlots];
-
-    Slot& For(Key key)
-    {
-        const uint64_t mixed = static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull;
-        return slots[mixed >> 52];
-    }
-};
 
 uint32_t DayNumber(const wxDateTime& d)
 {
