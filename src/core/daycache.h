@@ -10,10 +10,10 @@
 // made, one slot for each of a few thousand (cheaper than a map for a
 // million events).
 //
-// Meant as a thread_local of threads that end: it must have no destructor,
-// since MinGW's emulated thread storage is freed before the destructors of
-// a thread's objects run, and a map's destructor then read freed memory
-// (worker threads of a load crashed under Wine).
+// Meant as a thread_local of threads that end: it must have no destructor.
+// With MinGW's emulated thread storage such a destructor runs at the
+// thread's end among the storage's own clean-up, and a map's destructor
+// read freed memory there (worker threads of a load crashed under Wine).
 template <typename Key, typename Value>
 struct DayCache
 {
