@@ -18,8 +18,7 @@ template <typename Key, typename Value>
 struct DayCache
 {
     static_assert(std::is_trivially_destructible<Value>::value &&
-                      std::is_trivially_destructible<Key>::value,
-                  "a thread's cache must not need destroying");
+                  std::is_trivially_destructible<Key>::value);
     static const size_t kSlots = 4096;
     struct Slot
     {
